@@ -1,0 +1,93 @@
+#include "database/name_store.h"
+
+#include <cstring>
+
+#include "platform/text_reader.h"
+
+namespace kav::database {
+
+// A growable heap: blocks allocated from large chunks, released only all together.
+struct NameStore::Heap {
+  explicit Heap(int n) : number(n) {}
+  int number;
+  std::vector<std::unique_ptr<unsigned char[]>> chunks;
+  std::size_t used = 0;      // bytes used in the last chunk
+  std::size_t capacity = 0;  // size of the last chunk
+
+  void* Allocate(std::size_t bytes) {
+    const std::size_t aligned = (bytes + 7) & ~std::size_t{7};
+    if (chunks.empty() || used + aligned > capacity) {
+      const std::size_t size = aligned > kChunk ? aligned : kChunk;
+      chunks.emplace_back(new (std::nothrow) unsigned char[size]());
+      if (!chunks.back()) {
+        chunks.pop_back();
+        return nullptr;
+      }
+      used = 0;
+      capacity = size;
+    }
+    void* p = chunks.back().get() + used;
+    used += aligned;
+    return p;
+  }
+  static constexpr std::size_t kChunk = 256 * 1024;
+};
+
+int TypedElementSize(int typeCode, int callerSize) {
+  switch (typeCode) {
+    case 1: return 1;
+    case 2: case 3: return 2;
+    case 4: case 5: case 6: case 10: return 4;
+    case 7: return 8;
+    case 8: return 10;
+    case 9: return callerSize;
+    default: return 0;
+  }
+}
+
+NameStore::NameStore() = default;
+NameStore::~NameStore() = default;
+
+void NameStore::Start() {
+  if (current_) stack_.push_back(std::move(current_));
+  current_ = std::make_unique<Heap>(nextHeapNumber_++);
+}
+
+void NameStore::TearDown() {
+  current_.reset();
+  if (!stack_.empty()) {
+    current_ = std::move(stack_.back());
+    stack_.pop_back();
+  }
+}
+
+void* NameStore::AllocateTypedArray(int typeCode, int count, int elementSize) {
+  const int size = TypedElementSize(typeCode, elementSize);
+  if (!current_) current_ = std::make_unique<Heap>(nextHeapNumber_++);
+  if (size <= 0 || count < 0) return nullptr;
+  const std::size_t bytes =
+      static_cast<std::size_t>(size) * (static_cast<std::size_t>(count) + 1) + sizeof(TypedArrayHeader);
+  auto* block = static_cast<unsigned char*>(current_->Allocate(bytes));
+  if (!block) return nullptr;
+  auto* header = reinterpret_cast<TypedArrayHeader*>(block);
+  *header = {typeCode, size, current_->number, 1, count};
+  return block + sizeof(TypedArrayHeader);
+}
+
+const TypedArrayHeader* NameStore::HeaderOf(const void* array) {
+  if (!array) return nullptr;
+  return reinterpret_cast<const TypedArrayHeader*>(static_cast<const unsigned char*>(array) -
+                                                   sizeof(TypedArrayHeader));
+}
+
+NameText NameStore::Make(std::string_view text) {
+  auto* bytes = static_cast<char*>(AllocateTypedArray(1, static_cast<int>(text.size()) + 1));
+  if (!bytes) return NameText();
+  if (!text.empty()) std::memcpy(bytes, text.data(), text.size());
+  bytes[text.size()] = '\0';
+  return NameText(bytes);
+}
+
+NameText NameStore::ReadLine(platform::TextReader& reader) { return Make(reader.ReadLine()); }
+
+}  // namespace kav::database

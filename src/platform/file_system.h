@@ -1,0 +1,135 @@
+// Every file access of the plugin: game paths, text files, folders, atomic saves, logs and the
+// text viewer, rooted at the working folder in which the host started the plugin.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/text_reader.h"
+
+namespace kav::platform {
+
+class FileSystem;
+
+// Lines written with CR LF ends. Content is collected in memory and written when the writer is
+// closed (or destroyed): Replace and Append write it in one go; Atomic writes a temporary file
+// beside the target, flushes it and renames it over the target, so the old file stays whole
+// until the new one is complete.
+class TextWriter {
+ public:
+  enum class Mode { Replace, Append, Atomic };
+
+  TextWriter(TextWriter&&) noexcept;
+  TextWriter& operator=(TextWriter&&) noexcept;
+  ~TextWriter();
+
+  void WriteLine(std::string_view line);  // the line and CR LF
+  void Write(std::string_view bytes);     // bytes as they are
+  // Writes everything out; true when the file now holds exactly what was written.
+  bool Close();
+
+ private:
+  friend class FileSystem;
+  TextWriter(FileSystem* fs, std::filesystem::path target, Mode mode);
+  FileSystem* fs_ = nullptr;
+  std::filesystem::path target_;
+  Mode mode_ = Mode::Replace;
+  std::string buffer_;
+  bool closed_ = false;
+};
+
+// Low-level operations that can be made to fail on purpose, so that tests can prove that no
+// failure of a write, flush or rename leaves a half-written file behind.
+struct FaultPlan {
+  int failAt = 0;  // 1-based number of the write/flush/rename call that fails; 0: none fails
+  int calls = 0;   // calls counted so far
+  bool Fails() { return ++calls == failAt; }
+};
+
+class FileSystem {
+ public:
+  // workingFolder: the folder that game paths are relative to (the process's current folder
+  // when empty).
+  explicit FileSystem(std::filesystem::path workingFolder = {});
+  ~FileSystem();
+  FileSystem(const FileSystem&) = delete;
+  FileSystem& operator=(const FileSystem&) = delete;
+
+  const std::filesystem::path& WorkingFolder() const { return root_; }
+
+  // A game path ("..\data\wclasses.dat", "tempwlr\x.dat", "CARD.INF") as a native path: "\" and
+  // "/" separate components; where the exact path does not exist each component is matched
+  // case-insensitively against the folder's entries; components that match nothing keep the
+  // name given. Absolute paths ("C:\x", "/x") are taken as given.
+  std::filesystem::path Resolve(std::string_view gamePath);
+
+  bool Exists(std::string_view gamePath);
+  // The whole file as bytes; false when it cannot be opened. Pending log lines of that file are
+  // written first.
+  bool ReadAll(std::string_view gamePath, std::string& bytes);
+  TextReader OpenText(std::string_view gamePath);
+  TextWriter Create(std::string_view gamePath, TextWriter::Mode mode = TextWriter::Mode::Replace);
+  // Replaces the file atomically with these bytes; false (and the old file intact) on failure.
+  bool ReplaceAtomically(std::string_view gamePath, std::string_view bytes);
+  // Creates the file empty when it does not exist (the game's open-for-append-and-close).
+  void Touch(std::string_view gamePath);
+  bool CreateFolder(std::string_view gamePath);  // one level; false when it fails or exists
+  bool Delete(std::string_view gamePath);
+  // The names of the files (not folders) matched by a wildcard pattern such as "tempwlr\*.*" or
+  // "log??.log": "*" any run of characters, "?" exactly one, "*.*" every file; letter case is
+  // ignored. Names only, without the folder, in no particular order.
+  std::vector<std::string> List(std::string_view pattern);
+
+  // AppendLogLine: the text and CR LF appended to the named file (an empty name means
+  // "log.txt"). Lines are buffered per file and written in call order; a file's pending lines
+  // are written before that file is read, listed, deleted or shown, and by FlushLogs.
+  void AppendLogLine(std::string_view text, std::string_view fileName = {});
+  void FlushLogs();
+
+  // Starts the text viewer on a file without waiting for it: $KAV_VIEWER when set, else
+  // xdg-open. The program and the file are separate arguments; no shell sees the name. A
+  // viewer that cannot be started is passed over.
+  void StartViewer(std::string_view gamePath);
+  // Replaces how the viewer is started (the script backend reports instead of starting).
+  // The starter gets the path as given and the resolved native path.
+  using ViewerStarter = std::function<void(std::string_view, const std::filesystem::path&)>;
+  void SetViewerStarter(ViewerStarter starter) { viewerStarter_ = std::move(starter); }
+
+  // Fault injection for tests: every write, flush and rename counts one call.
+  void SetFaultPlan(FaultPlan* plan) { faults_ = plan; }
+
+ private:
+  friend class TextWriter;
+  struct PendingLog {
+    std::filesystem::path path;
+    std::string bytes;
+  };
+  bool WriteFile(const std::filesystem::path& path, std::string_view bytes, bool append);
+  bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes);
+  void FlushLog(PendingLog& log);
+  void FlushLogOf(const std::filesystem::path& path);
+  void ForgetFolderCache(const std::filesystem::path& folder);
+  const std::vector<std::string>& FolderEntries(const std::filesystem::path& folder);
+
+  std::filesystem::path root_;
+  FaultPlan* faults_ = nullptr;
+  ViewerStarter viewerStarter_;
+  // Pending log lines by resolved path; lookups by the name as given are cached.
+  std::map<std::filesystem::path, PendingLog> logs_;
+  std::unordered_map<std::string, std::filesystem::path> logPathCache_;
+  std::size_t pendingLogBytes_ = 0;
+  // Entry names of folders already listed for case-insensitive resolution.
+  std::unordered_map<std::string, std::vector<std::string>> folderCache_;
+};
+
+// True when a file name matches a wildcard pattern as List() does.
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+}  // namespace kav::platform

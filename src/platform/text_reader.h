@@ -1,0 +1,48 @@
+// Sequential reading of the game's text files with the game's own conventions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kav::platform {
+
+// A text file held in memory and read front to back (or from a remembered byte position).
+//
+// A line takes every byte up to a carriage return and consumes that CR and one LF right after
+// it; a lone LF stays part of the line. Byte 26 ends the file. Reads past the end, or from a
+// file that failed to open, give the empty line or the number 0.
+class TextReader {
+ public:
+  TextReader() = default;                      // a reader of a file that failed to open
+  explicit TextReader(std::string contents);   // a reader over these bytes
+
+  bool IsOpen() const { return open_; }
+  bool AtEnd() const { return pos_ >= end_; }  // the end of file (or byte 26) is reached
+  std::uint64_t Position() const { return pos_; }
+  void Seek(std::uint64_t position);           // a position past the end reads as the end
+
+  std::string ReadLine();
+  void SkipLines(int count);
+  // The number read: blanks skipped, bytes collected up to a blank, comma or CR (tabs and LFs
+  // skipped, not collected), converted as a decimal number (0 when empty or not a number), then
+  // blanks, tabs and LFs skipped and one comma, or one CR with the LF after it, consumed.
+  double ReadNumber();
+  // The number read into an integer field: rounded to the nearest integer (halves away from
+  // zero) and held within the 32-bit range.
+  std::int32_t ReadInt();
+
+ private:
+  std::string data_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  bool open_ = false;
+};
+
+// The decimal conversion of the number read: the whole text must be a decimal number (an
+// optional sign, digits with an optional fraction, an optional exponent); anything else is 0.
+double ParseDecimal(std::string_view text);
+// Rounds to the nearest integer (halves away from zero), held within the 32-bit range.
+std::int32_t RoundToInt32(double value);
+
+}  // namespace kav::platform
