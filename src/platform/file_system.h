@@ -116,7 +116,9 @@ class FileSystem {
   void FlushLog(PendingLog& log);
   void FlushLogOf(const std::filesystem::path& path);
   void ForgetFolderCache(const std::filesystem::path& folder);
-  const std::vector<std::string>& FolderEntries(const std::filesystem::path& folder);
+  // Entry names of a folder by their lower-case form (the first of equal forms wins).
+  using FolderIndex = std::unordered_map<std::string, std::string>;
+  const FolderIndex& FolderEntries(const std::filesystem::path& folder);
 
   std::filesystem::path root_;
   FaultPlan* faults_ = nullptr;
@@ -125,8 +127,9 @@ class FileSystem {
   std::map<std::filesystem::path, PendingLog> logs_;
   std::unordered_map<std::string, std::filesystem::path> logPathCache_;
   std::size_t pendingLogBytes_ = 0;
+  static constexpr std::size_t kPendingLogLimit = 32u << 20;  // bound on buffered log bytes
   // Entry names of folders already listed for case-insensitive resolution.
-  std::unordered_map<std::string, std::vector<std::string>> folderCache_;
+  std::unordered_map<std::string, FolderIndex> folderCache_;
 };
 
 // True when a file name matches a wildcard pattern as List() does.

@@ -1,0 +1,331 @@
+#include "platform/file_system.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/process.h"
+
+namespace kav::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+std::string LowerText(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = Lower(c);
+  return out;
+}
+
+std::vector<std::string> SplitComponents(std::string_view path) {
+  std::vector<std::string> parts;
+  std::string current;
+  for (char c : path) {
+    if (c == '\\' || c == '/') {
+      if (!current.empty()) parts.push_back(std::move(current));
+      current.clear();
+    } else {
+      current.push_back(c);
+    }
+  }
+  if (!current.empty()) parts.push_back(std::move(current));
+  return parts;
+}
+
+bool IsAbsoluteGamePath(std::string_view path) {
+  return !path.empty() && (path[0] == '/' || path[0] == '\\');
+}
+
+bool ExistsNoThrow(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+}  // namespace
+
+// ---- TextWriter -------------------------------------------------------------------------
+
+TextWriter::TextWriter(FileSystem* fs, std::filesystem::path target, Mode mode)
+    : fs_(fs), target_(std::move(target)), mode_(mode) {}
+
+TextWriter::TextWriter(TextWriter&& other) noexcept { *this = std::move(other); }
+
+TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
+  if (this != &other) {
+    if (!closed_ && fs_) Close();
+    fs_ = other.fs_;
+    target_ = std::move(other.target_);
+    mode_ = other.mode_;
+    buffer_ = std::move(other.buffer_);
+    closed_ = other.closed_;
+    other.fs_ = nullptr;
+    other.closed_ = true;
+  }
+  return *this;
+}
+
+TextWriter::~TextWriter() {
+  if (!closed_ && fs_) Close();
+}
+
+void TextWriter::WriteLine(std::string_view line) {
+  buffer_.append(line);
+  buffer_.append("\r\n");
+}
+
+void TextWriter::Write(std::string_view bytes) { buffer_.append(bytes); }
+
+bool TextWriter::Close() {
+  if (closed_ || !fs_) return false;
+  closed_ = true;
+  switch (mode_) {
+    case Mode::Atomic: return fs_->WriteAtomically(target_, buffer_);
+    case Mode::Append: return fs_->WriteFile(target_, buffer_, true);
+    case Mode::Replace: break;
+  }
+  return fs_->WriteFile(target_, buffer_, false);
+}
+
+// ---- FileSystem ---------------------------------------------------------------------------
+
+FileSystem::FileSystem(std::filesystem::path workingFolder)
+    : root_(workingFolder.empty() ? fs::current_path() : std::move(workingFolder)) {}
+
+FileSystem::~FileSystem() { FlushLogs(); }
+
+const FileSystem::FolderIndex& FileSystem::FolderEntries(const fs::path& folder) {
+  auto [it, inserted] = folderCache_.try_emplace(folder.string());
+  if (inserted) {
+    std::error_code ec;
+    for (fs::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec)) {
+      std::string name = d->path().filename().string();
+      it->second.try_emplace(LowerText(name), name);
+    }
+  }
+  return it->second;
+}
+
+void FileSystem::ForgetFolderCache(const fs::path& folder) { folderCache_.erase(folder.string()); }
+
+fs::path FileSystem::Resolve(std::string_view gamePath) {
+  const auto parts = SplitComponents(gamePath);
+  fs::path base = IsAbsoluteGamePath(gamePath) ? fs::path("/") : root_;
+  fs::path exact = base;
+  for (const auto& p : parts) exact /= p;
+  if (ExistsNoThrow(exact)) return exact;
+
+  fs::path current = base;
+  bool lookingUp = true;
+  for (const auto& part : parts) {
+    fs::path candidate = current / part;
+    if (lookingUp && part != "." && part != ".." && !ExistsNoThrow(candidate)) {
+      const auto& entries = FolderEntries(current);
+      const auto match = entries.find(LowerText(part));
+      if (match != entries.end())
+        candidate = current / match->second;
+      else
+        lookingUp = false;
+    }
+    current = std::move(candidate);
+  }
+  return current;
+}
+
+bool FileSystem::Exists(std::string_view gamePath) {
+  const fs::path p = Resolve(gamePath);
+  return ExistsNoThrow(p) || logs_.count(p) != 0;
+}
+
+bool FileSystem::ReadAll(std::string_view gamePath, std::string& bytes) {
+  const fs::path p = Resolve(gamePath);
+  FlushLogOf(p);
+  bytes.clear();
+  std::error_code ec;
+  if (!fs::is_regular_file(p, ec)) return false;
+  std::FILE* f = std::fopen(p.c_str(), "rb");
+  if (!f) return false;
+  char chunk[1 << 16];
+  std::size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  if (!ok) bytes.clear();
+  return ok;
+}
+
+TextReader FileSystem::OpenText(std::string_view gamePath) {
+  std::string bytes;
+  if (!ReadAll(gamePath, bytes)) return TextReader();
+  return TextReader(std::move(bytes));
+}
+
+TextWriter FileSystem::Create(std::string_view gamePath, TextWriter::Mode mode) {
+  return TextWriter(this, Resolve(gamePath), mode);
+}
+
+bool FileSystem::ReplaceAtomically(std::string_view gamePath, std::string_view bytes) {
+  return WriteAtomically(Resolve(gamePath), bytes);
+}
+
+void FileSystem::Touch(std::string_view gamePath) {
+  const fs::path p = Resolve(gamePath);
+  FlushLogOf(p);
+  if (!ExistsNoThrow(p)) WriteFile(p, {}, true);
+}
+
+bool FileSystem::CreateFolder(std::string_view gamePath) {
+  const fs::path p = Resolve(gamePath);
+  std::error_code ec;
+  const bool made = fs::create_directory(p, ec) && !ec;
+  if (made) ForgetFolderCache(p.parent_path());
+  return made;
+}
+
+bool FileSystem::Delete(std::string_view gamePath) {
+  const fs::path p = Resolve(gamePath);
+  logs_.erase(p);
+  std::error_code ec;
+  std::error_code typeEc;
+  if (fs::is_directory(fs::symlink_status(p, typeEc))) return false;
+  const bool removed = fs::remove(p, ec) && !ec;
+  if (removed) ForgetFolderCache(p.parent_path());
+  return removed;
+}
+
+std::vector<std::string> FileSystem::List(std::string_view pattern) {
+  FlushLogs();
+  std::string folderPart;
+  std::string namePart(pattern);
+  const auto cut = pattern.find_last_of("\\/");
+  if (cut != std::string_view::npos) {
+    folderPart = std::string(pattern.substr(0, cut));
+    namePart = std::string(pattern.substr(cut + 1));
+  }
+  const fs::path folder = folderPart.empty() ? root_ : Resolve(folderPart);
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec)) {
+    std::error_code typeEc;
+    if (d->is_directory(typeEc)) continue;
+    const std::string name = d->path().filename().string();
+    if (WildcardMatch(namePart, name)) names.push_back(name);
+  }
+  return names;
+}
+
+void FileSystem::AppendLogLine(std::string_view text, std::string_view fileName) {
+  if (fileName.empty()) fileName = "log.txt";
+  auto cached = logPathCache_.find(std::string(fileName));
+  if (cached == logPathCache_.end())
+    cached = logPathCache_.emplace(std::string(fileName), Resolve(fileName)).first;
+  PendingLog& log = logs_[cached->second];
+  if (log.path.empty()) log.path = cached->second;
+  log.bytes.append(text);
+  log.bytes.append("\r\n");
+  pendingLogBytes_ += text.size() + 2;
+  if (pendingLogBytes_ > kPendingLogLimit) FlushLogs();
+}
+
+void FileSystem::FlushLog(PendingLog& log) {
+  if (log.bytes.empty()) return;
+  pendingLogBytes_ -= std::min(pendingLogBytes_, log.bytes.size());
+  WriteFile(log.path, log.bytes, true);
+  log.bytes.clear();
+  log.bytes.shrink_to_fit();
+}
+
+void FileSystem::FlushLogOf(const fs::path& path) {
+  auto it = logs_.find(path);
+  if (it == logs_.end()) return;
+  FlushLog(it->second);
+  logs_.erase(it);
+}
+
+void FileSystem::FlushLogs() {
+  for (auto& [path, log] : logs_) FlushLog(log);
+  logs_.clear();
+  pendingLogBytes_ = 0;
+}
+
+void FileSystem::StartViewer(std::string_view gamePath) {
+  const fs::path p = Resolve(gamePath);
+  FlushLogs();
+  if (viewerStarter_) {
+    viewerStarter_(gamePath, p);
+    return;
+  }
+  const char* viewer = std::getenv("KAV_VIEWER");
+  StartDetached((viewer && *viewer) ? viewer : "xdg-open", p.string());
+}
+
+bool FileSystem::WriteFile(const fs::path& path, std::string_view bytes, bool append) {
+  const bool existed = ExistsNoThrow(path);
+  std::FILE* f = std::fopen(path.c_str(), append ? "ab" : "wb");
+  if (!f) return false;
+  if (!existed) {
+    auto it = folderCache_.find(path.parent_path().string());
+    if (it != folderCache_.end()) {
+      const std::string name = path.filename().string();
+      it->second.try_emplace(LowerText(name), name);
+    }
+  }
+  bool ok = !(faults_ && faults_->Fails());
+  if (ok && !bytes.empty()) ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (ok) ok = !(faults_ && faults_->Fails()) && std::fflush(f) == 0;
+  ok = (std::fclose(f) == 0) && ok;
+  return ok;
+}
+
+bool FileSystem::WriteAtomically(const fs::path& path, std::string_view bytes) {
+  FlushLogOf(path);
+  fs::path temp = path;
+  temp += ".kavtmp";
+  bool ok = false;
+  if (std::FILE* f = std::fopen(temp.c_str(), "wb")) {
+    ok = !(faults_ && faults_->Fails());
+    if (ok && !bytes.empty()) ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (ok) ok = !(faults_ && faults_->Fails()) && std::fflush(f) == 0 && SyncFile(f);
+    ok = (std::fclose(f) == 0) && ok;
+  }
+  if (ok && !(faults_ && faults_->Fails())) {
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    ok = !ec;
+  } else {
+    ok = false;
+  }
+  if (!ok) {
+    std::error_code ec;
+    fs::remove(temp, ec);
+    return false;
+  }
+  ForgetFolderCache(path.parent_path());
+  return true;
+}
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  if (pattern == "*.*" || pattern == "*") return true;
+  // Iterative match with backtracking to the last "*".
+  std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+      ++p, ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace kav::platform

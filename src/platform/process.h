@@ -1,0 +1,16 @@
+// Starting other programs, and the few system calls the file layer needs.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace kav::platform {
+
+// Starts program with one argument, without a shell and without waiting for it.
+// False when it could not be started.
+bool StartDetached(const std::string& program, const std::string& argument);
+
+// Forces a written file's bytes to the disk.
+bool SyncFile(std::FILE* file);
+
+}  // namespace kav::platform
