@@ -22,13 +22,13 @@ int ClampPosition(int position, int low, int high) {
 }  // namespace
 
 int ControlState::Count() const {
-  if (spec.kind == ControlKind::ListView) return static_cast<int>(rows.size());
+  if (def.kind == ControlKind::ListView) return static_cast<int>(rows.size());
   return static_cast<int>(items.size());
 }
 
 std::string ControlState::Item(int index) const {
   if (index < 0 || index >= Count()) return {};
-  if (spec.kind != ControlKind::ListView) return items[index];
+  if (def.kind != ControlKind::ListView) return items[index];
   const auto& row = rows[index];
   return row.empty() ? std::string() : row[0];
 }
@@ -85,23 +85,23 @@ std::string_view KindName(ControlKind kind) {
 ScriptDialog::ScriptDialog(Ui& ui, const DialogTemplate& dialog, WindowHandle handle)
     : ui_(ui), template_(dialog), handle_(handle), caption_(dialog.caption) {
   controls_.reserve(dialog.controls.size());
-  for (const auto& spec : dialog.controls) {
+  for (const auto& def : dialog.controls) {
     ControlState state;
-    state.spec = spec;
-    state.text = spec.text;
+    state.def = def;
+    state.text = def.text;
     controls_.push_back(std::move(state));
   }
 }
 
 ControlState* ScriptDialog::Find(ControlId id) {
   for (auto& c : controls_)
-    if (c.spec.id == id) return &c;
+    if (c.def.id == id) return &c;
   return nullptr;
 }
 
 const ControlState* ScriptDialog::Find(ControlId id) const {
   for (const auto& c : controls_)
-    if (c.spec.id == id) return &c;
+    if (c.def.id == id) return &c;
   return nullptr;
 }
 
@@ -109,14 +109,14 @@ void ScriptDialog::CheckOption(ControlId id) {
   // The group runs from the last control at or before this one that starts a group up to the
   // next control that starts one, in template order.
   size_t at = 0;
-  while (at < controls_.size() && controls_[at].spec.id != id) ++at;
+  while (at < controls_.size() && controls_[at].def.id != id) ++at;
   if (at == controls_.size()) return;
   size_t first = at;
-  while (first > 0 && !controls_[first].spec.startsGroup) --first;
+  while (first > 0 && !controls_[first].def.startsGroup) --first;
   size_t last = at + 1;
-  while (last < controls_.size() && !controls_[last].spec.startsGroup) ++last;
+  while (last < controls_.size() && !controls_[last].def.startsGroup) ++last;
   for (size_t i = first; i < last; ++i)
-    if (controls_[i].spec.kind == ControlKind::OptionButton) controls_[i].checked = (i == at);
+    if (controls_[i].def.kind == ControlKind::OptionButton) controls_[i].checked = (i == at);
 }
 
 void ScriptDialog::End(int result) {
@@ -128,7 +128,7 @@ std::string ScriptDialog::Text(ControlId id) const {
   const ControlState* c = Find(id);
   if (!c) return {};
   // A drop-down list shows the selected entry as its text.
-  if (c->spec.kind == ControlKind::ComboBox) return c->Item(c->selected);
+  if (c->def.kind == ControlKind::ComboBox) return c->Item(c->selected);
   return c->text;
 }
 
@@ -166,12 +166,12 @@ void ScriptDialog::ClearItems(ControlId id) {
 int ScriptDialog::AddItem(ControlId id, std::string_view text) {
   ControlState* c = Find(id);
   if (!c) return -1;
-  if (c->spec.kind == ControlKind::ListView) {
+  if (c->def.kind == ControlKind::ListView) {
     c->rows.push_back({std::string(text)});
     return c->Count() - 1;
   }
-  if (!IsItemList(c->spec.kind)) return -1;
-  int at = c->spec.sorted ? SortedPosition(c->items, text) : c->Count();
+  if (!IsItemList(c->def.kind)) return -1;
+  int at = c->def.sorted ? SortedPosition(c->items, text) : c->Count();
   c->items.insert(c->items.begin() + at, std::string(text));
   c->marked.insert(c->marked.begin() + at, false);
   // The selection and the caret stay on the items they were on.
@@ -252,7 +252,7 @@ int ScriptDialog::ColumnCount(ControlId id) const {
 
 void ScriptDialog::AddRow(ControlId id, const std::vector<std::string>& cells) {
   ControlState* c = Find(id);
-  if (c && c->spec.kind == ControlKind::ListView) c->rows.push_back(cells);
+  if (c && c->def.kind == ControlKind::ListView) c->rows.push_back(cells);
 }
 
 std::string ScriptDialog::CellText(ControlId id, int row, int column) const {

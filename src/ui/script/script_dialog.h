@@ -11,7 +11,7 @@
 namespace kav::ui::script {
 
 struct ControlState {
-  ControlSpec spec;
+  ControlSpec def;  // the control as the template defines it
   std::string text;
   bool checked = false;
   bool enabled = true;
@@ -28,7 +28,7 @@ struct ControlState {
   int low = 0, high = 100, position = 0;
 
   bool IsMultipleSelection() const {
-    return spec.kind == ControlKind::ListBox && spec.multipleSelection;
+    return def.kind == ControlKind::ListBox && def.multipleSelection;
   }
   int Count() const;
   // An item's text; for list views the row's first cell.

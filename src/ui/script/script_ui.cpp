@@ -169,7 +169,7 @@ ControlState* ScriptUi::Target(int line, const OpenDialog& top, ControlId id) {
 }
 
 int ScriptUi::TargetItem(int line, const ControlState& control, const Action& action) {
-  const std::string id = Id(control.spec.id);
+  const std::string id = Id(control.def.id);
   if (action.index) {
     int index = *action.index;
     if (index >= 0 && index < control.Count()) return index;
@@ -185,26 +185,26 @@ int ScriptUi::TargetItem(int line, const ControlState& control, const Action& ac
 }
 
 void ScriptUi::Click(int line, const OpenDialog& top, ControlState& control) {
-  switch (control.spec.kind) {
+  switch (control.def.kind) {
     case ControlKind::Button:
       break;
     case ControlKind::CheckBox:
       control.checked = !control.checked;
       break;
     case ControlKind::OptionButton:
-      top.dialog->CheckOption(control.spec.id);
+      top.dialog->CheckOption(control.def.id);
       break;
     default:
-      Fail(line, "click needs a button, check box or option button; control " +
-                     Id(control.spec.id) + " is " + AKind(control.spec.kind));
+      Fail(line, "click needs a button, check box or option button; control " + Id(control.def.id) +
+                     " is " + AKind(control.def.kind));
       return;
   }
-  Notify(top, control.spec.id, Notification::Clicked);
+  Notify(top, control.def.id, Notification::Clicked);
 }
 
 void ScriptUi::SelectItem(const OpenDialog& top, ControlState& control, int item) {
-  const ControlId id = control.spec.id;
-  switch (control.spec.kind) {
+  const ControlId id = control.def.id;
+  switch (control.def.kind) {
     case ControlKind::ListBox:
       if (control.IsMultipleSelection()) {
         // A click toggles the line and makes it the caret.
@@ -213,7 +213,7 @@ void ScriptUi::SelectItem(const OpenDialog& top, ControlState& control, int item
       } else {
         control.selected = item;
       }
-      if (control.spec.notify) Notify(top, id, Notification::SelectionChanged);
+      if (control.def.notify) Notify(top, id, Notification::SelectionChanged);
       return;
     case ControlKind::ComboBox:
       control.selected = item;
@@ -239,8 +239,8 @@ void ScriptUi::SelectItem(const OpenDialog& top, ControlState& control, int item
 
 void ScriptUi::Dump(const ControlState& control) {
   JsonLine json;
-  json.Text("event", "dump").Int("id", control.spec.id).Text("kind", DumpKind(control.spec.kind));
-  switch (control.spec.kind) {
+  json.Text("event", "dump").Int("id", control.def.id).Text("kind", DumpKind(control.def.kind));
+  switch (control.def.kind) {
     case ControlKind::ListBox:
     case ControlKind::ComboBox: {
       std::vector<int> selected;
@@ -326,8 +326,8 @@ void ScriptUi::Apply(const ScriptLine& line) {
 
   ControlState* control = Target(n, top, *action.id);
   if (!control) return;
-  const ControlId id = control->spec.id;
-  const std::string kind = AKind(control->spec.kind);
+  const ControlId id = control->def.id;
+  const std::string kind = AKind(control->def.kind);
   if (action.verb == Verb::Dump) {
     Dump(*control);
     return;
@@ -342,7 +342,7 @@ void ScriptUi::Apply(const ScriptLine& line) {
       Click(n, top, *control);
       return;
     case Verb::Select: {
-      const ControlKind k = control->spec.kind;
+      const ControlKind k = control->def.kind;
       if (k != ControlKind::ListBox && k != ControlKind::ComboBox && k != ControlKind::ListView) {
         Fail(n,
              "select needs a list box, combo box or list view; control " + Id(id) + " is " + kind);
@@ -353,27 +353,27 @@ void ScriptUi::Apply(const ScriptLine& line) {
       return;
     }
     case Verb::DoubleClick: {
-      if (control->spec.kind != ControlKind::ListBox) {
+      if (control->def.kind != ControlKind::ListBox) {
         Fail(n, "dblclick needs a list box; control " + Id(id) + " is " + kind);
         return;
       }
       int item = TargetItem(n, *control, action);
       if (item < 0) return;
       SelectItem(top, *control, item);
-      if (control->spec.notify) Notify(top, id, Notification::DoubleClick);
+      if (control->def.notify) Notify(top, id, Notification::DoubleClick);
       return;
     }
     case Verb::SetText:
-      if (control->spec.kind != ControlKind::Edit) {
+      if (control->def.kind != ControlKind::Edit) {
         Fail(n, "settext needs an edit box; control " + Id(id) + " is " + kind);
-      } else if (control->spec.readOnly) {
+      } else if (control->def.readOnly) {
         Fail(n, "edit box " + Id(id) + " is read-only");
       } else {
         control->text = platform::Utf8ToCp1252(*action.text);
       }
       return;
     case Verb::Blur:
-      if (control->spec.kind != ControlKind::Edit && control->spec.kind != ControlKind::ListBox) {
+      if (control->def.kind != ControlKind::Edit && control->def.kind != ControlKind::ListBox) {
         Fail(n, "blur needs an edit box or a list box; control " + Id(id) + " is " + kind);
         return;
       }
