@@ -6,6 +6,7 @@
 #include "history/history_files.h"
 #include "history/ordinal_text.h"
 #include "history/text_pieces.h"
+#include "ratings/card_archive.h"
 
 namespace kav::history {
 
@@ -186,7 +187,9 @@ ListTable FillTitleList(ChronixContext& ctx) {
   return out;
 }
 
-int ArchivedCardCount(platform::FileSystem& fs) { return fs.OpenText("card.inf").ReadInt(); }
+int ArchivedCardCount(platform::FileSystem& fs) {
+  return ratings::CardArchiveReader(fs).CardCount();
+}
 
 ListTable FillHoldersTable(ChronixContext& ctx, std::string_view title) {
   ListTable out;
