@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/json.h"
 #include "ui/script/json_line.h"
 #include "ui/script/script_dialog.h"
 #include "ui/script/script_parser.h"
@@ -754,6 +755,26 @@ TEST(ScriptUi, TextsAreUtf8InTheScriptAndWindows1252Inside) {
                             R"({"event":"dump","id":40,"kind":"edit","text":"\"quoted\"\u000a"})",
                             R"({"event":"dump","id":40,"kind":"edit","text":"?"})",
                         }));
+}
+
+TEST(ScriptUi, EveryOutputLineIsOneJsonObject) {
+  const Outcome run = RunScript(
+      "settext 40 \"tab\\there \\\"q\\\" \\\\ \xC3\xBC\"\n"
+      "click 33\nclick 34\nclick 36\nclick 32\nclose\nselect 70 2\ndump\nframe\n");
+  ASSERT_GT(run.out.size(), 30u);
+  for (const auto& line : run.out) {
+    const testing::JsonValue value = testing::ParseJson(line);
+    EXPECT_EQ(value.type, testing::JsonValue::Type::Object) << line;
+    EXPECT_FALSE(value["event"].AsString().empty()) << line;
+  }
+  std::string text = "(no dump of 40)";
+  for (const auto& line : run.out) {
+    const testing::JsonValue value = testing::ParseJson(line);
+    if (value["event"].AsString() == "dump" && value["id"].AsNumber() == 40)
+      text = value["text"].AsString();
+  }
+  EXPECT_EQ(text, "tab\there \"q\" \\ \xC3\xBC");
+  EXPECT_EQ(testing::ParseJson(run.out.end()[-2])["event"].AsString(), "error");
 }
 
 TEST(ScriptUi, SelectByTextConvertsTheScriptsText) {
