@@ -1,9 +1,13 @@
 #include "ranklet/wrestler_records.h"
 
+#include "history/wrestler_records.h"
+
 namespace kav::ranklet {
 
-// Hook for the Chronix windows: the card archive parse and the Chronix window owned by the
-// Ranklet are wired here when they are built. Until then the button does nothing.
-void OpenWrestlerRecords(Session&, ui::WindowHandle) {}
+// The Chronix parses the archive and runs its window over the Ranklet's; the Ranklet resumes
+// when it closes.
+void OpenWrestlerRecords(Session& session, ui::WindowHandle owner) {
+  history::RunWrestlerRecords(session, owner);
+}
 
 }  // namespace kav::ranklet

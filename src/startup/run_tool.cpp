@@ -1,5 +1,6 @@
 #include "startup/run_tool.h"
 
+#include "history/wrestler_records.h"
 #include "ranklet/main_window.h"
 
 namespace kav::startup {
@@ -9,10 +10,7 @@ void RunTool(Session& session) {
     ranklet::RunRankletWindow(session);
     return;
   }
-  // Until the Chronix windows are built, its run shows an empty window with the tool's caption.
-  ui::DialogTemplate window{.caption = session.run.toolTitle, .rect = {0, 0, 200, 60}};
-  session.ui.RunModal(
-      window, [](ui::Dialog&, const ui::Event&) {}, session.run.gameWindow);
+  history::RunWrestlerRecords(session, session.run.gameWindow);
 }
 
 }  // namespace kav::startup
