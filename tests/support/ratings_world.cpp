@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "database/roster.h"
+
 namespace kav::testing {
 
 RatingsWorld::RatingsWorld() : fs(dir.Path()) {
@@ -28,7 +30,7 @@ int RatingsWorld::AddWrestler(const WrestlerSpec& spec) {
   w.brandIndex = spec.brandIndex;
   db.wrestlers.push_back(w);
   const int index = db.WrestlerCount();
-  db.firstWrestlerByName.try_emplace(w.name.View(), index);
+  database::IndexWrestlerNames(db);
   db.wrestlerOrder.push_back(index);
   return index;
 }
