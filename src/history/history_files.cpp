@@ -17,6 +17,7 @@ std::string InFolder(std::string_view name, std::string_view suffix) {
 // Builds an entry's lines joined by CR LF; the appender adds the final line end.
 class Lines {
  public:
+  explicit Lines(std::size_t expected) { text_.reserve(expected + 64); }
   Lines& Add(std::string_view line) {
     if (!first_) text_.append("\r\n");
     first_ = false;
@@ -45,27 +46,29 @@ std::int32_t NumberFromLine(std::string_view line) {
 }
 
 void AppendEntry(platform::FileSystem& fs, const std::string& file, const MatchEntry& e) {
-  Lines l;
+  Lines l(e.overview.size() + e.header.size() + e.summary.size() + e.resultPart.size() +
+          e.afterPart.size());
   l.Add(e.overview).Add(e.card).Add(e.header).Add(e.summary).Add(e.resultPart).Add(e.afterPart);
   l.Add(e.letter).Add(e.kind).Add("");
   fs.AppendLogLine(l.Text(), file);
 }
 
 void AppendEntry(platform::FileSystem& fs, const std::string& file, const TitleMatchEntry& e) {
-  Lines l;
+  Lines l(e.overview.size() + e.resultPart.size() + e.afterPart.size() + e.holder.size());
   l.Add(e.overview).Add(e.card).Add(e.resultPart).Add(e.afterPart).Add(e.holder).Add(e.flag);
   fs.AppendLogLine(l.Text(), file);
 }
 
 void AppendEntry(platform::FileSystem& fs, const std::string& file, const TitleHolderEntry& e) {
-  Lines l;
+  Lines l(e.overview.size() + e.header.size() + e.resultPart.size() + e.afterPart.size() +
+          e.person.size() + e.partners.size());
   l.Add(e.overview).Add(e.card).Add(e.header).Add(e.resultPart).Add(e.afterPart).Add(e.person);
   l.Add(e.flag).Add(e.partners);
   fs.AppendLogLine(l.Text(), file);
 }
 
 void AppendEntry(platform::FileSystem& fs, const std::string& file, const HolderTitleEntry& e) {
-  Lines l;
+  Lines l(e.overview.size() + e.resultPart.size() + e.afterPart.size() + e.title.size());
   l.Add(e.overview).Add(e.card).Add(e.resultPart).Add(e.afterPart).Add(e.title).Add(e.flag);
   fs.AppendLogLine(l.Text(), file);
 }

@@ -95,7 +95,9 @@ class ArchiveParse {
         Contains(segment.header, "Announcement"))
       return;
 
-    std::string sentence = ratings::ResultSentence(lines_).text;
+    // The tracker gets the sentence as the archive tells it, notes and when-clause included.
+    const std::string fullSentence = ratings::ResultSentence(lines_).text;
+    std::string sentence = fullSentence;
     std::string whenClause;
     if (const std::size_t when = sentence.find(" when ");
         when != std::string::npos && !Contains(sentence, " passed out ")) {
@@ -115,7 +117,6 @@ class ArchiveParse {
     if (win != 0) result = ParseResultLine(ctx_, sentence + whenClause, win, Reading::Win);
     if (draw != 0) result = ParseResultLine(ctx_, sentence + whenClause, draw, Reading::Draw);
 
-    const std::string fullSentence = ratings::ResultSentence(lines_).text;
     TitleChanges titles = TrackTitleChanges(ctx_, lines_, boundary, fullSentence);
     const std::string resultPart = JoinLines(lines_, 0, boundary);
     const std::string afterPart = JoinLines(lines_, boundary, lines_.size());
