@@ -72,7 +72,9 @@ ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view sentence,
     out.matchKind = out.participants.size() == 1 ? 1 : 2;
     scanFrom = keywordPosition;
   } else {
-    text.insert(0, " ");
+    std::string withBlank = " ";
+    withBlank.append(text);
+    text.swap(withBlank);
     ExpandTeamNotes(text);
   }
 
