@@ -83,9 +83,12 @@ bool TextWriter::Close() {
   if (closed_ || !fs_) return false;
   closed_ = true;
   switch (mode_) {
-    case Mode::Atomic: return fs_->WriteAtomically(target_, buffer_);
-    case Mode::Append: return fs_->WriteFile(target_, buffer_, true);
-    case Mode::Replace: break;
+    case Mode::Atomic:
+      return fs_->WriteAtomically(target_, buffer_);
+    case Mode::Append:
+      return fs_->WriteFile(target_, buffer_, true);
+    case Mode::Replace:
+      break;
   }
   return fs_->WriteFile(target_, buffer_, false);
 }
@@ -217,17 +220,32 @@ std::vector<std::string> FileSystem::List(std::string_view pattern) {
   return names;
 }
 
-void FileSystem::AppendLogLine(std::string_view text, std::string_view fileName) {
+FileSystem::PendingLog& FileSystem::LogOf(std::string_view fileName) {
   if (fileName.empty()) fileName = "log.txt";
   auto cached = logPathCache_.find(fileName);
   if (cached == logPathCache_.end())
     cached = logPathCache_.emplace(std::string(fileName), Resolve(fileName).native()).first;
   auto [entry, added] = logs_.try_emplace(cached->second);
-  PendingLog& log = entry->second;
-  if (added) log.path = cached->second;
+  if (added) entry->second.path = cached->second;
+  return entry->second;
+}
+
+void FileSystem::AppendLogLine(std::string_view text, std::string_view fileName) {
+  PendingLog& log = LogOf(fileName);
   log.bytes.append(text);
   log.bytes.append("\r\n");
   pendingLogBytes_ += text.size() + 2;
+  if (pendingLogBytes_ > kPendingLogLimit) FlushLogs();
+}
+
+void FileSystem::AppendLogLines(std::initializer_list<std::string_view> lines,
+                                std::string_view fileName) {
+  PendingLog& log = LogOf(fileName);
+  for (std::string_view line : lines) {
+    log.bytes.append(line);
+    log.bytes.append("\r\n");
+    pendingLogBytes_ += line.size() + 2;
+  }
   if (pendingLogBytes_ > kPendingLogLimit) FlushLogs();
 }
 

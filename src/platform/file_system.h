@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -91,6 +92,9 @@ class FileSystem {
   // "log.txt"). Lines are buffered per file and written in call order; a file's pending lines
   // are written before that file is read, listed, deleted or shown, and by FlushLogs.
   void AppendLogLine(std::string_view text, std::string_view fileName = {});
+  // Several lines appended to one file in one go, each with CR LF, as that many AppendLogLine
+  // calls would; for callers that write entries of many lines to many files.
+  void AppendLogLines(std::initializer_list<std::string_view> lines, std::string_view fileName);
   void FlushLogs();
 
   // Starts the text viewer on a file without waiting for it: $KAV_VIEWER when set, else
@@ -114,6 +118,7 @@ class FileSystem {
   bool WriteFile(const std::filesystem::path& path, std::string_view bytes, bool append);
   bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes);
   void FlushLog(PendingLog& log);
+  PendingLog& LogOf(std::string_view fileName);
   void FlushLogOf(const std::filesystem::path& path);
   void ForgetFolderCache(const std::filesystem::path& folder);
   // Entry names of a folder by their lower-case form (the first of equal forms wins).
