@@ -128,12 +128,12 @@ class ArchiveParse {
       const std::string& t = change.title;
       const std::string handedOver = "The " + t + " was handed over to " + change.holder;
       const std::string note = "(" + change.holder + " won the " + t + ".)";
-      AppendEntry(ctx_.fs, TitleRawLog(t),
+      AppendEntry(ctx_.fs, File(rawLogs_, t, TitleRawLog),
                   TitleMatchEntry{overview, card, handedOver, note, change.holder, 1});
-      AppendEntry(ctx_.fs, TitleExpandedLog(t),
+      AppendEntry(ctx_.fs, File(titleLogs_, t, TitleExpandedLog),
                   TitleHolderEntry{overview, card, segment.header, handedOver, note, holding.person,
                                    1, holding.partners});
-      AppendEntry(ctx_.fs, HolderExpandedLog(holding.person),
+      AppendEntry(ctx_.fs, File(holderLogs_, holding.person, HolderExpandedLog),
                   HolderTitleEntry{overview, card, handedOver, note, t, 1});
       change.flag = 0;
       holding.flag = 0;
@@ -151,27 +151,30 @@ class ArchiveParse {
 
     for (const TitleChange& change : titles.changes)
       AppendEntry(
-          ctx_.fs, TitleRawLog(change.title),
+          ctx_.fs, File(rawLogs_, change.title, TitleRawLog),
           TitleMatchEntry{overview, card, resultPart, afterPart, change.holder, change.flag});
     for (const TitleHolding& h : titles.holdings) {
-      AppendEntry(ctx_.fs, TitleExpandedLog(h.title),
+      AppendEntry(ctx_.fs, File(titleLogs_, h.title, TitleExpandedLog),
                   TitleHolderEntry{overview, card, segment.header, resultPart, afterPart, h.person,
                                    h.flag, h.partners});
-      AppendEntry(ctx_.fs, HolderExpandedLog(h.person),
+      AppendEntry(ctx_.fs, File(holderLogs_, h.person, HolderExpandedLog),
                   HolderTitleEntry{overview, card, resultPart, afterPart, h.title, h.flag});
     }
     MatchEntry entry{overview,  card, segment.header,  summary, resultPart,
                      afterPart, {},   result.matchKind};
     for (const Participant& p : result.participants) {
       entry.letter = std::string(1, kResultLetters[p.resultCode & 3]);
-      AppendEntry(ctx_.fs, WrestlerFile(p.name), entry);
+      AppendEntry(ctx_.fs, File(wrestlerFiles_, p.name, WrestlerHistoryFile), entry);
     }
   }
 
  private:
-  const std::string& WrestlerFile(const std::string& name) {
-    auto [it, added] = wrestlerFiles_.try_emplace(name);
-    if (added) it->second = WrestlerHistoryFile(name);
+  // File names by name: a parse appends to the same few thousand files again and again.
+  using FileNames = std::unordered_map<std::string, std::string>;
+  static const std::string& File(FileNames& names, const std::string& name,
+                                 std::string (*fileOf)(std::string_view)) {
+    auto [it, added] = names.try_emplace(name);
+    if (added) it->second = fileOf(name);
     return it->second;
   }
 
@@ -179,7 +182,7 @@ class ArchiveParse {
   std::vector<std::pair<std::string, std::string>> nameMap_;  // card name, its replacement
   std::vector<std::string> lines_;
   std::string debug_;
-  std::unordered_map<std::string, std::string> wrestlerFiles_;
+  FileNames wrestlerFiles_, rawLogs_, titleLogs_, holderLogs_;
 };
 
 void EmptyHistoryFolder(platform::FileSystem& fs) {
