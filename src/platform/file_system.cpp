@@ -140,7 +140,9 @@ fs::path FileSystem::Resolve(std::string_view gamePath) {
 
 bool FileSystem::Exists(std::string_view gamePath) {
   const fs::path p = Resolve(gamePath);
-  return ExistsNoThrow(p) || logs_.count(p.native()) != 0;
+  if (ExistsNoThrow(p)) return true;
+  const auto pending = logs_.find(p.native());
+  return pending != logs_.end() && !pending->second.bytes.empty();
 }
 
 bool FileSystem::ReadAll(std::string_view gamePath, std::string& bytes) {
@@ -223,11 +225,13 @@ std::vector<std::string> FileSystem::List(std::string_view pattern) {
 FileSystem::PendingLog& FileSystem::LogOf(std::string_view fileName) {
   if (fileName.empty()) fileName = "log.txt";
   auto cached = logPathCache_.find(fileName);
-  if (cached == logPathCache_.end())
-    cached = logPathCache_.emplace(std::string(fileName), Resolve(fileName).native()).first;
-  auto [entry, added] = logs_.try_emplace(cached->second);
-  if (added) entry->second.path = cached->second;
-  return entry->second;
+  if (cached == logPathCache_.end()) {
+    const fs::path path = Resolve(fileName);
+    auto [entry, added] = logs_.try_emplace(path.native());
+    if (added) entry->second.path = path;
+    cached = logPathCache_.emplace(std::string(fileName), &entry->second).first;
+  }
+  return *cached->second;
 }
 
 void FileSystem::AppendLogLine(std::string_view text, std::string_view fileName) {
@@ -261,12 +265,10 @@ void FileSystem::FlushLogOf(const fs::path& path) {
   auto it = logs_.find(path.native());
   if (it == logs_.end()) return;
   FlushLog(it->second);
-  logs_.erase(it);
 }
 
 void FileSystem::FlushLogs() {
   for (auto& [path, log] : logs_) FlushLog(log);
-  logs_.clear();
   pendingLogBytes_ = 0;
 }
 

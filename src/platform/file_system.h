@@ -129,14 +129,15 @@ class FileSystem {
   FaultPlan* faults_ = nullptr;
   ViewerStarter viewerStarter_;
   // Pending log lines by resolved path; lookups by the name as given are cached. Both are hash
-  // maps with lookups by string view, since a parse appends to thousands of files.
+  // maps with lookups by string view, since a parse appends to thousands of files. Entries stay
+  // (with no bytes) once written, so the cache can point at them.
   struct NameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   using NativePath = std::filesystem::path::string_type;
   std::unordered_map<NativePath, PendingLog> logs_;
-  std::unordered_map<std::string, NativePath, NameHash, std::equal_to<>> logPathCache_;
+  std::unordered_map<std::string, PendingLog*, NameHash, std::equal_to<>> logPathCache_;
   std::size_t pendingLogBytes_ = 0;
   static constexpr std::size_t kPendingLogLimit = 32u << 20;  // bound on buffered log bytes
   // Entry names of folders already listed for case-insensitive resolution.
