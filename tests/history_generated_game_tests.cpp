@@ -88,6 +88,8 @@ Snapshot Normalized(const Snapshot& files, std::size_t* handovers) {
 }
 
 TEST(GeneratedGame, ParsingTwiceInOneRunDiffersOnlyByTheCarriedOverHolders) {
+  if (!std::filesystem::exists(KAV_TOOLS_DIR "/kav-gamegen"))
+    GTEST_SKIP() << "kav-gamegen not built";
   kav::testing::TempDir dir;
   const auto game = kav::testing::GenerateGame(dir.Path() / "world", 7, 60, 400);
   ASSERT_FALSE(game.empty());

@@ -239,7 +239,7 @@ void FileSystem::AppendLogLine(std::string_view text, std::string_view fileName)
   log.bytes.append(text);
   log.bytes.append("\r\n");
   pendingLogBytes_ += text.size() + 2;
-  if (pendingLogBytes_ > kPendingLogLimit) FlushLogs();
+  if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
 }
 
 void FileSystem::AppendLogLines(std::initializer_list<std::string_view> lines,
@@ -250,7 +250,7 @@ void FileSystem::AppendLogLines(std::initializer_list<std::string_view> lines,
     log.bytes.append("\r\n");
     pendingLogBytes_ += line.size() + 2;
   }
-  if (pendingLogBytes_ > kPendingLogLimit) FlushLogs();
+  if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
 }
 
 void FileSystem::FlushLog(PendingLog& log) {
@@ -259,6 +259,22 @@ void FileSystem::FlushLog(PendingLog& log) {
   WriteFile(log.path, log.bytes, true);
   log.bytes.clear();
   log.bytes.shrink_to_fit();
+}
+
+// Over the bound: the largest buffers are written first, until half the bound is pending, so
+// that a parse appending to thousands of files writes few large pieces and the many small
+// files go on collecting.
+void FileSystem::FlushForMemory() {
+  std::vector<PendingLog*> pending;
+  for (auto& [path, log] : logs_)
+    if (!log.bytes.empty()) pending.push_back(&log);
+  std::sort(pending.begin(), pending.end(), [](const PendingLog* a, const PendingLog* b) {
+    return a->bytes.size() > b->bytes.size();
+  });
+  for (PendingLog* log : pending) {
+    if (pendingLogBytes_ <= kPendingLogLimit / 2) break;
+    FlushLog(*log);
+  }
 }
 
 void FileSystem::FlushLogOf(const fs::path& path) {

@@ -118,6 +118,7 @@ class FileSystem {
   bool WriteFile(const std::filesystem::path& path, std::string_view bytes, bool append);
   bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes);
   void FlushLog(PendingLog& log);
+  void FlushForMemory();
   PendingLog& LogOf(std::string_view fileName);
   void FlushLogOf(const std::filesystem::path& path);
   void ForgetFolderCache(const std::filesystem::path& folder);
