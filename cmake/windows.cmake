@@ -8,7 +8,7 @@ add_library(kavwin32 STATIC ${KAV_WIN32_SOURCES})
 target_include_directories(kavwin32 PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(kavwin32 PUBLIC kavcore ole32 oleaut32 uuid shell32 gdi32)
 # The Windows API in its ANSI form: texts are bytes of the system's code page.
-target_compile_definitions(kavwin32 PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+target_compile_definitions(kavwin32 PUBLIC KAV_HAVE_WIN32=1 WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
 set(KAV_STATIC_LINK -static -static-libgcc -static-libstdc++)
 

@@ -13,6 +13,9 @@ namespace kav::platform {
 // that blanks and other characters in it cannot change the command.
 bool StartDetached(const std::string& program, const std::string& argument);
 
+// Standard output carries the bytes as written (Windows would turn each LF into CR LF).
+void UseBinaryStandardOutput();
+
 // The system's text viewer: "notepad" on Windows, "xdg-open" elsewhere.
 const char* DefaultViewer();
 

@@ -31,6 +31,8 @@ bool StartDetached(const std::string& program, const std::string& argument) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+void UseBinaryStandardOutput() {}
+
 const char* DefaultViewer() { return "xdg-open"; }
 
 bool SyncFile(std::FILE* file) { return fsync(fileno(file)) == 0; }

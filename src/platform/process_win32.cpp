@@ -88,6 +88,11 @@ bool StartDetached(const std::string& program, const std::string& argument) {
   return true;
 }
 
+void UseBinaryStandardOutput() {
+  std::fflush(stdout);
+  _setmode(_fileno(stdout), _O_BINARY);
+}
+
 const char* DefaultViewer() { return "notepad"; }
 
 bool SyncFile(std::FILE* file) {
