@@ -1,11 +1,16 @@
 #include "startup/run_tool.h"
 
+#include "history/wrestler_records.h"
+#include "ranklet/main_window.h"
+
 namespace kav::startup {
 
-// Until the tools' windows are built, the run shows an empty window with the tool's caption.
 void RunTool(Session& session) {
-  ui::DialogTemplate window{.caption = session.run.toolTitle, .rect = {0, 0, 200, 60}};
-  session.ui.RunModal(window, [](ui::Dialog&, const ui::Event&) {}, session.run.gameWindow);
+  if (session.run.mode == database::PluginMode::Ranklet) {
+    ranklet::RunRankletWindow(session);
+    return;
+  }
+  history::RunWrestlerRecords(session, session.run.gameWindow);
 }
 
 }  // namespace kav::startup
