@@ -94,9 +94,12 @@ bool TextWriter::Close() {
   if (closed_ || !fs_) return false;
   closed_ = true;
   switch (mode_) {
-    case Mode::Atomic: return fs_->WriteAtomically(target_, buffer_);
-    case Mode::Append: return fs_->WriteFile(target_, buffer_, true);
-    case Mode::Replace: break;
+    case Mode::Atomic:
+      return fs_->WriteAtomically(target_, buffer_);
+    case Mode::Append:
+      return fs_->WriteFile(target_, buffer_, true);
+    case Mode::Replace:
+      break;
   }
   return fs_->WriteFile(target_, buffer_, false);
 }
@@ -126,23 +129,23 @@ fs::path FileSystem::Resolve(std::string_view gamePath) {
   auto parts = SplitComponents(gamePath);
   fs::path base = IsAbsoluteGamePath(gamePath) ? fs::path("/") : root_;
   if (HasDrivePrefix(gamePath)) {
-    base = NativePath(gamePath.substr(0, 2)) / "\\";
+    base = PathFromBytes(gamePath.substr(0, 2)) / "\\";
     parts.front().erase(0, 2);
     if (parts.front().empty()) parts.erase(parts.begin());
   }
   fs::path exact = base;
-  for (const auto& p : parts) exact /= NativePath(p);
+  for (const auto& p : parts) exact /= PathFromBytes(p);
   if (ExistsNoThrow(exact)) return exact;
 
   fs::path current = base;
   bool lookingUp = true;
   for (const auto& part : parts) {
-    fs::path candidate = current / NativePath(part);
+    fs::path candidate = current / PathFromBytes(part);
     if (lookingUp && part != "." && part != ".." && !ExistsNoThrow(candidate)) {
       const auto& entries = FolderEntries(current);
       const auto match = entries.find(LowerText(part));
       if (match != entries.end())
-        candidate = current / NativePath(match->second);
+        candidate = current / PathFromBytes(match->second);
       else
         lookingUp = false;
     }

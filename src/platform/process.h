@@ -24,7 +24,7 @@ bool SyncFile(std::FILE* file);
 
 // File names are the game's bytes (the system's ANSI code page on Windows); these convert
 // between them and the system's own path type.
-std::filesystem::path NativePath(std::string_view bytes);
+std::filesystem::path PathFromBytes(std::string_view bytes);
 std::string NameBytes(const std::filesystem::path& path);
 std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode);
 

@@ -37,7 +37,7 @@ const char* DefaultViewer() { return "xdg-open"; }
 
 bool SyncFile(std::FILE* file) { return fsync(fileno(file)) == 0; }
 
-std::filesystem::path NativePath(std::string_view bytes) {
+std::filesystem::path PathFromBytes(std::string_view bytes) {
   return std::filesystem::path(std::string(bytes));
 }
 

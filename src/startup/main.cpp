@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/process.h"
 #include "session/session.h"
 #include "startup/command_line.h"
-#include "platform/process.h"
 #include "startup/startup.h"
 #include "ui/script/script_ui.h"
 #if defined(KAV_HAVE_FLTK) || defined(KAV_HAVE_WIN32)

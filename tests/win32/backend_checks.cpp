@@ -3,6 +3,7 @@
 // focus memory, the progress window, message boxes, the input prompt and the window list.
 // Prints one line per failed check and ends with "N passed, N failed".
 #include <windows.h>
+// after windows.h
 #include <commctrl.h>
 
 #include <cstdio>
@@ -37,8 +38,9 @@ template <class A, class B>
 void CheckEqual(const A& actual, const B& expected, const std::string& what) {
   const bool ok = static_cast<long long>(actual) == static_cast<long long>(expected);
   Check(ok, what);
-  if (!ok) std::printf("  got %lld, expected %lld\n", static_cast<long long>(actual),
-                       static_cast<long long>(expected));
+  if (!ok)
+    std::printf("  got %lld, expected %lld\n", static_cast<long long>(actual),
+                static_cast<long long>(expected));
 }
 
 std::string ClassOf(HWND w) {
@@ -163,8 +165,9 @@ void CheckTemplateBytes() {
 }
 
 void CheckFlags() {
-  CheckEqual(MessageBoxFlags({.buttons = MessageButtons::Ok, .taskModal = true, .foreground = true}),
-             MB_OK | MB_TASKMODAL | MB_SETFOREGROUND, "refusal box: OK, task-modal, foreground");
+  CheckEqual(
+      MessageBoxFlags({.buttons = MessageButtons::Ok, .taskModal = true, .foreground = true}),
+      MB_OK | MB_TASKMODAL | MB_SETFOREGROUND, "refusal box: OK, task-modal, foreground");
   CheckEqual(MessageBoxFlags({.buttons = MessageButtons::YesNo,
                               .icon = MessageIcon::Question,
                               .defaultButton = 1,
@@ -192,8 +195,7 @@ void CheckControls(WindowsUi& ui) {
       initSeen = true;
       CheckEqual(ExStyleOf(dlg) & 0x10100, 0x10100u, "live dialog extended style");
       Check(SendMessageA(dlg, WM_GETICON, ICON_BIG, 0) != 0, "dialog icon 103 is set");
-      Check(ClassOf(item(1001)) == "Button" && Has(StyleOf(item(1001)), BS_GROUPBOX),
-            "group box");
+      Check(ClassOf(item(1001)) == "Button" && Has(StyleOf(item(1001)), BS_GROUPBOX), "group box");
       Check(Has(StyleOf(item(1002)), WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON),
             "first option button starts a group and is a tab stop");
       Check(!(StyleOf(item(1003)) & WS_GROUP) && Has(StyleOf(item(1003)), BS_AUTORADIOBUTTON),
@@ -206,8 +208,8 @@ void CheckControls(WindowsUi& ui) {
             "digits-only edit box, tab stop, sunken");
       Check(Has(StyleOf(item(1041)), ES_READONLY) && !(StyleOf(item(1041)) & WS_TABSTOP),
             "read-only edit box without a tab stop");
-      Check(Has(StyleOf(item(1104)), ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL |
-                                         ES_AUTOHSCROLL | WS_VSCROLL),
+      Check(Has(StyleOf(item(1104)),
+                ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL),
             "multi-line edit box");
       Check(Has(StyleOf(item(1093)), LBS_SORT | LBS_NOTIFY), "sorted list box");
       Check(Has(StyleOf(item(1069)), LBS_MULTIPLESEL | LBS_NOTIFY), "multiple-selection list");
@@ -221,8 +223,8 @@ void CheckControls(WindowsUi& ui) {
             "list view with full-row selection and grid lines");
       // The 9-point font of the multi-line box.
       LOGFONTA font{};
-      GetObjectA(reinterpret_cast<HFONT>(SendMessageA(item(1104), WM_GETFONT, 0, 0)),
-                 sizeof font, &font);
+      GetObjectA(reinterpret_cast<HFONT>(SendMessageA(item(1104), WM_GETFONT, 0, 0)), sizeof font,
+                 &font);
       HDC screen = GetDC(nullptr);
       const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
       ReleaseDC(nullptr, screen);
@@ -326,18 +328,22 @@ void CheckControls(WindowsUi& ui) {
 
   // End(-1) is a result like any other.
   const DialogTemplate ends{.caption = "Ends", .rect = {0, 0, 60, 20}};
-  CheckEqual(ui.RunModal(ends, [](Dialog& d, const Event& e) {
-    if (e.code == Notification::Init) d.End(-1);
-  }), -1, "End(-1) returns -1");
+  CheckEqual(ui.RunModal(ends,
+                         [](Dialog& d, const Event& e) {
+                           if (e.code == Notification::Init) d.End(-1);
+                         }),
+             -1, "End(-1) returns -1");
 
   // A window without a system menu ignores the close request.
   const DialogTemplate zoom{.caption = "Zoom Window", .rect = {0, 0, 60, 20}, .systemMenu = false};
-  CheckEqual(ui.RunModal(zoom, [](Dialog& d, const Event& e) {
-    if (e.code != Notification::Init) return;
-    HWND w = reinterpret_cast<HWND>(d.Handle());
-    SendMessageA(w, WM_CLOSE, 0, 0);
-    Later([&d] { d.End(3); });
-  }), 3, "no system menu: the close request is ignored");
+  CheckEqual(ui.RunModal(zoom,
+                         [](Dialog& d, const Event& e) {
+                           if (e.code != Notification::Init) return;
+                           HWND w = reinterpret_cast<HWND>(d.Handle());
+                           SendMessageA(w, WM_CLOSE, 0, 0);
+                           Later([&d] { d.End(3); });
+                         }),
+             3, "no system menu: the close request is ignored");
 
   // A handler's exception reaches the caller of RunModal.
   bool thrown = false;
@@ -386,9 +392,10 @@ void CheckBoxesAndPrompt(WindowsUi& ui) {
                     .systemModal = true}) == Answer::No,
         "No answers No");
   answerWith(IDYES);
-  Check(ui.Message({.text = "?", .caption = "Check Box Caption", .buttons = MessageButtons::YesNo}) ==
-            Answer::Yes,
-        "Yes answers Yes");
+  Check(
+      ui.Message({.text = "?", .caption = "Check Box Caption", .buttons = MessageButtons::YesNo}) ==
+          Answer::Yes,
+      "Yes answers Yes");
 
   Later([] {
     HWND prompt = FindByCaption("Prompt Caption");
@@ -414,8 +421,8 @@ struct CountingObject : IDispatch {
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
     return E_NOTIMPL;
   }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*,
-                                   EXCEPINFO*, UINT*) override {
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                   UINT*) override {
     return E_NOTIMPL;
   }
 };

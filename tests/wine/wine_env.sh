@@ -20,7 +20,7 @@ wine_start() {
   fi
   # The server and Wine's services start with no pipe of ours open: a test that reads a
   # program's output then sees its end when the program ends, not when Wine shuts down.
-  wineserver -p </dev/null >/dev/null 2>&1
+  wineserver -p </dev/null >/dev/null 2>&1 || true  # already running is fine
   timeout 60 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 

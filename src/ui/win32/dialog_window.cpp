@@ -20,9 +20,12 @@ std::string Bytes(std::string_view text) { return std::string(text); }
 
 int AlignFormat(Align align) {
   switch (align) {
-    case Align::Right: return LVCFMT_RIGHT;
-    case Align::Center: return LVCFMT_CENTER;
-    case Align::Left: break;
+    case Align::Right:
+      return LVCFMT_RIGHT;
+    case Align::Center:
+      return LVCFMT_CENTER;
+    case Align::Left:
+      break;
   }
   return LVCFMT_LEFT;
 }
@@ -40,8 +43,7 @@ void SetIcons(HWND window, int icon) {
 
 }  // namespace
 
-DialogWindow::DialogWindow(WindowsUi& ui, const DialogTemplate& dialog, Handler handler,
-                           bool modal)
+DialogWindow::DialogWindow(WindowsUi& ui, const DialogTemplate& dialog, Handler handler, bool modal)
     : ui_(ui), template_(dialog), handler_(std::move(handler)), modal_(modal) {}
 
 DialogWindow::~DialogWindow() {
@@ -52,8 +54,7 @@ DialogWindow::~DialogWindow() {
   for (HFONT f : fonts_) DeleteObject(f);
 }
 
-INT_PTR CALLBACK DialogWindow::Procedure(HWND window, UINT message, WPARAM wParam,
-                                         LPARAM lParam) {
+INT_PTR CALLBACK DialogWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   DialogWindow* self = nullptr;
   if (message == WM_INITDIALOG) {
     self = reinterpret_cast<DialogWindow*>(lParam);
@@ -148,27 +149,50 @@ void DialogWindow::OnCommand(ControlId id, int code) {
       break;
     case ControlKind::ListBox:
       switch (code) {
-        case LBN_SELCHANGE: n = Notification::SelectionChanged; break;
-        case LBN_DBLCLK: n = Notification::DoubleClick; break;
-        case LBN_SETFOCUS: n = Notification::FocusGained; break;
-        case LBN_KILLFOCUS: n = Notification::FocusLost; break;
-        default: return;
+        case LBN_SELCHANGE:
+          n = Notification::SelectionChanged;
+          break;
+        case LBN_DBLCLK:
+          n = Notification::DoubleClick;
+          break;
+        case LBN_SETFOCUS:
+          n = Notification::FocusGained;
+          break;
+        case LBN_KILLFOCUS:
+          n = Notification::FocusLost;
+          break;
+        default:
+          return;
       }
       break;
     case ControlKind::ComboBox:
       switch (code) {
-        case CBN_SELCHANGE: n = Notification::SelectionChanged; break;
-        case CBN_DBLCLK: n = Notification::DoubleClick; break;
-        case CBN_SETFOCUS: n = Notification::FocusGained; break;
-        case CBN_KILLFOCUS: n = Notification::FocusLost; break;
-        default: return;
+        case CBN_SELCHANGE:
+          n = Notification::SelectionChanged;
+          break;
+        case CBN_DBLCLK:
+          n = Notification::DoubleClick;
+          break;
+        case CBN_SETFOCUS:
+          n = Notification::FocusGained;
+          break;
+        case CBN_KILLFOCUS:
+          n = Notification::FocusLost;
+          break;
+        default:
+          return;
       }
       break;
     case ControlKind::Edit:
       switch (code) {
-        case EN_SETFOCUS: n = Notification::FocusGained; break;
-        case EN_KILLFOCUS: n = Notification::FocusLost; break;
-        default: return;
+        case EN_SETFOCUS:
+          n = Notification::FocusGained;
+          break;
+        case EN_KILLFOCUS:
+          n = Notification::FocusLost;
+          break;
+        default:
+          return;
       }
       break;
     default:
@@ -225,7 +249,8 @@ void DialogWindow::SetCaption(std::string_view caption) {
 
 std::string DialogWindow::Caption() const {
   std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window_)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextA(window_, text.data(), static_cast<int>(text.size()))));
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextA(window_, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -263,10 +288,17 @@ void DialogWindow::Focus(ControlId id) {
 void DialogWindow::ClearItems(ControlId id) {
   Quiet quiet(quiet_);
   switch (KindOf(id)) {
-    case ControlKind::ListBox: Send(id, LB_RESETCONTENT); break;
-    case ControlKind::ComboBox: Send(id, CB_RESETCONTENT); break;
-    case ControlKind::ListView: Send(id, LVM_DELETEALLITEMS); break;
-    default: break;
+    case ControlKind::ListBox:
+      Send(id, LB_RESETCONTENT);
+      break;
+    case ControlKind::ComboBox:
+      Send(id, CB_RESETCONTENT);
+      break;
+    case ControlKind::ListView:
+      Send(id, LVM_DELETEALLITEMS);
+      break;
+    default:
+      break;
   }
 }
 
@@ -288,10 +320,14 @@ int DialogWindow::AddItem(ControlId id, std::string_view text) {
 
 int DialogWindow::ItemCount(ControlId id) const {
   switch (KindOf(id)) {
-    case ControlKind::ListBox: return static_cast<int>(Send(id, LB_GETCOUNT));
-    case ControlKind::ComboBox: return static_cast<int>(Send(id, CB_GETCOUNT));
-    case ControlKind::ListView: return static_cast<int>(Send(id, LVM_GETITEMCOUNT));
-    default: return 0;
+    case ControlKind::ListBox:
+      return static_cast<int>(Send(id, LB_GETCOUNT));
+    case ControlKind::ComboBox:
+      return static_cast<int>(Send(id, CB_GETCOUNT));
+    case ControlKind::ListView:
+      return static_cast<int>(Send(id, LVM_GETITEMCOUNT));
+    default:
+      return 0;
   }
 }
 
@@ -303,8 +339,8 @@ std::string DialogWindow::ItemText(ControlId id, int index) const {
   const LRESULT length = Send(id, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, index);
   if (length < 0) return {};
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  const LRESULT copied = Send(id, list ? LB_GETTEXT : CB_GETLBTEXT, index,
-                              reinterpret_cast<LPARAM>(text.data()));
+  const LRESULT copied =
+      Send(id, list ? LB_GETTEXT : CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
   text.resize(copied < 0 ? 0 : static_cast<std::size_t>(copied));
   return text;
 }
@@ -315,10 +351,12 @@ int DialogWindow::Selected(ControlId id) const {
   switch (spec->kind) {
     case ControlKind::ListBox:
       return static_cast<int>(Send(id, spec->multipleSelection ? LB_GETCARETINDEX : LB_GETCURSEL));
-    case ControlKind::ComboBox: return static_cast<int>(Send(id, CB_GETCURSEL));
+    case ControlKind::ComboBox:
+      return static_cast<int>(Send(id, CB_GETCURSEL));
     case ControlKind::ListView:
       return static_cast<int>(Send(id, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    default: return -1;
+    default:
+      return -1;
   }
 }
 
@@ -338,7 +376,9 @@ void DialogWindow::Select(ControlId id, int index) {
         Send(id, LB_SETCURSEL, static_cast<WPARAM>(index));
       }
       break;
-    case ControlKind::ComboBox: Send(id, CB_SETCURSEL, static_cast<WPARAM>(index)); break;
+    case ControlKind::ComboBox:
+      Send(id, CB_SETCURSEL, static_cast<WPARAM>(index));
+      break;
     case ControlKind::ListView: {
       LVITEMA item{};
       item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
@@ -351,7 +391,8 @@ void DialogWindow::Select(ControlId id, int index) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -362,11 +403,13 @@ bool DialogWindow::IsSelected(ControlId id, int index) const {
     case ControlKind::ListBox:
       if (spec->multipleSelection) return Send(id, LB_GETSEL, static_cast<WPARAM>(index)) > 0;
       return Send(id, LB_GETCURSEL) == index;
-    case ControlKind::ComboBox: return Send(id, CB_GETCURSEL) == index;
+    case ControlKind::ComboBox:
+      return Send(id, CB_GETCURSEL) == index;
     case ControlKind::ListView:
       return (Send(id, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED) &
               LVIS_SELECTED) != 0;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -394,17 +437,21 @@ void DialogWindow::SetSelected(ControlId id, int index, bool selected) {
       Send(id, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
 int DialogWindow::Caret(ControlId id) const {
   switch (KindOf(id)) {
-    case ControlKind::ListBox: return static_cast<int>(Send(id, LB_GETCARETINDEX));
-    case ControlKind::ComboBox: return static_cast<int>(Send(id, CB_GETCURSEL));
+    case ControlKind::ListBox:
+      return static_cast<int>(Send(id, LB_GETCARETINDEX));
+    case ControlKind::ComboBox:
+      return static_cast<int>(Send(id, CB_GETCURSEL));
     case ControlKind::ListView:
       return static_cast<int>(Send(id, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-    default: return -1;
+    default:
+      return -1;
   }
 }
 

@@ -6,8 +6,7 @@
 #include "ui/win32/library_function.h"
 #include "ui/win32/template_builder.h"
 
-extern "C" __declspec(dllexport) void WINAPI ATLMAKEDISPATCH(IDispatch* object,
-                                                             VARIANT* variant) {
+extern "C" __declspec(dllexport) void WINAPI ATLMAKEDISPATCH(IDispatch* object, VARIANT* variant) {
   VariantClear(variant);
   variant->vt = VT_DISPATCH;
   variant->pdispVal = object;
@@ -66,8 +65,8 @@ void CallWithText(IDispatch* object, const wchar_t* method, const std::string& t
   argument.vt = VT_BSTR;
   argument.bstrVal = SysAllocString(Widen(text).c_str());
   DISPPARAMS parameters{&argument, nullptr, 1, 0};
-  object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr,
-                 nullptr, nullptr);
+  object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr, nullptr,
+                 nullptr);
   VariantClear(&argument);
 }
 
@@ -101,9 +100,9 @@ void ShowHelpWindow(const std::string& page, int width, int height, int icon) {
     HICON image = LoadIconA(instance, iconName.c_str());
     SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(image));
     SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(image));
-    browser = CreateWindowExA(0, "AtlAxWin", "Shell.Explorer", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
-                              window, reinterpret_cast<HMENU>(kBrowserControlId), instance,
-                              nullptr);
+    browser =
+        CreateWindowExA(0, "AtlAxWin", "Shell.Explorer", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window,
+                        reinterpret_cast<HMENU>(kBrowserControlId), instance, nullptr);
     if (browser && FAILED(getControl(browser, &control))) control = nullptr;
   }
 

@@ -33,8 +33,8 @@ void AlignToDword(std::vector<WORD>& out) {
 
 std::wstring Widen(const std::string& bytes) {
   if (bytes.empty()) return {};
-  const int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                    nullptr, 0);
+  const int n =
+      MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), n);
   return wide;
@@ -42,8 +42,8 @@ std::wstring Widen(const std::string& bytes) {
 
 ControlClass ControlClassFor(const ControlSpec& c) {
   ControlClass k;
-  const DWORD base = WS_CHILD | WS_VISIBLE | (c.startsGroup ? WS_GROUP : 0) |
-                     (c.tabStop ? WS_TABSTOP : 0);
+  const DWORD base =
+      WS_CHILD | WS_VISIBLE | (c.startsGroup ? WS_GROUP : 0) | (c.tabStop ? WS_TABSTOP : 0);
   switch (c.kind) {
     case ControlKind::GroupBox:
       k = {kButtonAtom, nullptr, base | BS_GROUPBOX};
@@ -57,7 +57,9 @@ ControlClass ControlClassFor(const ControlSpec& c) {
       k = {kButtonAtom, nullptr, base | BS_AUTOCHECKBOX | WS_TABSTOP};
       break;
     case ControlKind::Label:
-      k = {kStaticAtom, nullptr, base | SS_LEFT};
+      // A label one line high stays on one line (clipped at its end) instead of wrapping its
+      // last words out of sight below.
+      k = {kStaticAtom, nullptr, base | (c.rect.h < 16 ? SS_LEFTNOWORDWRAP : SS_LEFT)};
       break;
     case ControlKind::VerticalLine:
       k = {kStaticAtom, nullptr, base | SS_ETCHEDVERT};
@@ -79,7 +81,8 @@ ControlClass ControlClassFor(const ControlSpec& c) {
       break;
     }
     case ControlKind::ListBox: {
-      DWORD style = base | WS_TABSTOP | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | BorderUnlessSunken(c);
+      DWORD style =
+          base | WS_TABSTOP | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | BorderUnlessSunken(c);
       if (c.notify) style |= LBS_NOTIFY;
       if (c.sorted) style |= LBS_SORT;
       if (c.multipleSelection) style |= LBS_MULTIPLESEL;  // a click toggles an entry

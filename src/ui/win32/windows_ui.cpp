@@ -30,15 +30,28 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
 UINT MessageBoxFlags(const MessageBoxSpec& box) {
   UINT flags = 0;
   switch (box.buttons) {
-    case MessageButtons::Ok: flags |= MB_OK; break;
-    case MessageButtons::OkCancel: flags |= MB_OKCANCEL; break;
-    case MessageButtons::YesNo: flags |= MB_YESNO; break;
+    case MessageButtons::Ok:
+      flags |= MB_OK;
+      break;
+    case MessageButtons::OkCancel:
+      flags |= MB_OKCANCEL;
+      break;
+    case MessageButtons::YesNo:
+      flags |= MB_YESNO;
+      break;
   }
   switch (box.icon) {
-    case MessageIcon::None: break;
-    case MessageIcon::Warning: flags |= MB_ICONWARNING; break;
-    case MessageIcon::Information: flags |= MB_ICONINFORMATION; break;
-    case MessageIcon::Question: flags |= MB_ICONQUESTION; break;
+    case MessageIcon::None:
+      break;
+    case MessageIcon::Warning:
+      flags |= MB_ICONWARNING;
+      break;
+    case MessageIcon::Information:
+      flags |= MB_ICONINFORMATION;
+      break;
+    case MessageIcon::Question:
+      flags |= MB_ICONQUESTION;
+      break;
   }
   if (box.defaultButton == 1) flags |= MB_DEFBUTTON2;
   if (box.taskModal) flags |= MB_TASKMODAL;
@@ -105,16 +118,14 @@ HWND WindowsUi::TopDialog() const { return open_.empty() ? nullptr : open_.back(
 
 HWND WindowsUi::ProgressWindow() const { return progress_ ? progress_->Window() : nullptr; }
 
-int WindowsUi::RunModal(const DialogTemplate& dialog, const Handler& handler,
-                        WindowHandle owner) {
+int WindowsUi::RunModal(const DialogTemplate& dialog, const Handler& handler, WindowHandle owner) {
   DialogWindow window(*this, dialog, handler, true);
   const std::vector<WORD> memory =
       BuildDialogTemplate(dialog, DialogStyle(dialog), DialogExStyle(dialog));
   const HWND ownerWindow = owner ? reinterpret_cast<HWND>(owner) : TopDialog();
   open_.push_back(&window);
-  DialogBoxIndirectParamA(Instance(), reinterpret_cast<LPCDLGTEMPLATEA>(memory.data()),
-                          ownerWindow, &DialogWindow::Procedure,
-                          reinterpret_cast<LPARAM>(&window));
+  DialogBoxIndirectParamA(Instance(), reinterpret_cast<LPCDLGTEMPLATEA>(memory.data()), ownerWindow,
+                          &DialogWindow::Procedure, reinterpret_cast<LPARAM>(&window));
   open_.pop_back();
   AfterEvent();
   if (window.Error()) std::rethrow_exception(window.Error());
@@ -129,9 +140,8 @@ void WindowsUi::OpenProgress(std::string_view caption, int steps, WindowHandle o
   const std::vector<WORD> memory =
       BuildDialogTemplate(progressTemplate_, kProgressStyle, kProgressExStyle);
   const HWND window = CreateDialogIndirectParamA(
-      Instance(), reinterpret_cast<LPCDLGTEMPLATEA>(memory.data()),
-      reinterpret_cast<HWND>(owner), &DialogWindow::Procedure,
-      reinterpret_cast<LPARAM>(progress_.get()));
+      Instance(), reinterpret_cast<LPCDLGTEMPLATEA>(memory.data()), reinterpret_cast<HWND>(owner),
+      &DialogWindow::Procedure, reinterpret_cast<LPARAM>(progress_.get()));
   if (!window) {
     progress_.reset();
     return;
@@ -155,17 +165,25 @@ Answer WindowsUi::Message(const MessageBoxSpec& box, WindowHandle owner) {
       MessageBoxA(ownerWindow, box.text.c_str(), box.caption.c_str(), MessageBoxFlags(box));
   AfterEvent();
   switch (pressed) {
-    case IDOK: return Answer::Ok;
-    case IDCANCEL: return Answer::Cancel;
-    case IDYES: return Answer::Yes;
-    case IDNO: return Answer::No;
-    default: break;
+    case IDOK:
+      return Answer::Ok;
+    case IDCANCEL:
+      return Answer::Cancel;
+    case IDYES:
+      return Answer::Yes;
+    case IDNO:
+      return Answer::No;
+    default:
+      break;
   }
   // The box could not be shown: the answer that changes nothing.
   switch (box.buttons) {
-    case MessageButtons::Ok: return Answer::Ok;
-    case MessageButtons::OkCancel: return Answer::Cancel;
-    case MessageButtons::YesNo: break;
+    case MessageButtons::Ok:
+      return Answer::Ok;
+    case MessageButtons::OkCancel:
+      return Answer::Cancel;
+    case MessageButtons::YesNo:
+      break;
   }
   return Answer::No;
 }

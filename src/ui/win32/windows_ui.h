@@ -42,8 +42,7 @@ class WindowsUi final : public Ui {
   void CloseProgress() override;
   Answer Message(const MessageBoxSpec& box, WindowHandle owner = 0) override;
   std::optional<std::string> Prompt(std::string_view caption, std::string_view text,
-                                    std::string_view defaultText,
-                                    WindowHandle owner = 0) override;
+                                    std::string_view defaultText, WindowHandle owner = 0) override;
   void OpenTextFile(const std::string& gamePath, const std::string& nativePath) override;
   void ShowHelp(const std::string& page, int width, int height, int icon) override;
   std::vector<TopLevelWindow> TopLevelWindows() override;
