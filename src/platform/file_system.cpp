@@ -137,7 +137,7 @@ fs::path FileSystem::Resolve(std::string_view gamePath) {
 
 bool FileSystem::Exists(std::string_view gamePath) {
   const fs::path p = Resolve(gamePath);
-  return ExistsNoThrow(p) || logs_.count(p) != 0;
+  return ExistsNoThrow(p) || logs_.count(p.native()) != 0;
 }
 
 bool FileSystem::ReadAll(std::string_view gamePath, std::string& bytes) {
@@ -219,11 +219,12 @@ std::vector<std::string> FileSystem::List(std::string_view pattern) {
 
 void FileSystem::AppendLogLine(std::string_view text, std::string_view fileName) {
   if (fileName.empty()) fileName = "log.txt";
-  auto cached = logPathCache_.find(std::string(fileName));
+  auto cached = logPathCache_.find(fileName);
   if (cached == logPathCache_.end())
-    cached = logPathCache_.emplace(std::string(fileName), Resolve(fileName)).first;
-  PendingLog& log = logs_[cached->second];
-  if (log.path.empty()) log.path = cached->second;
+    cached = logPathCache_.emplace(std::string(fileName), Resolve(fileName).native()).first;
+  auto [entry, added] = logs_.try_emplace(cached->second);
+  PendingLog& log = entry->second;
+  if (added) log.path = cached->second;
   log.bytes.append(text);
   log.bytes.append("\r\n");
   pendingLogBytes_ += text.size() + 2;
@@ -239,7 +240,7 @@ void FileSystem::FlushLog(PendingLog& log) {
 }
 
 void FileSystem::FlushLogOf(const fs::path& path) {
-  auto it = logs_.find(path);
+  auto it = logs_.find(path.native());
   if (it == logs_.end()) return;
   FlushLog(it->second);
   logs_.erase(it);

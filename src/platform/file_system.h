@@ -123,9 +123,15 @@ class FileSystem {
   std::filesystem::path root_;
   FaultPlan* faults_ = nullptr;
   ViewerStarter viewerStarter_;
-  // Pending log lines by resolved path; lookups by the name as given are cached.
-  std::map<std::filesystem::path, PendingLog> logs_;
-  std::unordered_map<std::string, std::filesystem::path> logPathCache_;
+  // Pending log lines by resolved path; lookups by the name as given are cached. Both are hash
+  // maps with lookups by string view, since a parse appends to thousands of files.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using NativePath = std::filesystem::path::string_type;
+  std::unordered_map<NativePath, PendingLog> logs_;
+  std::unordered_map<std::string, NativePath, NameHash, std::equal_to<>> logPathCache_;
   std::size_t pendingLogBytes_ = 0;
   static constexpr std::size_t kPendingLogLimit = 32u << 20;  // bound on buffered log bytes
   // Entry names of folders already listed for case-insensitive resolution.

@@ -21,12 +21,14 @@ void TextReader::Seek(std::uint64_t position) {
   pos_ = position > end_ ? end_ : static_cast<std::size_t>(position);
 }
 
-std::string TextReader::ReadLine() {
+std::string TextReader::ReadLine() { return std::string(ReadLineView()); }
+
+std::string_view TextReader::ReadLineView() {
   if (pos_ >= end_) return {};
   const std::size_t start = pos_;
   std::size_t cr = data_.find(kCR, pos_);
   if (cr == std::string::npos || cr > end_) cr = end_;
-  std::string line = data_.substr(start, cr - start);
+  const std::string_view line(data_.data() + start, cr - start);
   pos_ = cr;
   if (pos_ < end_) {
     ++pos_;  // the CR
@@ -74,6 +76,16 @@ std::int32_t TextReader::ReadInt() { return RoundToInt32(ReadNumber()); }
 double ParseDecimal(std::string_view text) {
   std::size_t i = 0;
   const std::size_t n = text.size();
+  // Plain integers (the counts of the card archive, most numbers of the game's files) are
+  // converted directly; up to 15 digits the result is exactly what strtod gives.
+  if (n > 0 && n <= 16) {
+    std::size_t d = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (d < n && n - d <= 15) {
+      std::int64_t value = 0;
+      for (; d < n && text[d] >= '0' && text[d] <= '9'; ++d) value = value * 10 + (text[d] - '0');
+      if (d == n) return text[0] == '-' ? -static_cast<double>(value) : static_cast<double>(value);
+    }
+  }
   if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
   std::size_t digits = 0;
   while (i < n && text[i] >= '0' && text[i] <= '9') ++i, ++digits;

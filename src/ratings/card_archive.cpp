@@ -26,7 +26,7 @@ bool IsNoteLine(std::string_view line) {
 void ReadSegment(platform::TextReader& file, CardSegment& segment) {
   segment.position = file.Position();
   segment.lineCount = file.ReadInt();
-  segment.header = file.ReadLine();
+  segment.header.assign(file.ReadLineView());
   segment.keptCount = std::clamp(segment.lineCount, 0, kMaxKeptLines);
   segment.bye = false;
   if (segment.lines_.size() < static_cast<std::size_t>(segment.keptCount) + 1)
@@ -36,7 +36,7 @@ void ReadSegment(platform::TextReader& file, CardSegment& segment) {
   int firstNote = 0;
   for (int i = 1; i <= segment.keptCount; ++i) {
     std::string& line = segment.lines_[i];
-    line = file.ReadLine();
+    line.assign(file.ReadLineView());  // reuses the slot's buffer
     if (line.find("[BYE]") != std::string::npos) segment.bye = true;
     if (line.empty()) lastEmpty = i;
     if (i >= 2 && firstNote == 0 && IsNoteLine(line)) firstNote = i;
@@ -106,8 +106,9 @@ ResultSentenceText ResultSentence(std::span<const std::string> lines) {
   if (count == 0) return {"", 1};
   auto line = [&](int i) -> const std::string& { return lines[i - 1]; };
 
-  std::string s = line(1);
-  int next = 2;
+  ResultSentenceText result{line(1), 2};
+  std::string& s = result.text;
+  int& next = result.next;
   while (true) {
     if (!s.empty() && (s.back() == ':' || s.back() == '.')) break;
     if (next > count) return {"", 1};  // nothing left to complete it
@@ -118,13 +119,16 @@ ResultSentenceText ResultSentence(std::span<const std::string> lines) {
   }
 
   // Runs of blanks become one blank.
-  std::string collapsed;
-  collapsed.reserve(s.size());
-  for (char c : s) {
-    if (c == ' ' && !collapsed.empty() && collapsed.back() == ' ') continue;
-    collapsed.push_back(c);
+  auto at = s.find("  ");
+  if (at != std::string::npos) {
+    std::size_t out = at + 1;
+    for (std::size_t in = at + 1; in < s.size(); ++in) {
+      if (s[in] == ' ' && s[out - 1] == ' ') continue;
+      s[out++] = s[in];
+    }
+    s.resize(out);
   }
-  return {std::move(collapsed), next};
+  return result;
 }
 
 }  // namespace kav::ratings
