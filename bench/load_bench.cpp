@@ -2,10 +2,12 @@
 // the three points tables and the overall table) on a generated world of 2,000 wrestlers, 400
 // teams, 31 titles and about 5,000 records per points file, against reading the bytes of every
 // file that load reads once. Prints "RATIO load <load time / read time>".
+#include <unistd.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,13 +18,23 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-const char* const kFilesRead[] = {
-    "cardwre.map", "KAVRNKLT\\conf.cnf", "card.cfg", "..\\data\\wclasses.dat", "brands.dat",
-    "circdb.dat", "wwcl.dat", "..\\data\\wrestlrs.idx", "..\\data\\wrestlrs.dat", "card.ttl",
-    "details.ttl", "..\\data\\teams.dat", "card.pts", "cardt.pts", "cards.pts", "kav.cnf",
-    "..\\kav.cnf"};
+const char* const kFilesRead[] = {"cardwre.map",
+                                  "KAVRNKLT\\conf.cnf",
+                                  "card.cfg",
+                                  "..\\data\\wclasses.dat",
+                                  "brands.dat",
+                                  "circdb.dat",
+                                  "wwcl.dat",
+                                  "..\\data\\wrestlrs.idx",
+                                  "..\\data\\wrestlrs.dat",
+                                  "card.ttl",
+                                  "details.ttl",
+                                  "..\\data\\teams.dat",
+                                  "card.pts",
+                                  "cardt.pts",
+                                  "cards.pts",
+                                  "kav.cnf",
+                                  "..\\kav.cnf"};
 
 std::size_t g_sink = 0;
 
@@ -31,10 +43,15 @@ bool g_steps = false;  // --steps: the time of each step, for finding where the 
 template <typename F>
 double Seconds(F&& f);
 
+std::vector<std::pair<const char*, double>> g_stepTimes;  // the fastest time of each step
+
 template <typename F>
 void Step(const char* name, F&& f) {
   if (!g_steps) return f();
-  std::printf("  %-22s %8.3f ms\n", name, Seconds(f) * 1e3);
+  const double t = Seconds(f);
+  for (auto& [n, best] : g_stepTimes)
+    if (n == name) return void(best = std::min(best, t));
+  g_stepTimes.emplace_back(name, t);
 }
 
 void Load(const std::filesystem::path& game) {
@@ -67,20 +84,29 @@ void Load(const std::filesystem::path& game) {
   names.TearDown();
 }
 
+// Every file into a buffer of its own, as the load holds each file's bytes while it reads it.
 void ReadFiles(const std::filesystem::path& game) {
   kav::platform::FileSystem fs(game);
-  std::string bytes;
   for (const char* file : kFilesRead) {
+    std::string bytes;
     fs.ReadAll(file, bytes);
     g_sink += bytes.size();
   }
 }
 
+// The thread's processor time (the files are in the page cache, so reading them is processor
+// work too): other programs on a busy machine disturb it far less than the wall clock.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 template <typename F>
 double Seconds(F&& f) {
-  const auto start = Clock::now();
+  const double start = ThreadSeconds();
   f();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return ThreadSeconds() - start;
 }
 
 }  // namespace
@@ -104,20 +130,23 @@ int main(int argc, char** argv) {
   Load(game);  // warm the page cache and create the files the load creates
   ReadFiles(game);
   if (g_steps) {
-    Load(game);
+    for (int i = 0; i < 21; ++i) Load(game);
+    for (const auto& [name, best] : g_stepTimes)
+      std::printf("  %-16s %8.3f ms\n", name, best * 1e3);
     g_steps = false;
   }
 
   std::vector<double> load, read;
-  for (int i = 0; i < 15; ++i) {
+  for (int i = 0; i < 21; ++i) {
     load.push_back(Seconds([&] { Load(game); }));
     read.push_back(Seconds([&] { ReadFiles(game); }));
   }
   std::sort(load.begin(), load.end());
   std::sort(read.begin(), read.end());
-  const double l = load[load.size() / 2], r = read[read.size() / 2];
-  std::printf("load: %.3f ms, reading the files: %.3f ms (median of %zu)\n", l * 1e3, r * 1e3,
-              load.size());
+  // The fastest of the runs: the least disturbed by everything else the machine does.
+  const double l = load.front(), r = read.front();
+  std::printf("load: %.3f ms, reading the files: %.3f ms (fastest of %zu runs each)\n", l * 1e3,
+              r * 1e3, load.size());
   std::printf("RATIO load %.2f\n", l / r);
   std::error_code ec;
   if (given.empty()) std::filesystem::remove_all(root, ec);

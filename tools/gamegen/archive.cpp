@@ -250,7 +250,8 @@ class CardMaker {
     switch (finish) {
       case Finish::Pin:
         if (singles) return W + " pinned " + L + " in " + t + ".";
-        return W + " defeated " + L + " in " + t + " when " + Short(ws) + " pinned " + Short(ls) + ".";
+        return W + " defeated " + L + " in " + t + " when " + Short(ws) + " pinned " + Short(ls) +
+               ".";
       case Finish::WithMove:
         if (singles) return W + " pinned " + L + " with the " + move + " in " + t + ".";
         return W + " defeated " + L + " in " + t + " when " + Short(ws) + " pinned " + Short(ls) +
@@ -262,13 +263,17 @@ class CardMaker {
         if (singles) return W + " made " + L + " submit to the " + hold + " in " + t + ".";
         return W + " defeated " + L + " in " + t + " when " + Short(ws) + " made " + Short(ls) +
                " submit to the " + hold + ".";
-      case Finish::Dq: return W + " defeated " + L + " by disqualification in " + t + ".";
-      case Finish::Countout: return W + " defeated " + L + " by countout in " + t + ".";
+      case Finish::Dq:
+        return W + " defeated " + L + " by disqualification in " + t + ".";
+      case Finish::Countout:
+        return W + " defeated " + L + " by countout in " + t + ".";
       case Finish::PassedOut:
         return W + " defeated " + L + " in " + t + " when " + Short(ls) + " passed out in the " +
                hold + ".";
-      case Finish::Beat: return W + " beat " + L + " in " + t + ".";
-      case Finish::Falls: return W + " defeated " + L + " 2 falls to 1 in " + t + ".";
+      case Finish::Beat:
+        return W + " beat " + L + " in " + t + ".";
+      case Finish::Falls:
+        return W + " defeated " + L + " 2 falls to 1 in " + t + ".";
     }
     return {};
   }
@@ -278,13 +283,20 @@ class CardMaker {
       return SideText(a) + " drew with " + SideText(b) + " in " + t + ".";
     static const std::vector<std::string> kinds = {"a draw", "a draw", "a double countout",
                                                    "a double disqualification", "a no contest"};
-    return SideText(a) + " and " + SideText(b) + " battled to " + rng_.Pick(kinds) + " in " + t + ".";
+    return SideText(a) + " and " + SideText(b) + " battled to " + rng_.Pick(kinds) + " in " + t +
+           ".";
   }
 
   std::string Header(std::size_t size) {
-    static const std::vector<std::string> singles = {
-        "Singles Match", "Singles Match", "Singles Match", "Steel Cage Match", "Street Fight",
-        "Ladder Match", "No Disqualification Match", "Submission Match", "Lumberjack Match"};
+    static const std::vector<std::string> singles = {"Singles Match",
+                                                     "Singles Match",
+                                                     "Singles Match",
+                                                     "Steel Cage Match",
+                                                     "Street Fight",
+                                                     "Ladder Match",
+                                                     "No Disqualification Match",
+                                                     "Submission Match",
+                                                     "Lumberjack Match"};
     static const std::vector<std::string> tag = {"Tag Team Match", "Tag Team Match",
                                                  "Tornado Tag Match", "Texas Tornado Match"};
     if (size == 1) return rng_.Pick(singles);
@@ -308,10 +320,12 @@ class CardMaker {
     if (titleMatch && !(draw && a_.holders[title].people.empty())) {
       TitleHolder& holder = a_.holders[title];
       const bool vacant = holder.people.empty();
-      const bool changes = vacant || (!draw && !aWins && finish != Finish::Dq && finish != Finish::Countout);
+      const bool changes =
+          vacant || (!draw && !aWins && finish != Finish::Dq && finish != Finish::Countout);
       const Side& newHolder = vacant ? winner : changes ? b : a;
-      const std::string note = "(" + HolderText(newHolder) + (changes ? " won the " : " retained the ") +
-                               w_.titles[title].name + ".)";
+      const std::string note = std::string("(").append(HolderText(newHolder)) +
+                               (changes ? " won the " : " retained the ") + w_.titles[title].name +
+                               ".)";
       lines.push_back("");
       AddWrapped(lines, note);
       holder.people = newHolder.people;
@@ -375,11 +389,18 @@ class CardMaker {
   std::string EliminationLine(int by, int out) {
     const std::string t = " (" + Time(false) + ")";
     switch (rng_.Below(5)) {
-      case 0: return "  x " + Short(by) + " defeated " + Short(out) + " via the " + rng_.Pick(w_.moves) + t;
-      case 1: return "  x " + Short(by) + " beat " + Short(out) + " by countout" + t;
-      case 2: return "  x " + Short(by) + " defeated " + Short(out) + " after the " + rng_.Pick(w_.moves) + t;
-      case 3: return "  x " + Short(by) + " beat " + Short(out) + " by disqualification" + t;
-      default: return "  x " + Short(by) + " defeated " + Short(out) + t;
+      case 0:
+        return "  x " + Short(by) + " defeated " + Short(out) + " via the " + rng_.Pick(w_.moves) +
+               t;
+      case 1:
+        return "  x " + Short(by) + " beat " + Short(out) + " by countout" + t;
+      case 2:
+        return "  x " + Short(by) + " defeated " + Short(out) + " after the " +
+               rng_.Pick(w_.moves) + t;
+      case 3:
+        return "  x " + Short(by) + " beat " + Short(out) + " by disqualification" + t;
+      default:
+        return "  x " + Short(by) + " defeated " + Short(out) + t;
     }
   }
 
@@ -426,7 +447,8 @@ class CardMaker {
       const int out = 1 + rng_.Below(static_cast<int>(left.size()) - 1);
       int by = rng_.Below(static_cast<int>(left.size()));
       if (by == out) by = 0;
-      lines.push_back("  x " + Short(left[by]) + " threw out " + Short(left[out]) + " (" + Time(false) + ")");
+      lines.push_back("  x " + Short(left[by]) + " threw out " + Short(left[out]) + " (" +
+                      Time(false) + ")");
       left.erase(left.begin() + out);
     }
     Add(rumble ? "Royal Rumble" : "Battle Royal", std::move(lines));
@@ -470,8 +492,8 @@ class CardMaker {
     AddWrapped(lines, Shown(a, true) + " talked about " + P(b).cardName +
                           " and promised to settle their feud in front of the whole arena.");
     if (rng_.Percent(30))
-      AddWrapped(lines, "The fans were reminded that " + P(a).cardName + " pinned " + P(b).cardName +
-                            " in 0:04:12 the last time they met.");
+      AddWrapped(lines, "The fans were reminded that " + P(a).cardName + " pinned " +
+                            P(b).cardName + " in 0:04:12 the last time they met.");
     Add(rng_.Percent(30) ? "Backstage Interview" : "Interview", std::move(lines));
   }
 
@@ -488,7 +510,8 @@ class CardMaker {
     std::vector<std::string> lines;
     AddWrapped(lines, "The " + w_.titles[t].name + " has been declared vacant.");
     lines.push_back("");
-    AddWrapped(lines, "(" + HolderText(side) + " vacated the " + w_.titles[t].name + ".)");
+    AddWrapped(lines, std::string("(").append(HolderText(side)) + " vacated the " +
+                          w_.titles[t].name + ".)");
     Add("Announcement", std::move(lines));
     a_.holders[t] = TitleHolder{};
     retired_[t] = true;

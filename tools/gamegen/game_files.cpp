@@ -51,8 +51,8 @@ class Writer {
 
 std::string WrestlerRecord(const Person& p, Rng& rng, int id) {
   static const std::vector<std::string> towns = {
-      "Parts Unknown", "Calgary, Alberta", "Amarillo, Texas", "Minneapolis, Minnesota",
-      "Tokyo, Japan", "Mexico City, Mexico", "Manchester, England", "Charlotte, North Carolina"};
+      "Parts Unknown", "Calgary, Alberta",    "Amarillo, Texas",     "Minneapolis, Minnesota",
+      "Tokyo, Japan",  "Mexico City, Mexico", "Manchester, England", "Charlotte, North Carolina"};
   std::string s;
   Line(s, p.recordName);
   Line(s, p.recordShort);
@@ -178,8 +178,8 @@ bool WriteGame(const std::filesystem::path& root, const World& w, const Archive&
     for (const TitleInfo& t : w.titles) {
       Line(s, t.name);
       Line(s, t.weightClass == 0 ? std::string("All") : w.weightClasses[t.weightClass - 1].name);
-      Line(s, std::string(database::GenderText(t.gender)) + "|" + std::to_string(t.styleMask) + "|" +
-                  (t.brand == 0 ? std::string() : w.brands[t.brand - 1]));
+      Line(s, std::string(database::GenderText(t.gender)) + "|" + std::to_string(t.styleMask) +
+                  "|" + (t.brand == 0 ? std::string() : w.brands[t.brand - 1]));
     }
     out.File("game\\details.ttl", s);
   }
@@ -216,8 +216,9 @@ bool WriteGame(const std::filesystem::path& root, const World& w, const Archive&
     Line(s, Scrambled("AddPointsForWin=700"));
     Line(s, "deductpointsforloss=300");
     Line(s, Scrambled("TitleBonusValue=8000"));
-    Line(s, " " + Scrambled("AddPointsForWin=1"));  // a blank in front: not a scrambled line
-    Line(s, "TitleBonusValue =1");                   // a blank before "=": not the key
+    Line(s, std::string(" ").append(
+                Scrambled("AddPointsForWin=1")));  // a blank in front: not a scrambled line
+    Line(s, "TitleBonusValue =1");                 // a blank before "=": not the key
     out.File("game\\kav.cnf", s);
   }
   out.File("game\\card.cfg", "0\r\n1\r\n");

@@ -35,8 +35,10 @@ int main(int argc, char** argv) {
   std::string outDir;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    long long* target = arg == "--seed" ? &seed : arg == "--wrestlers" ? &wrestlers
-                        : arg == "--cards" ? &cards : nullptr;
+    long long* target = arg == "--seed"        ? &seed
+                        : arg == "--wrestlers" ? &wrestlers
+                        : arg == "--cards"     ? &cards
+                                               : nullptr;
     if (target) {
       if (i + 1 >= argc || !ReadNumber(argv[++i], *target)) return Usage();
     } else if (!arg.empty() && arg[0] != '-' && outDir.empty()) {

@@ -29,7 +29,8 @@ class Rng {
   }
   template <typename T>
   void Shuffle(std::vector<T>& items) {
-    for (std::size_t i = items.size(); i > 1; --i) std::swap(items[i - 1], items[Below(static_cast<int>(i))]);
+    for (std::size_t i = items.size(); i > 1; --i)
+      std::swap(items[i - 1], items[Below(static_cast<int>(i))]);
   }
 
  private:

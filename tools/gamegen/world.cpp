@@ -10,62 +10,93 @@ namespace kav::gamegen {
 namespace {
 
 const std::vector<std::string> kMaleFirst = {
-    "Adam", "Alex", "Andre", "Barry", "Ben", "Bill", "Bobby", "Brad", "Brett", "Brian",
-    "Bruce", "Buck", "Carl", "Chad", "Chris", "Chuck", "Clay", "Cody", "Colt", "Curt",
-    "Dan", "Darren", "Dave", "Dean", "Derek", "Dick", "Don", "Doug", "Duke", "Dusty",
-    "Earl", "Eddie", "Eric", "Frank", "Gary", "Gene", "Glen", "Greg", "Hank", "Harley",
-    "Jack", "Jake", "Jerry", "Jim", "Joe", "John", "Johnny", "Kevin", "Kurt", "Lance",
-    "Larry", "Lex", "Mark", "Marty", "Matt", "Mike", "Nick", "Owen", "Paul", "Pete",
-    "Randy", "Ray", "Rick", "Rob", "Ron", "Ross", "Roy", "Scott", "Sean", "Shane",
-    "Sid", "Stan", "Steve", "Ted", "Terry", "Tom", "Tony", "Troy", "Vince", "Wade"};
+    "Adam",  "Alex",   "Andre", "Barry", "Ben",   "Bill",  "Bobby",  "Brad",  "Brett", "Brian",
+    "Bruce", "Buck",   "Carl",  "Chad",  "Chris", "Chuck", "Clay",   "Cody",  "Colt",  "Curt",
+    "Dan",   "Darren", "Dave",  "Dean",  "Derek", "Dick",  "Don",    "Doug",  "Duke",  "Dusty",
+    "Earl",  "Eddie",  "Eric",  "Frank", "Gary",  "Gene",  "Glen",   "Greg",  "Hank",  "Harley",
+    "Jack",  "Jake",   "Jerry", "Jim",   "Joe",   "John",  "Johnny", "Kevin", "Kurt",  "Lance",
+    "Larry", "Lex",    "Mark",  "Marty", "Matt",  "Mike",  "Nick",   "Owen",  "Paul",  "Pete",
+    "Randy", "Ray",    "Rick",  "Rob",   "Ron",   "Ross",  "Roy",    "Scott", "Sean",  "Shane",
+    "Sid",   "Stan",   "Steve", "Ted",   "Terry", "Tom",   "Tony",   "Troy",  "Vince", "Wade"};
 const std::vector<std::string> kFemaleFirst = {
-    "Alundra", "Amy", "Beth", "Candy", "Carla", "Dana", "Debbie", "Donna", "Gail", "Jackie",
-    "Jenny", "Judy", "Kelly", "Kim", "Lana", "Leilani", "Linda", "Lisa", "Luna", "Madusa",
-    "Mae", "Maria", "Melina", "Molly", "Nora", "Paige", "Rita", "Rosa", "Sable", "Sandy",
-    "Sara", "Sherri", "Stacy", "Tammy", "Terri", "Tina", "Trish", "Velvet", "Wendi", "Zelda"};
+    "Alundra", "Amy",    "Beth",  "Candy",  "Carla", "Dana",   "Debbie", "Donna",
+    "Gail",    "Jackie", "Jenny", "Judy",   "Kelly", "Kim",    "Lana",   "Leilani",
+    "Linda",   "Lisa",   "Luna",  "Madusa", "Mae",   "Maria",  "Melina", "Molly",
+    "Nora",    "Paige",  "Rita",  "Rosa",   "Sable", "Sandy",  "Sara",   "Sherri",
+    "Stacy",   "Tammy",  "Terri", "Tina",   "Trish", "Velvet", "Wendi",  "Zelda"};
 const std::vector<std::string> kLast = {
-    "Adams", "Anderson", "Austin", "Backlund", "Bates", "Blackwell", "Blair", "Brody",
-    "Bradley", "Brisco", "Brown", "Cage", "Callahan", "Carter", "Casey", "Cole", "Colon",
-    "Cooper", "Crockett", "Dalton", "Daniels", "Decker", "Dillon", "Douglas", "Duncan",
-    "Eaton", "Edwards", "Ellering", "Enos", "Fargo", "Fields", "Fuller", "Funk", "Garvin",
-    "Gibson", "Gordy", "Graham", "Guerrero", "Hansen", "Harris", "Hart", "Hayes", "Hennig",
-    "Holly", "Horowitz", "Houston", "Jarrett", "Johnson", "Jones", "Kane", "Kelly", "Knight",
-    "Koloff", "Landel", "Lane", "Lawler", "Lewis", "Lombardi", "Malenko", "Martel", "Mathews",
-    "Miller", "Morgan", "Morton", "Muraco", "Murdoch", "Neidhart", "Nelson", "Norton", "Orndorff",
-    "Patterson", "Pillman", "Race", "Reed", "Rhodes", "Richards", "Roberts", "Rogers", "Rose",
-    "Rude", "Santana", "Savage", "Sawyer", "Scott", "Sharpe", "Slater", "Snow", "Steele",
-    "Steiner", "Stevens", "Studd", "Sullivan", "Taylor", "Thesz", "Tolos", "Valentine",
-    "Vaughn", "Wallace", "Ware", "Watts", "Windham", "Wright", "Youngblood", "Zbyszko"};
+    "Adams",     "Anderson", "Austin",   "Backlund", "Bates",      "Blackwell", "Blair",
+    "Brody",     "Bradley",  "Brisco",   "Brown",    "Cage",       "Callahan",  "Carter",
+    "Casey",     "Cole",     "Colon",    "Cooper",   "Crockett",   "Dalton",    "Daniels",
+    "Decker",    "Dillon",   "Douglas",  "Duncan",   "Eaton",      "Edwards",   "Ellering",
+    "Enos",      "Fargo",    "Fields",   "Fuller",   "Funk",       "Garvin",    "Gibson",
+    "Gordy",     "Graham",   "Guerrero", "Hansen",   "Harris",     "Hart",      "Hayes",
+    "Hennig",    "Holly",    "Horowitz", "Houston",  "Jarrett",    "Johnson",   "Jones",
+    "Kane",      "Kelly",    "Knight",   "Koloff",   "Landel",     "Lane",      "Lawler",
+    "Lewis",     "Lombardi", "Malenko",  "Martel",   "Mathews",    "Miller",    "Morgan",
+    "Morton",    "Muraco",   "Murdoch",  "Neidhart", "Nelson",     "Norton",    "Orndorff",
+    "Patterson", "Pillman",  "Race",     "Reed",     "Rhodes",     "Richards",  "Roberts",
+    "Rogers",    "Rose",     "Rude",     "Santana",  "Savage",     "Sawyer",    "Scott",
+    "Sharpe",    "Slater",   "Snow",     "Steele",   "Steiner",    "Stevens",   "Studd",
+    "Sullivan",  "Taylor",   "Thesz",    "Tolos",    "Valentine",  "Vaughn",    "Wallace",
+    "Ware",      "Watts",    "Windham",  "Wright",   "Youngblood", "Zbyszko"};
 const std::vector<std::string> kSyllableStart = {
-    "Bar", "Bel", "Bran", "Cal", "Cor", "Dar", "Del", "Dom", "Fal", "Gar", "Hal", "Jan",
-    "Kel", "Kor", "Lan", "Mar", "Mor", "Nor", "Pal", "Ral", "San", "Sel", "Tal", "Tor",
-    "Val", "Ver", "Wal", "Win", "Zan", "Kraw", "Stan", "Mal"};
+    "Bar", "Bel", "Bran", "Cal", "Cor", "Dar", "Del", "Dom",  "Fal",  "Gar", "Hal",
+    "Jan", "Kel", "Kor",  "Lan", "Mar", "Mor", "Nor", "Pal",  "Ral",  "San", "Sel",
+    "Tal", "Tor", "Val",  "Ver", "Wal", "Win", "Zan", "Kraw", "Stan", "Mal"};
 const std::vector<std::string> kSyllableEnd = {
-    "ano", "berg", "bury", "czyk", "den", "dez", "ford", "ham", "ini", "ley", "lin", "man",
-    "more", "nik", "off", "ova", "quist", "ridge", "sen", "ski", "son", "stein", "ton", "vic",
-    "well", "wick", "worth", "zek", "ardo", "etti", "ovic", "ander"};
+    "ano", "berg", "bury", "czyk", "den",   "dez",   "ford",  "ham",  "ini",  "ley",  "lin",
+    "man", "more", "nik",  "off",  "ova",   "quist", "ridge", "sen",  "ski",  "son",  "stein",
+    "ton", "vic",  "well", "wick", "worth", "zek",   "ardo",  "etti", "ovic", "ander"};
 const std::vector<std::string> kAdjectives = {
-    "Midnight", "Iron", "Wild", "Golden", "Savage", "Rock", "Road", "Steel", "Southern",
-    "Killer", "Fabulous", "Flying", "Hart", "Nasty", "Natural", "Heavenly", "Mighty", "Royal",
-    "Young", "Dynamite", "Blue", "Black", "Silver", "Thunder", "Desert", "Brain", "Legion",
-    "Power", "Rough", "Outlaw", "Masked", "Cosmic", "Atomic", "Hollywood", "Texas", "Arctic"};
+    "Midnight", "Iron",      "Wild",     "Golden",   "Savage", "Rock",   "Road",    "Steel",
+    "Southern", "Killer",    "Fabulous", "Flying",   "Hart",   "Nasty",  "Natural", "Heavenly",
+    "Mighty",   "Royal",     "Young",    "Dynamite", "Blue",   "Black",  "Silver",  "Thunder",
+    "Desert",   "Brain",     "Legion",   "Power",    "Rough",  "Outlaw", "Masked",  "Cosmic",
+    "Atomic",   "Hollywood", "Texas",    "Arctic"};
 const std::vector<std::string> kNouns = {
-    "Riders", "Express", "Warriors", "Connection", "Busters", "Bombers", "Sheiks", "Brothers",
-    "Destroyers", "Bulldogs", "Machines", "Raiders", "Rockers", "Horsemen", "Outlaws",
-    "Crushers", "Hitmen", "Assassins", "Vikings", "Titans", "Cowboys", "Wolves", "Demolition",
-    "Invaders", "Patriots", "Gladiators", "Knights", "Renegades", "Nation", "Hooligans"};
-const std::vector<std::string> kManagerFirst = {"Bobby", "Jimmy", "Paul", "Gary", "Harvey",
-                                                "Slick", "Oliver", "Percy", "Skandor",
-                                                "Sunny", "Missy", "Woman", "Teddy", "Lou"};
-const std::vector<std::string> kManagerLast = {"Heenan", "Hart", "Bearer", "Ellering", "Hart",
-                                               "Wippleman", "Humperdink", "Pringle", "Cornette",
-                                               "Albano", "Blassie", "Valiant", "Dangerously"};
-const std::vector<std::string> kRegions = {
-    "World", "North American", "Intercontinental", "United States", "European", "Pacific",
-    "Southern", "Eastern", "Western", "Canadian", "Mexican", "Asian", "Atlantic", "Texas",
-    "Mid-South", "Central", "Northern", "Caribbean", "Florida", "Global", "Continental",
-    "International", "National", "Southwest", "Midwest", "Great Lakes", "Pan-Pacific",
-    "Oriental", "British Commonwealth", "Trans-Atlantic", "Americas"};
+    "Riders",   "Express",    "Warriors",   "Connection", "Busters",    "Bombers",
+    "Sheiks",   "Brothers",   "Destroyers", "Bulldogs",   "Machines",   "Raiders",
+    "Rockers",  "Horsemen",   "Outlaws",    "Crushers",   "Hitmen",     "Assassins",
+    "Vikings",  "Titans",     "Cowboys",    "Wolves",     "Demolition", "Invaders",
+    "Patriots", "Gladiators", "Knights",    "Renegades",  "Nation",     "Hooligans"};
+const std::vector<std::string> kManagerFirst = {"Bobby", "Jimmy",  "Paul",  "Gary",    "Harvey",
+                                                "Slick", "Oliver", "Percy", "Skandor", "Sunny",
+                                                "Missy", "Woman",  "Teddy", "Lou"};
+const std::vector<std::string> kManagerLast = {
+    "Heenan",  "Hart",     "Bearer", "Ellering", "Hart",    "Wippleman",  "Humperdink",
+    "Pringle", "Cornette", "Albano", "Blassie",  "Valiant", "Dangerously"};
+const std::vector<std::string> kRegions = {"World",
+                                           "North American",
+                                           "Intercontinental",
+                                           "United States",
+                                           "European",
+                                           "Pacific",
+                                           "Southern",
+                                           "Eastern",
+                                           "Western",
+                                           "Canadian",
+                                           "Mexican",
+                                           "Asian",
+                                           "Atlantic",
+                                           "Texas",
+                                           "Mid-South",
+                                           "Central",
+                                           "Northern",
+                                           "Caribbean",
+                                           "Florida",
+                                           "Global",
+                                           "Continental",
+                                           "International",
+                                           "National",
+                                           "Southwest",
+                                           "Midwest",
+                                           "Great Lakes",
+                                           "Pan-Pacific",
+                                           "Oriental",
+                                           "British Commonwealth",
+                                           "Trans-Atlantic",
+                                           "Americas"};
 
 std::string SurnamePool(Rng& rng) {
   if (rng.Percent(40)) return rng.Pick(kLast);
@@ -93,7 +124,11 @@ void AddSpecialPeople(World& w, std::set<std::string>& used) {
       {"Jos\xE9 Ram\xEDrez", "Jos\xE9 Ram\xEDrez", "Ram\xEDrez", 0},
       {"Big Tony Vance", "Tony Vance", "Tony", 0},  // circdb has a newer name
       {"Rey Cortez", "Rey Cortez", "Rey", 0},
-      {"Ren\xE9" "e M\xFCller", "Ren\xE9" "e M\xFCller", "M\xFCller", 1},
+      {"Ren\xE9"
+       "e M\xFCller",
+       "Ren\xE9"
+       "e M\xFCller",
+       "M\xFCller", 1},
   };
   for (const Special& s : specials) {
     Person p;
@@ -117,13 +152,14 @@ int TeamOf(const World& world, int a, int b) {
 World BuildWorld(Rng& rng, int rosterSize, int cards) {
   World w;
   w.cards = cards;
-  w.moves = {"Piledriver", "DDT", "Powerbomb", "Figure Four", "Superkick", "Clothesline",
-             "Tombstone", "Diving Elbow", "Stunner", "Spinebuster", "Moonsault", "Lariat",
-             "Backbreaker", "Leg Drop", "Frog Splash", "German Suplex", "Bulldog", "Atomic Drop"};
-  w.holds = {"Sharpshooter", "Camel Clutch", "Sleeper", "Crossface", "Ankle Lock",
-             "Boston Crab", "Cobra Clutch", "Abdominal Stretch", "Armbar", "Dragon Sleeper"};
-  w.weightClasses = {{"Heavyweight", 220, 999}, {"Light Heavyweight", 190, 230},
-                     {"Cruiserweight", 0, 219}};
+  w.moves = {"Piledriver",    "DDT",       "Powerbomb",    "Figure Four", "Superkick",
+             "Clothesline",   "Tombstone", "Diving Elbow", "Stunner",     "Spinebuster",
+             "Moonsault",     "Lariat",    "Backbreaker",  "Leg Drop",    "Frog Splash",
+             "German Suplex", "Bulldog",   "Atomic Drop"};
+  w.holds = {"Sharpshooter", "Camel Clutch", "Sleeper",           "Crossface", "Ankle Lock",
+             "Boston Crab",  "Cobra Clutch", "Abdominal Stretch", "Armbar",    "Dragon Sleeper"};
+  w.weightClasses = {
+      {"Heavyweight", 220, 999}, {"Light Heavyweight", 190, 230}, {"Cruiserweight", 0, 219}};
   w.brands = {"Monday Brawl", "Friday Clash"};
 
   std::set<std::string> used;
@@ -145,15 +181,18 @@ World BuildWorld(Rng& rng, int rosterSize, int cards) {
   for (std::size_t i = 0; i < w.people.size(); ++i) {
     Person& p = w.people[i];
     p.cardName = p.name;
-    p.shortName = p.recordName == p.name ? p.recordShort
-                                         : std::string(database::DerivedShortName(p.name));
+    p.shortName =
+        p.recordName == p.name ? p.recordShort : std::string(database::DerivedShortName(p.name));
     p.weight = p.gender ? rng.Between(105, 165) : rng.Between(175, 335);
     p.attributes = rng.Below(1 << 16) | (rng.Percent(20) ? 262144 : 0);
     p.style = rng.Below(256);
     if (p.onRoster) {
       const int r = rng.Below(100);
-      p.status = r < 80 ? rng.Between(1, 99) : r < 86 ? 0 : r < 90 ? rng.Between(101, 160)
-                 : r < 96 ? 100 : -1;
+      p.status = r < 80   ? rng.Between(1, 99)
+                 : r < 86 ? 0
+                 : r < 90 ? rng.Between(101, 160)
+                 : r < 96 ? 100
+                          : -1;
       p.activeFrom = rng.Percent(50) ? 0 : rng.Below(std::max(1, cards / 2));
       p.activeTo = cards;
       if (rng.Percent(15)) p.weightClass = rng.Between(0, static_cast<int>(w.weightClasses.size()));
@@ -192,7 +231,8 @@ World BuildWorld(Rng& rng, int rosterSize, int cards) {
   // Tag teams: two wrestlers of the same gender, mostly from the roster.
   std::set<std::string> teamNames;
   const int teamCount = std::max(2, rosterSize / 5);
-  for (int tries = 0; static_cast<int>(w.teams.size()) < teamCount && tries < teamCount * 50; ++tries) {
+  for (int tries = 0; static_cast<int>(w.teams.size()) < teamCount && tries < teamCount * 50;
+       ++tries) {
     const int a = rng.Percent(85) ? w.roster[rng.Below(static_cast<int>(w.roster.size()))]
                                   : rng.Below(people);
     const int b = rng.Percent(85) ? w.roster[rng.Below(static_cast<int>(w.roster.size()))]

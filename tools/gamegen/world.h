@@ -24,9 +24,9 @@ struct Person {
   int weight = 0;
   int attributes = 0;  // bit 18 adds 1024 to the styles
   int style = 0;
-  int manager = -1;                   // index into World::managers, -1: none
-  int activeFrom = 0, activeTo = 0;   // cards (0-based) in which the wrestler may appear
-  int weightClass = 0, brand = 0;     // the user's mapping (wwcl.dat), 0: none
+  int manager = -1;                  // index into World::managers, -1: none
+  int activeFrom = 0, activeTo = 0;  // cards (0-based) in which the wrestler may appear
+  int weightClass = 0, brand = 0;    // the user's mapping (wwcl.dat), 0: none
 };
 
 struct TeamInfo {
@@ -36,9 +36,9 @@ struct TeamInfo {
 
 struct TitleInfo {
   std::string name;
-  int matchType = 1;  // people per side
-  int gender = 2;     // 2 all, 0 male, 1 female (details.ttl)
-  int competitorGender = 0;  // who competes for it
+  int matchType = 1;                              // people per side
+  int gender = 2;                                 // 2 all, 0 male, 1 female (details.ttl)
+  int competitorGender = 0;                       // who competes for it
   int weightClass = 0, styleMask = 0, brand = 0;  // details.ttl
 };
 
