@@ -94,8 +94,9 @@ class FileSystem {
   void FlushLogs();
 
   // Starts the text viewer on a file without waiting for it: $KAV_VIEWER when set, else
-  // xdg-open. The program and the file are separate arguments; no shell sees the name. A
-  // viewer that cannot be started is passed over.
+  // the system's viewer (DefaultViewer: notepad on Windows, xdg-open elsewhere). The program and
+  // the file are separate arguments; no shell sees the name. A viewer that cannot be started is
+  // passed over.
   void StartViewer(std::string_view gamePath);
   // Replaces how the viewer is started (the script backend reports instead of starting).
   // The starter gets the path as given and the resolved native path.

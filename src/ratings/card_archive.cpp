@@ -1,6 +1,7 @@
 #include "ratings/card_archive.h"
 
 #include <algorithm>
+#include <string>
 
 namespace kav::ratings {
 
@@ -53,15 +54,39 @@ void ReadSegment(platform::TextReader& file, CardSegment& segment) {
   }
 }
 
+namespace {
+
+// The highest number of the card files in the working folder ("cardra.001" ... as
+// CardFileNumberText writes them), 0 when there is none.
+std::int64_t LastCardFileNumber(platform::FileSystem& fs) {
+  constexpr std::string_view kPrefix = "cardra.";
+  std::int64_t last = 0;
+  for (const std::string& name : fs.List("cardra.*")) {
+    const std::string_view digits = std::string_view(name).substr(kPrefix.size());
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
+    const int number = std::stoi(std::string(digits));
+    if (CardFileNumberText(number) == digits) last = std::max<std::int64_t>(last, number);
+  }
+  return last;
+}
+
+}  // namespace
+
 CardArchiveReader::CardArchiveReader(platform::FileSystem& fs) : fs_(fs) {
   platform::TextReader inf = fs_.OpenText("card.inf");
   cardCount_ = std::max(0, inf.ReadInt());
+  // Cards after the last card file present can hold no segments. A card.inf announcing far
+  // more cards than the files hold (up to 2^31 - 1) must not keep the walk going for hours.
+  walkEnd_ =
+      static_cast<int>(std::min<std::int64_t>(cardCount_, LastCardFileNumber(fs_) * kCardsPerFile));
 }
 
 bool CardArchiveReader::NextCard() {
   while (NextSegment() != nullptr) {
   }
-  if (card_ >= cardCount_) return false;
+  if (card_ >= walkEnd_) return false;
   ++card_;
   if ((card_ - 1) % kCardsPerFile == 0) {
     fileName_ = CardFileName(card_);
