@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A walk of a short input cannot hand out more segments than the files have lines.
     Check(segments <= static_cast<int>(size) + 1);
   }
-  Check(lastCard == archive.CardCount());
+  // The walk visits the cards that the two files can hold, and no more than card.inf names.
+  Check(lastCard <= archive.CardCount() && lastCard <= 2 * r::kCardsPerFile);
   return 0;
 }

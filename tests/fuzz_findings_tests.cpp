@@ -1,10 +1,14 @@
-// What the fuzz targets of fuzz/ found, each kept as a case so that it stays fixed. The inputs
-// are cut down to what shows the fault.
+// What the fuzz targets of fuzz/ and the hostile game folders found, each kept as a case so that
+// it stays fixed. The inputs are cut down to what shows the fault.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "database/name_store.h"
+#include "database/participants.h"
+#include "database/roster.h"
+#include "history/result_line.h"
 #include "platform/file_system.h"
 #include "ratings/card_archive.h"
 #include "support/temp_dir.h"
@@ -46,6 +50,60 @@ TEST(FuzzFindings, ACardCountBelowTheFilesStillEndsTheWalk) {
   int cards = 0;
   archive.Walk([](const ratings::CardSegment&) {}, [&](int) { ++cards; });
   EXPECT_EQ(cards, 1);
+}
+
+// Cleaning a participant text rebuilt the whole text for every parenthesis and bracket note: a
+// line of a megabyte of notes took minutes. The cleaning now takes one pass, with the same
+// result as note by note.
+TEST(FuzzFindings, CleaningAMegabyteOfNotesTakesOnePass) {
+  // Without a comma in front, a note keeps nothing before it: of 300000 notes one "x" stays.
+  std::string notes;
+  for (int i = 0; i < 300000; ++i) notes += "(x)";
+  EXPECT_EQ(database::CleanParticipantText(notes), "x");
+  std::string listed;
+  for (int i = 0; i < 300000; ++i) listed += "T (x), ";
+  EXPECT_EQ(database::CleanParticipantText(listed).size(), 300000u * 3);
+  std::string brackets;
+  for (int i = 0; i < 300000; ++i) brackets += "a [b]";
+  EXPECT_EQ(database::CleanParticipantText(brackets), std::string(300000, 'a'));
+  std::string unclosed(1 << 20, '(');
+  EXPECT_EQ(database::CleanParticipantText(unclosed + ")"), std::string((1 << 20) - 1, '('));
+  // Note by note, as before: a kept "(" after a comma, nested notes, and a note that forms a
+  // new one.
+  EXPECT_EQ(database::CleanParticipantText("a,(b)c)"), "a,(bc");
+  EXPECT_EQ(database::CleanParticipantText("X, T ((A and B))"), "X, A and B");
+  EXPECT_EQ(database::CleanParticipantText("a [b [c] d] e"), "a d] e");
+  EXPECT_EQ(database::CleanParticipantText("[x]y [z]"), "y");
+}
+
+// A result line naming thousands of people made every one a participant, and each of their
+// history entries repeated the whole list: gigabytes for one line. A participant text gives at
+// most 100 people, so a match has at most 200.
+TEST(FuzzFindings, AParticipantTextGivesAtMostAHundredPeople) {
+  TempDir dir;
+  platform::FileSystem fs(dir.Path());
+  database::NameStore names;
+  names.Start();
+  database::Database db;
+  for (const char* n : {"A", "B"}) {
+    database::Wrestler w;
+    w.name = names.Make(n);
+    db.wrestlers.push_back(w);
+  }
+  database::IndexWrestlerNames(db);
+  database::RunState run;
+  history::HistoryState state;
+  history::ChronixContext ctx{fs, db, run, state};
+  std::string many;
+  for (int i = 0; i < 5000; ++i) many += "A, ";
+  many += "B";
+  const std::string sentence = many + " defeated " + many + " in 0:01:00.";
+  const auto result =
+      history::ParseResultLine(ctx, sentence, many.size() + 1, history::Reading::Win);
+  ASSERT_EQ(result.participants.size(), 2 * history::kMaxNamesPerText);
+  EXPECT_EQ(result.participants.front().name, "A");
+  EXPECT_EQ(result.participants.front().resultCode, 1);
+  EXPECT_EQ(result.participants.back().resultCode, 0);
 }
 
 }  // namespace

@@ -8,13 +8,12 @@
 // ..\kav.cnf), leave no temporary file behind, exit with 0, and show the fallbacks (empty
 // tables, zero values) where the input gives nothing usable.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -90,8 +89,8 @@ std::string ReadWhole(const fs::path& p) {
 // The scratch files of a run live outside the folders under test.
 fs::path Scratch(const std::string& what) {
   static int counter = 0;
-  return fs::temp_directory_path() / ("kav-hostile-" + std::to_string(getpid()) + "-" +
-                                      std::to_string(++counter) + "-" + what);
+  return fs::temp_directory_path() /
+         ("kav-hostile-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" + what);
 }
 
 BoundedRun RunBounded(const fs::path& workingFolder, const std::string& script,
@@ -233,13 +232,17 @@ class HostileWorld {
 };
 
 // The game files every run reads, as paths below root.
-const char* const kReadFiles[] = {
-    "game/cardwre.map", "game/card.cfg",    "game/KAVRNKLT/conf.cnf", "game/KAVCHRNX/conf.cnf",
-    "game/brands.dat",  "game/circdb.dat",  "game/wwcl.dat",          "game/card.ttl",
-    "game/details.ttl", "game/card.pts",    "game/cardt.pts",         "game/cards.pts",
-    "game/kav.cnf",     "game/teams.dat",   "game/card.inf",          "game/cardra.001",
-    "game/card.ovv",    "data/wclasses.dat", "data/wrestlrs.dat",     "data/wrestlrs.idx",
-    "data/teams.dat",   "kav.cnf"};
+const char* const kReadFiles[] = {"game/cardwre.map",       "game/card.cfg",
+                                  "game/KAVRNKLT/conf.cnf", "game/KAVCHRNX/conf.cnf",
+                                  "game/brands.dat",        "game/circdb.dat",
+                                  "game/wwcl.dat",          "game/card.ttl",
+                                  "game/details.ttl",       "game/card.pts",
+                                  "game/cardt.pts",         "game/cards.pts",
+                                  "game/kav.cnf",           "game/teams.dat",
+                                  "game/card.inf",          "game/cardra.001",
+                                  "game/card.ovv",          "data/wclasses.dat",
+                                  "data/wrestlrs.dat",      "data/wrestlrs.idx",
+                                  "data/teams.dat",         "kav.cnf"};
 
 std::string Lines(const std::vector<std::string>& lines) {
   std::string out;
@@ -288,8 +291,8 @@ std::size_t ItemCount(const BoundedRun& run, int id) {
 // first run showed it.
 std::string RankletScript(const BoundedRun& look, const std::vector<std::size_t>& contenders) {
   std::ostringstream s;
-  for (int id : {1002, 1003, 1004, 1007, 1009, 1010, 1011, 1057, 1058, 1056, 1059, 1060, 1061,
-                 1064, 1063, 1040, 1040})
+  for (int id : {1002, 1003, 1004, 1007, 1009, 1010, 1011, 1057, 1058, 1056, 1059, 1060, 1061, 1064,
+                 1063, 1040, 1040})
     s << "click " << id << "\n";
   for (std::size_t i = 0; i < std::min<std::size_t>(ItemCount(look, 1013), 3); ++i)
     s << "select 1013 " << i << "\n";
@@ -417,7 +420,7 @@ TEST(HostileFolder, EveryFileEmpty) {
 // binary bytes and a NUL: every name stays data, and the Chronix's history files stay inside
 // its history folder.
 const std::vector<std::string> kPathLikeNames = {
-    "../../x", "C:\\x", "a/b", "CON", "...", "..", std::string("Nul\0Byte", 8),
+    "../../x",         "C:\\x",   "a/b",       "CON", "...", "..", std::string("Nul\0Byte", 8),
     "\x81\xff\x01Bin", "''\"Q\"", "Normal Guy"};
 
 void WritePathLikeGame(const HostileWorld& w) {
@@ -459,9 +462,8 @@ void WritePathLikeGame(const HostileWorld& w) {
       // The drive colon comes first on its line, so the time stands on a line of its own.
       Segment("Singles Match", {"C:\\x defeated a/b by disqualification in", "0:05:00.", "",
                                 "(C:\\x won the ../../t.)"}),
-      Segment("Tag Team Match",
-              {"../.. (CON and a/b) defeated ... and .. in 0:07:00.", "",
-               "(../.. retained the CON.)"}),
+      Segment("Tag Team Match", {"../.. (CON and a/b) defeated ... and .. in 0:07:00.", "",
+                                 "(../.. retained the CON.)"}),
       Segment("Singles Match", {std::string("Xx and Nul\0Byte drew in 0:03:00.", 32)}),
       Segment("Singles Match", {"\x81\xff\x01Bin beat ''\"Q\" in 0:02:00.", "",
                                 "(\x81\xff\x01Bin won the a/b Title.)"}),
@@ -480,8 +482,7 @@ TEST(HostileFolder, NamesThatLookLikePathsStayNames) {
   // The Chronix lists the wrestlers it parsed, path-like names included. (Names with "/" never
   // match on a card: "/" separates partners there.) (Names with "/" never
   // match on a card: "/" separates partners there.)
-  const BoundedRun all =
-      RunBounded(world.Game(), "click 1115\ndump 1093\n", kChronixArgs);
+  const BoundedRun all = RunBounded(world.Game(), "click 1115\ndump 1093\n", kChronixArgs);
   ExpectSound(all, "Chronix, all names");
   const JsonValue* list = all.LastDump(1093);
   ASSERT_NE(list, nullptr);
@@ -502,22 +503,26 @@ TEST(HostileFolder, HugeAnnouncedCountsAndNumbersBeyond32Bits) {
                 std::string("-5\r\n1\r\nLost\r\nx.\r\n") + "99999999999\r\n");
   world.Put("game/card.ovv", "");
   world.Put("game/circdb.dat", "2147483647\r\n" + CircuitRecord("A", "99999999999") +
-                                   CircuitRecord("B", "-99999999999") + CircuitRecord("C", "1e400"));
+                                   CircuitRecord("B", "-99999999999") +
+                                   CircuitRecord("C", "1e400"));
   world.Put("data/wrestlrs.idx", "1e20\r\n-5\r\n99999999999\r\n");
   world.Put("data/wrestlrs.dat", Lines({"A", "A"}));
-  world.Put("game/card.ttl", "2147483647\r\nA\r\nBig Title\r\n99999999999\r\nvacant\r\n"
-                             "Small Title\r\n-99999999999\r\n");
-  world.Put("game/details.ttl", Lines({"Big Title", "All", "all|99999999999|", "Small Title",
-                                       "All", "female|-1e300|"}));
+  world.Put("game/card.ttl",
+            "2147483647\r\nA\r\nBig Title\r\n99999999999\r\nvacant\r\n"
+            "Small Title\r\n-99999999999\r\n");
+  world.Put("game/details.ttl", Lines({"Big Title", "All", "all|99999999999|", "Small Title", "All",
+                                       "female|-1e300|"}));
   world.Put("game/teams.dat", "1000000000\r\nA\r\nB\r\nAB\r\n");
   world.Put("data/wclasses.dat", "2147483647\r\n3\r\nHuge\r\n-99999999999\r\n99999999999\r\n");
   world.Put("game/brands.dat", "");
   world.Put("game/card.pts",
-            Lines({"A", "1e308", "2147483647", "99999999999", "-99999999999", "2147483647",
-                   "-2147483648", "B", "-1e308", "0", "0", "0", "0", "99999999999", "AB", "1", "1",
-                   "1", "0", "0", "1"}));
-  world.Put("game/kav.cnf", Lines({"AddPointsForWin=99999999999", "DeductPointsForLoss=-99999999999",
-                                   "TitleBonusValue=1e308"}));
+            Lines({"A",          "1e308",       "2147483647", "99999999999", "-99999999999",
+                   "2147483647", "-2147483648", "B",          "-1e308",      "0",
+                   "0",          "0",           "0",          "99999999999", "AB",
+                   "1",          "1",           "1",          "0",           "0",
+                   "1"}));
+  world.Put("game/kav.cnf", Lines({"AddPointsForWin=99999999999",
+                                   "DeductPointsForLoss=-99999999999", "TitleBonusValue=1e308"}));
   world.Put("kav.cnf", Lines({"WinningStreakImportance=99999999999"}));
   world.Put("game/KAVRNKLT/conf.cnf", "99999999999\r\n");
   world.Put("game/KAVCHRNX/conf.cnf", "-99999999999\r\n");
@@ -537,8 +542,8 @@ TEST(HostileFolder, BinaryBytesNulsEndOfFileMarksAndLoneLineEnds) {
                                    CircuitRecord("After The End"));
   world.Put("game/card.ttl", "2\r\nA\rB\r\nTitle\nWith LF\r\n1\r\n" + nul + "\r\n\x1a\r\n1\r\n");
   world.Put("game/details.ttl", "Title\nWith LF\r\n\r\r\n\x01|\x02|\x03\r\n");
-  world.Put("game/card.pts", nul + "\x01\x02\x7f\r\n1\r\n1\r\n1\r\n0\r\n0\r\n1\r\n\x1a" +
-                                 "Never\r\n1\r\n1\r\n");
+  world.Put("game/card.pts",
+            nul + "\x01\x02\x7f\r\n1\r\n1\r\n1\r\n0\r\n0\r\n1\r\n\x1a" + "Never\r\n1\r\n1\r\n");
   world.Put("game/brands.dat", "a\rb\nc\r\r\n\n\n\x1aafter");
   world.Put("game/kav.cnf", "_\x01\x02\x03\r\n_\r\n\x1a_AddPointsForWin=1\r\n");
   world.Put("game/cardwre.map", "\x01=\x02\r\n=\r\n\r\r\r");
@@ -576,15 +581,15 @@ TEST(HostileFolder, LinesOfAMegabyte) {
   const std::string brackets = MegabyteOf("([x] (y)/");
   const std::string opens = MegabyteOf("(");
   const std::string words = MegabyteOf(" pinned defeated when with ");
-  world.Put("game/circdb.dat", "3\r\n" + CircuitRecord("A") + CircuitRecord("B") +
-                                   CircuitRecord(MegabyteOf("Long")));
+  world.Put("game/circdb.dat",
+            "3\r\n" + CircuitRecord("A") + CircuitRecord("B") + CircuitRecord(MegabyteOf("Long")));
   world.Put("game/card.ttl", "2\r\n" + names + "\r\nBig\r\n1\r\n" + brackets + "\r\n" +
                                  MegabyteOf("T") + "\r\n2\r\n");
-  world.Put("game/card.pts", Lines({names, "1", "1", "1", "0", "0", "1", brackets, "1", "1", "1", "0",
-                                    "0", "1", opens, "1", "1", "1", "0", "0", "1", "A", "1", "1", "1",
-                                    "0", "0", "1"}));
-  world.Put("game/teams.dat", Lines({"1", "A", "B", MegabyteOf("Team"), "-", "-", "-", "-", "-", "-",
-                                     "-"}));
+  world.Put("game/card.pts",
+            Lines({names, "1", "1", "1", "0", "0", "1", brackets, "1", "1", "1", "0", "0", "1",
+                   opens, "1", "1", "1", "0", "0", "1", "A",      "1", "1", "1", "0", "0", "1"}));
+  world.Put("game/teams.dat",
+            Lines({"1", "A", "B", MegabyteOf("Team"), "-", "-", "-", "-", "-", "-", "-"}));
   world.Put("game/kav.cnf", MegabyteOf("_AddPointsForWin=") + "\r\n");
   world.Put("game/cardwre.map", Lines({"A=" + MegabyteOf("A"), MegabyteOf("=")}));
   world.Put("game/card.inf", "4\r\n");
@@ -596,7 +601,8 @@ TEST(HostileFolder, LinesOfAMegabyte) {
                                                  "", "(" + brackets + " retained the Big.)"})}) +
                 Card({Segment("Royal Rumble",
                               {"A won a rumble in 0:01:00.", names + " threw out " + names})}) +
-                Card({Segment(MegabyteOf("Header"), {MegabyteOf("(w/ [as ") + " pinned x in 0:01:00."})}));
+                Card({Segment(MegabyteOf("Header"),
+                              {MegabyteOf("(w/ [as ") + " pinned x in 0:01:00."})}));
   const WorldRuns r = RunBothTools(world);
   EXPECT_EQ(ItemCount(r.rankletLook, 1023), 2u);
 }

@@ -110,4 +110,24 @@ void FuzzFolder::Place(std::initializer_list<std::string_view> names,
   }
 }
 
+std::vector<std::string_view> Lines(std::string_view part) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start <= part.size()) {
+    auto end = part.find('\n', start);
+    if (end == std::string_view::npos) end = part.size();
+    std::string_view line = part.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string GameLines(const std::vector<std::string_view>& lines) {
+  std::string out;
+  for (std::string_view line : lines) out.append(line).append("\r\n");
+  return out;
+}
+
 }  // namespace kav::fuzz

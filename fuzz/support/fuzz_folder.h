@@ -44,4 +44,9 @@ class FuzzFolder {
   std::filesystem::path data_;
 };
 
+// The lines of a part, cut at LF with a CR before it dropped.
+std::vector<std::string_view> Lines(std::string_view part);
+// The part's lines joined with CR LF ends, as the game writes its files.
+std::string GameLines(const std::vector<std::string_view>& lines);
+
 }  // namespace kav::fuzz

@@ -6,34 +6,92 @@
 
 namespace kav::database {
 
+namespace {
+
+// Bracket notes go with the character in front of them (normally a blank): while the text holds
+// a "[" with a "]" after it, everything from the character before the first "[" through that
+// "]" goes. Done in one pass: the text before the first "[" never holds one.
+std::string RemoveBracketNotes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;  // text[i..] is still to be looked at
+  for (;;) {
+    const auto open = text.find('[', i);
+    if (open == std::string_view::npos) break;
+    const auto close = text.find(']', open + 1);
+    if (close == std::string_view::npos) break;
+    if (open > i)
+      out.append(text.substr(i, open - 1 - i));
+    else if (!out.empty())
+      out.pop_back();  // the character in front of the "[" came before the last note
+    i = close + 1;
+  }
+  out.append(text.substr(i));
+  return out;
+}
+
+// A team name followed by its members in parentheses becomes the members: while the text holds
+// a "(" with a ")" after it, the text becomes what stands up to and including the character
+// after the last comma before the first "(" (nothing without such a comma), then the text
+// between the "(" and the first ")" after it, then the text after that ")".
+//
+// Every step only removes characters (a stretch ending with the "(" and the ")"), so the text is
+// kept as a list of the characters still in it, and each search goes on from where the last one
+// left off: a megabyte of parentheses takes one pass, not one pass per parenthesis.
+std::string ReplaceTeamNotes(std::string_view text) {
+  const std::size_t n = text.size();
+  const std::size_t head = n, tail = n + 1;  // list ends; characters are 0..n-1
+  std::vector<std::size_t> next(n + 2), prev(n + 2);
+  for (std::size_t i = 0; i < n; ++i) {
+    next[i] = i + 1;
+    prev[i] = i == 0 ? head : i - 1;
+  }
+  next[head] = n == 0 ? tail : 0;
+  prev[tail] = n == 0 ? head : n - 1;
+  if (n > 0) next[n - 1] = tail;
+  auto unlink = [&](std::size_t from, std::size_t to) {  // from..to, in list order
+    next[prev[from]] = next[to];
+    prev[next[to]] = prev[from];
+  };
+
+  std::size_t openFrom = next[head];  // no "(" stands before this character
+  std::size_t closeFrom = head;       // no ")" stands between the last "(" and this character
+  for (;;) {
+    std::size_t open = openFrom;
+    while (open != tail && text[open] != '(') open = next[open];
+    if (open == tail) break;
+    // The list keeps the text's order, so positions compare as in the text.
+    std::size_t close =
+        closeFrom != head && closeFrom != tail && closeFrom > open ? closeFrom : next[open];
+    while (close != tail && text[close] != ')') close = next[close];
+    if (close == tail) break;
+
+    std::size_t comma = prev[open];
+    while (comma != head && text[comma] != ',') comma = prev[comma];
+    // Kept: up to the comma and the character after it. That character may be the "(" itself.
+    const std::size_t firstGone = comma == head ? next[head] : next[next[comma]];
+    const std::size_t before = prev[firstGone];
+    if (comma == head || next[comma] != open) unlink(firstGone, open);
+    const std::size_t afterClose = next[close];
+    unlink(close, close);
+    openFrom = (comma != head && next[comma] == open) ? open : next[before];
+    closeFrom = afterClose;
+  }
+
+  std::string out;
+  out.reserve(n);
+  for (std::size_t i = next[head]; i != tail; i = next[i]) out.push_back(text[i]);
+  return out;
+}
+
+}  // namespace
+
 std::string CleanParticipantText(std::string_view input) {
   if (std::none_of(input.begin(), input.end(),
                    [](char c) { return c == '[' || c == '(' || c == '/'; }))
     return std::string(input);
-  std::string text(input);
-  // Bracket notes go with the character in front of them (normally a blank).
-  for (;;) {
-    const auto open = text.find('[');
-    if (open == std::string::npos) break;
-    const auto close = text.find(']', open + 1);
-    if (close == std::string::npos) break;
-    const std::size_t from = open == 0 ? 0 : open - 1;
-    text.erase(from, close - from + 1);
-  }
-  // A team name followed by its members in parentheses becomes the members; anything before
-  // the team name survives only up to the last comma in front of it.
-  for (;;) {
-    const auto open = text.find('(');
-    if (open == std::string::npos) break;
-    const auto close = text.find(')', open + 1);
-    if (close == std::string::npos) break;
-    const std::string inside = text.substr(open + 1, close - open - 1);
-    const std::string after = text.substr(close + 1);
-    const auto comma = open == 0 ? std::string::npos : text.rfind(',', open - 1);
-    std::string kept;
-    if (comma != std::string::npos) kept = text.substr(0, comma + 2);
-    text = kept + inside + after;
-  }
+  std::string text = RemoveBracketNotes(input);
+  if (text.find('(') != std::string::npos) text = ReplaceTeamNotes(text);
   std::string out;
   out.reserve(text.size() + 8);
   for (char c : text) {

@@ -44,6 +44,10 @@ void ExpandTeamNotes(std::string& text) {
 std::vector<std::string_view> RosterNamesOf(ChronixContext& ctx, std::string_view text) {
   std::vector<std::string_view> names;
   for (const std::int32_t index : database::SplitParticipants(ctx.fs, ctx.db, text).positions) {
+    // A participant text names at most kMaxNamesPerText people; a damaged line with thousands
+    // of commas would otherwise make every one of them a participant, and every participant's
+    // history entry repeats the whole list.
+    if (names.size() == kMaxNamesPerText) break;
     if (index >= 1 && index <= ctx.db.WrestlerCount())
       names.push_back(ctx.db.wrestlers[index].name.View());
     else

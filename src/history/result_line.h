@@ -32,8 +32,11 @@ struct ParticipantList {
 ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view text,
                                 std::size_t keywordPosition, Reading reading);
 
+// The most people one participant text gives, so that a match has at most twice as many.
+inline constexpr std::size_t kMaxNamesPerText = 100;
+
 // The persons of a participant text, split and with teams expanded, each as its roster Name
-// (empty when the person is not on the roster).
+// (empty when the person is not on the roster); the first kMaxNamesPerText of them.
 std::vector<std::string_view> RosterNamesOf(ChronixContext& ctx, std::string_view text);
 
 }  // namespace kav::history
