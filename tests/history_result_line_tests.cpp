@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "database/participants.h"
 #include "history/result_line.h"
 #include "support/history_world.h"
 
@@ -19,7 +20,7 @@ struct Expected {
 
 std::vector<Expected> Seen(const ParticipantList& list) {
   std::vector<Expected> out;
-  for (const Participant& p : list.participants) out.push_back({p.name, p.resultCode});
+  for (const Participant& p : list.participants) out.push_back({std::string(p.name), p.resultCode});
   return out;
 }
 
@@ -85,6 +86,24 @@ TEST(ParseResultLine, ReadingsOfTheGamesSentences) {
     EXPECT_EQ(Seen(list), c.participants) << c.text;
     EXPECT_EQ(list.matchKind, c.kind) << c.text;
     EXPECT_EQ(world.Read("parselog_leftover.txt"), c.leftover) << c.text;
+  }
+}
+
+// The reading hands participant texts to the participant operations without cleaning them
+// first, since they clean them themselves: cleaning a second time must change nothing.
+TEST(ParseResultLine, CleaningTwiceChangesNothing) {
+  const std::string alphabet = "([]),/ aA";
+  std::uint32_t seed = 12345;
+  for (int n = 0; n < 20000; ++n) {
+    std::string text;
+    const int length = static_cast<int>(seed % 14);
+    for (int i = 0; i < length; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text.push_back(alphabet[(seed >> 16) % alphabet.size()]);
+    }
+    seed = seed * 1103515245u + 12345u;
+    const std::string once = database::CleanParticipantText(text);
+    EXPECT_EQ(database::CleanParticipantText(once), once) << text;
   }
 }
 

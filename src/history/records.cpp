@@ -100,8 +100,10 @@ void ComputeOpponentRecords(ChronixContext& ctx, std::string_view wrestler, int 
 }
 
 std::string ScoreText(std::int32_t score) {
-  std::string text = std::to_string(score);
-  if (text.front() != '-' && text != "0") text.insert(0, "+");
+  const std::string digits = std::to_string(score);
+  if (digits.front() == '-' || digits == "0") return digits;
+  std::string text = "+";
+  text.append(digits);
   return text;
 }
 

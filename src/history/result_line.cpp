@@ -41,11 +41,11 @@ void ExpandTeamNotes(std::string& text) {
 
 }  // namespace
 
-std::vector<std::string> RosterNamesOf(ChronixContext& ctx, std::string_view text) {
-  std::vector<std::string> names;
+std::vector<std::string_view> RosterNamesOf(ChronixContext& ctx, std::string_view text) {
+  std::vector<std::string_view> names;
   for (const std::int32_t index : database::SplitParticipants(ctx.fs, ctx.db, text).positions) {
     if (index >= 1 && index <= ctx.db.WrestlerCount())
-      names.push_back(ctx.db.wrestlers[index].name.Str());
+      names.push_back(ctx.db.wrestlers[index].name.View());
     else
       names.emplace_back();
   }
@@ -65,14 +65,16 @@ ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view sentence,
   if (reading == Reading::Win) {
     const std::size_t winnersEnd =
         std::min(keywordPosition > 0 ? keywordPosition - 1 : 0, text.size());
-    const std::string winners =
-        database::CleanParticipantText(TrimBlanks(std::string_view(text).substr(0, winnersEnd)));
-    for (std::string& name : RosterNamesOf(ctx, winners))
-      out.participants.push_back({std::move(name), 1});
+    // The participant operations clean the text first themselves (cleaning twice changes
+    // nothing), so the winners and the others go to them as they stand.
+    const std::string_view winners = TrimBlanks(std::string_view(text).substr(0, winnersEnd));
+    for (std::string_view name : RosterNamesOf(ctx, winners)) out.participants.push_back({name, 1});
     out.matchKind = out.participants.size() == 1 ? 1 : 2;
     scanFrom = keywordPosition;
   } else {
-    text.insert(0, " ");
+    std::string withBlank = " ";
+    withBlank.append(text);
+    text.swap(withBlank);
     ExpandTeamNotes(text);
   }
 
@@ -113,11 +115,11 @@ ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view sentence,
   const std::string others = ReplaceAll(TrimBlanks(part), " and ", ", ");
   ctx.fs.AppendLogLine("Found next: " + others, kLeftoverLog);
 
-  std::vector<std::string> names = RosterNamesOf(ctx, database::CleanParticipantText(others));
+  const std::vector<std::string_view> names = RosterNamesOf(ctx, others);
   const std::size_t firstSide = names.size() / 2;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const int code = reading == Reading::Win ? 0 : (i < firstSide ? 2 : 3);
-    out.participants.push_back({std::move(names[i]), code});
+    out.participants.push_back({names[i], code});
   }
   return out;
 }

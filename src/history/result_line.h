@@ -15,7 +15,8 @@ enum class Reading { Win, Draw };
 
 // ResultCode: 0 loss, 1 win, 2 draw (first side), 3 draw (second side).
 struct Participant {
-  std::string name;  // the roster Name, empty when the name is not on the roster
+  // The roster Name (held by the name store for the run), empty when not on the roster.
+  std::string_view name;
   int resultCode = 0;
 };
 
@@ -33,6 +34,6 @@ ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view text,
 
 // The persons of a participant text, split and with teams expanded, each as its roster Name
 // (empty when the person is not on the roster).
-std::vector<std::string> RosterNamesOf(ChronixContext& ctx, std::string_view text);
+std::vector<std::string_view> RosterNamesOf(ChronixContext& ctx, std::string_view text);
 
 }  // namespace kav::history

@@ -49,7 +49,9 @@ class ReignWalk {
  public:
   ReignWalk(std::string_view wrestler, std::string_view title, std::vector<std::string>& out)
       : wrestler_(wrestler), title_(title), out_(out) {
-    partnerMark_ = "|" + std::string(wrestler) + "|";
+    partnerMark_.push_back('|');
+    partnerMark_.append(wrestler);
+    partnerMark_.push_back('|');
   }
 
   void Take(const TitleHolderEntry& e) {

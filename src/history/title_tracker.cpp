@@ -38,14 +38,15 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, const std::vector<std::strin
     lastHolders.resize(ctx.db.titleNameList.size());
 
   std::vector<TitleChange> entries;
+  std::string logLine;
   for (std::size_t g = firstAfterLine; g < afterLines.size(); ++g) {
     const std::string& line = afterLines[g];
     TitleChange e;
-    if (const std::size_t won = line.find(kWon); won != std::string::npos) {
+    if (const std::size_t won = FindText(line, kWon); won != std::string::npos) {
       e.holder = HolderBefore(line, won);
       e.title = TitleAfter(line, won + 9);  // after " won the "
       e.flag = 1;
-    } else if (const std::size_t kept = line.find(kRetained); kept != std::string::npos) {
+    } else if (const std::size_t kept = FindText(line, kRetained); kept != std::string::npos) {
       e.holder = HolderBefore(line, kept);
       e.title = TitleAfter(line, kept + 14);  // after " retained the "
       e.flag = 0;
@@ -60,9 +61,11 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, const std::vector<std::strin
           e.holder.append(sentence.substr(blank, close - blank + 1));
       }
     }
-    ctx.fs.AppendLogLine(line + " => " + e.title + ", " + e.holder + ", " + std::to_string(e.flag),
-                         "titles.log");
-    if (const std::size_t manager = e.holder.find(" (w/"); manager != std::string::npos)
+    logLine.assign(line);
+    logLine.append(" => ").append(e.title).append(", ").append(e.holder).append(", ");
+    logLine.push_back(static_cast<char>('0' + e.flag));
+    ctx.fs.AppendLogLine(logLine, "titles.log");
+    if (const std::size_t manager = FindText(e.holder, " (w/"); manager != std::string::npos)
       e.holder.resize(manager);
     if (const int index = FindTitleName(ctx.db, e.title); index >= 0) {
       std::string& last = lastHolders[index];
@@ -88,7 +91,7 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, const std::vector<std::strin
   out.changes = std::move(entries);
   for (const TitleChange& c : out.changes) out.holdings.push_back({c.holder, c.title, c.flag, {}});
   for (std::size_t g = 0; g < out.changes.size(); ++g) {
-    const std::vector<std::string> persons = RosterNamesOf(ctx, out.changes[g].holder);
+    const std::vector<std::string_view> persons = RosterNamesOf(ctx, out.changes[g].holder);
     if (persons.size() < 2) continue;
     for (std::size_t h = 0; h < persons.size(); ++h) {
       std::string partners = "|";
@@ -98,11 +101,11 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, const std::vector<std::strin
         partners.push_back('|');
       }
       if (h == 0) {
-        out.holdings[g].person = persons[0];
+        out.holdings[g].person = std::string(persons[0]);
         out.holdings[g].partners = std::move(partners);
       } else {
-        out.holdings.push_back(
-            {persons[h], out.changes[g].title, out.changes[g].flag, std::move(partners)});
+        out.holdings.push_back({std::string(persons[h]), out.changes[g].title, out.changes[g].flag,
+                                std::move(partners)});
       }
     }
   }

@@ -156,7 +156,9 @@ fs::path FileSystem::Resolve(std::string_view gamePath) {
 
 bool FileSystem::Exists(std::string_view gamePath) {
   const fs::path p = Resolve(gamePath);
-  return ExistsNoThrow(p) || logs_.count(p.native()) != 0;
+  if (ExistsNoThrow(p)) return true;
+  const auto pending = logs_.find(p.native());
+  return pending != logs_.end() && !pending->second.bytes.empty();
 }
 
 bool FileSystem::ReadAll(std::string_view gamePath, std::string& bytes) {
@@ -236,18 +238,35 @@ std::vector<std::string> FileSystem::List(std::string_view pattern) {
   return names;
 }
 
-void FileSystem::AppendLogLine(std::string_view text, std::string_view fileName) {
+FileSystem::PendingLog& FileSystem::LogOf(std::string_view fileName) {
   if (fileName.empty()) fileName = "log.txt";
   auto cached = logPathCache_.find(fileName);
-  if (cached == logPathCache_.end())
-    cached = logPathCache_.emplace(std::string(fileName), Resolve(fileName).native()).first;
-  auto [entry, added] = logs_.try_emplace(cached->second);
-  PendingLog& log = entry->second;
-  if (added) log.path = cached->second;
+  if (cached == logPathCache_.end()) {
+    const fs::path path = Resolve(fileName);
+    auto [entry, added] = logs_.try_emplace(path.native());
+    if (added) entry->second.path = path;
+    cached = logPathCache_.emplace(std::string(fileName), &entry->second).first;
+  }
+  return *cached->second;
+}
+
+void FileSystem::AppendLogLine(std::string_view text, std::string_view fileName) {
+  PendingLog& log = LogOf(fileName);
   log.bytes.append(text);
   log.bytes.append("\r\n");
   pendingLogBytes_ += text.size() + 2;
-  if (pendingLogBytes_ > kPendingLogLimit) FlushLogs();
+  if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
+}
+
+void FileSystem::AppendLogLines(std::initializer_list<std::string_view> lines,
+                                std::string_view fileName) {
+  PendingLog& log = LogOf(fileName);
+  for (std::string_view line : lines) {
+    log.bytes.append(line);
+    log.bytes.append("\r\n");
+    pendingLogBytes_ += line.size() + 2;
+  }
+  if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
 }
 
 void FileSystem::FlushLog(PendingLog& log) {
@@ -258,16 +277,30 @@ void FileSystem::FlushLog(PendingLog& log) {
   log.bytes.shrink_to_fit();
 }
 
+// Over the bound: the largest buffers are written first, until half the bound is pending, so
+// that a parse appending to thousands of files writes few large pieces and the many small
+// files go on collecting.
+void FileSystem::FlushForMemory() {
+  std::vector<PendingLog*> pending;
+  for (auto& [path, log] : logs_)
+    if (!log.bytes.empty()) pending.push_back(&log);
+  std::sort(pending.begin(), pending.end(), [](const PendingLog* a, const PendingLog* b) {
+    return a->bytes.size() > b->bytes.size();
+  });
+  for (PendingLog* log : pending) {
+    if (pendingLogBytes_ <= kPendingLogLimit / 2) break;
+    FlushLog(*log);
+  }
+}
+
 void FileSystem::FlushLogOf(const fs::path& path) {
   auto it = logs_.find(path.native());
   if (it == logs_.end()) return;
   FlushLog(it->second);
-  logs_.erase(it);
 }
 
 void FileSystem::FlushLogs() {
   for (auto& [path, log] : logs_) FlushLog(log);
-  logs_.clear();
   pendingLogBytes_ = 0;
 }
 
