@@ -81,7 +81,8 @@ std::string JoinLines(const std::vector<std::string>& lines, std::size_t first, 
 
 class ArchiveParse {
  public:
-  explicit ArchiveParse(ChronixContext& ctx) : ctx_(ctx) {
+  explicit ArchiveParse(const ChronixContext& ctx) : ctx_(ctx) {
+    ctx_.rosterNames = &rosterNames_;
     for (const auto& pair : ctx.run.cardNameMap) {
       if (pair.cardName.View().empty()) continue;  // an empty card name would match everywhere
       nameMap_.push_back(
@@ -197,20 +198,16 @@ class ArchiveParse {
     }
   }
 
-  // File names by name: a parse appends to the same few thousand files again and again.
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  using FileNames = std::unordered_map<std::string, std::string, NameHash, std::equal_to<>>;
-  static const std::string& File(FileNames& names, std::string_view name,
-                                 std::string (*fileOf)(std::string_view)) {
+  // File handles by name: a parse appends to the same few thousand files again and again.
+  using FileNames = std::unordered_map<std::string, LogHandle, TransparentHash, std::equal_to<>>;
+  LogHandle File(FileNames& names, std::string_view name, std::string (*fileOf)(std::string_view)) {
     auto found = names.find(name);
     if (found != names.end()) return found->second;
-    return names.emplace(std::string(name), fileOf(name)).first->second;
+    return names.emplace(std::string(name), ctx_.fs.Log(fileOf(name))).first->second;
   }
 
-  ChronixContext& ctx_;
+  RosterNamesCache rosterNames_;
+  ChronixContext ctx_;
   std::vector<std::pair<std::string, std::string>> nameMap_;  // card name, its replacement
   std::vector<std::string> lines_;
   std::string debug_;

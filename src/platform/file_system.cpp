@@ -260,7 +260,12 @@ void FileSystem::AppendLogLine(std::string_view text, std::string_view fileName)
 
 void FileSystem::AppendLogLines(std::initializer_list<std::string_view> lines,
                                 std::string_view fileName) {
-  PendingLog& log = LogOf(fileName);
+  AppendLogLines(&LogOf(fileName), lines);
+}
+
+void FileSystem::AppendLogLines(LogHandle handle, std::initializer_list<std::string_view> lines) {
+  PendingLog& log = *handle;
+  if (log.bytes.empty()) log.bytes.reserve(kFreshLogReserve);
   for (std::string_view line : lines) {
     log.bytes.append(line);
     log.bytes.append("\r\n");
