@@ -36,6 +36,18 @@ KeywordPositions FindKeywords(std::string_view text) {
   constexpr std::size_t kDraws = std::size(kDrawKeywords);
   std::size_t first[kWins + kDraws] = {};  // 1-based positions, 0: not seen
   for (std::size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', at + 1)) {
+    if (at + 1 >= text.size()) break;
+    switch (text[at + 1]) {  // the letter after the blank of some keyword
+      case 'p':
+      case 'd':
+      case 'm':
+      case 'b':
+      case 'w':
+      case 'a':
+        break;
+      default:
+        continue;
+    }
     const std::string_view rest = text.substr(at);
     for (std::size_t k = 0; k < kWins + kDraws; ++k)
       if (first[k] == 0 && rest.starts_with(k < kWins ? kWinKeywords[k] : kDrawKeywords[k - kWins]))
@@ -95,7 +107,7 @@ class ArchiveParse {
     if (!kept.empty()) {
       debug_.clear();
       for (std::size_t i = 0; i < kept.size(); ++i) {
-        if (i) debug_.append("\r\n");
+        if (i) debug_.append("\r\n", 2);
         debug_.append(kept[i]);
       }
       ctx_.fs.AppendLogLine(debug_, "debug.log");

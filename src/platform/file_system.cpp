@@ -253,7 +253,7 @@ FileSystem::PendingLog& FileSystem::LogOf(std::string_view fileName) {
 void FileSystem::AppendLogLine(std::string_view text, std::string_view fileName) {
   PendingLog& log = LogOf(fileName);
   log.bytes.append(text);
-  log.bytes.append("\r\n");
+  log.bytes.append("\r\n", 2);
   pendingLogBytes_ += text.size() + 2;
   if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
 }
@@ -268,7 +268,7 @@ void FileSystem::AppendLogLines(LogHandle handle, std::initializer_list<std::str
   if (log.bytes.empty()) log.bytes.reserve(kFreshLogReserve);
   for (std::string_view line : lines) {
     log.bytes.append(line);
-    log.bytes.append("\r\n");
+    log.bytes.append("\r\n", 2);
     pendingLogBytes_ += line.size() + 2;
   }
   if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
