@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "database/startup_steps.h"
 #include "platform/file_system.h"
 #include "ratings/card_archive.h"
 #include "ratings/contenders.h"
 #include "ratings/rank_contenders.h"
+#include "support/ratings_game.h"
 
 namespace {
 
@@ -46,36 +46,6 @@ bool Generate(const fs::path& out, int cards) {
   return std::system(command.c_str()) == 0;
 }
 
-// A loaded game: the database as start-up leaves it.
-struct Game {
-  explicit Game(const fs::path& folder) : files(folder) {
-    names.Start();
-    run.pluginDataFolder = "KAVRNKLT";
-    kav::database::Context ctx{files, names, db, run};
-    kav::database::LoadWeightClasses(ctx);
-    db.weightClasses[0] = {names.Make("All"), 0, 999};
-    kav::database::LoadBrands(ctx);
-    kav::database::LoadRoster(ctx);
-    kav::database::LoadTitles(ctx);
-    kav::database::LoadPointsTable(ctx, db.singles, "card.pts");
-    kav::database::LoadPointsTable(ctx, db.tag, "cardt.pts");
-    kav::database::LoadPointsTable(ctx, db.sixMan, "cards.pts");
-    kav::database::BuildOverallTable(ctx);
-  }
-  ~Game() { names.TearDown(); }
-  int FirstSinglesTitle() const {
-    for (int t = 1; t <= db.TitleCount(); ++t)
-      if (db.titles[t].matchType == 1) return t;
-    return 0;
-  }
-
-  kav::platform::FileSystem files;
-  kav::database::NameStore names;
-  kav::database::Database db;
-  kav::database::RunState run;
-  kav::ratings::RatingsState state;
-};
-
 // The log files one ranking writes (the per-entry logs), and how many bytes it appended to the
 // two shared logs.
 std::vector<std::string> PerEntryLogs(kav::platform::FileSystem& files) {
@@ -100,15 +70,15 @@ int main(int argc, char** argv) {
   const fs::path big = given.empty() ? root / "big" / "game" : given / "game";
 
   {
-    Game game(big);
-    const int title = game.FirstSinglesTitle();
+    kav::testing::RatingsGame game(big);
+    const int title = game.FirstHeldTitle(1);
     if (title == 0) {
       std::fprintf(stderr, "rank_contenders_bench: the game has no singles title\n");
       return 1;
     }
     // Ten contenders chosen the way the Ranklet chooses them.
-    kav::ratings::BuildContenders(game.files, game.db, 10, title, game.state);
-    game.files.FlushLogs();
+    kav::ratings::BuildContenders(game.fs, game.db, 10, title, game.state);
+    game.fs.FlushLogs();
     const int contenders = game.db.titles[title].contenders.count;
 
     // What one ranking writes: the per-entry logs and the growth of log.txt and log2.txt.
@@ -116,42 +86,42 @@ int main(int argc, char** argv) {
     auto sharedLogBytes = [&] {
       std::size_t n = 0;
       for (const char* log : {"log.txt", "log2.txt"})
-        if (game.files.ReadAll(log, bytes)) n += bytes.size();
+        if (game.fs.ReadAll(log, bytes)) n += bytes.size();
       return n;
     };
     const std::size_t sharedBefore = sharedLogBytes();
-    kav::ratings::RankContenders(game.files, game.db, title, game.state);
-    game.files.FlushLogs();
+    kav::ratings::RankContenders(game.fs, game.db, title, game.state);
+    game.fs.FlushLogs();
     const std::size_t sharedWritten = sharedLogBytes() - sharedBefore;
     std::vector<std::pair<std::string, std::string>> logs;
-    for (const std::string& name : PerEntryLogs(game.files)) {
-      game.files.ReadAll(name, bytes);
+    for (const std::string& name : PerEntryLogs(game.fs)) {
+      game.fs.ReadAll(name, bytes);
       logs.emplace_back("floor-" + name, bytes);
     }
     logs.emplace_back("floor-shared.txt", std::string(sharedWritten, 'x'));
     std::size_t logBytes = 0;
     for (const auto& log : logs) logBytes += log.second.size();
 
-    const int cards = kav::ratings::CardArchiveReader(game.files).CardCount();
+    const int cards = kav::ratings::CardArchiveReader(game.fs).CardCount();
     std::vector<std::string> archiveFiles = {"card.inf"};
     for (int c = 1; c <= cards; c += kav::ratings::kCardsPerFile)
       archiveFiles.push_back(kav::ratings::CardFileName(c));
 
     std::vector<double> rank, floor;
     for (int i = 0; i < 15; ++i) {
-      for (const auto& log : logs) game.files.Delete(log.first);  // the floor writes new files
+      for (const auto& log : logs) game.fs.Delete(log.first);  // the floor writes new files
       rank.push_back(Seconds([&] {
-        const auto lines = kav::ratings::RankContenders(game.files, game.db, title, game.state);
-        game.files.FlushLogs();
+        const auto lines = kav::ratings::RankContenders(game.fs, game.db, title, game.state);
+        game.fs.FlushLogs();
         g_sink += lines.size();
       }));
       floor.push_back(Seconds([&] {
         for (const std::string& file : archiveFiles) {
-          game.files.ReadAll(file, bytes);
+          game.fs.ReadAll(file, bytes);
           g_sink += bytes.size();
         }
         for (const auto& [name, text] : logs) {
-          kav::platform::TextWriter w = game.files.Create(name);
+          kav::platform::TextWriter w = game.fs.Create(name);
           w.Write(text);
           w.Close();
         }
@@ -167,15 +137,15 @@ int main(int argc, char** argv) {
   }
 
   if (given.empty()) {
-    Game game(root / "small" / "game");
-    const int title = game.FirstSinglesTitle();
-    kav::ratings::BuildContenders(game.files, game.db, 5, title, game.state);  // warm the cache
-    game.files.FlushLogs();
+    kav::testing::RatingsGame game(root / "small" / "game");
+    const int title = game.FirstHeldTitle(1);
+    kav::ratings::BuildContenders(game.fs, game.db, 5, title, game.state);  // warm the cache
+    game.fs.FlushLogs();
     std::vector<double> select;
     for (int i = 0; i < 15; ++i) {
       select.push_back(Seconds([&] {
-        const auto lines = kav::ratings::BuildContenders(game.files, game.db, 5, title, game.state);
-        game.files.FlushLogs();
+        const auto lines = kav::ratings::BuildContenders(game.fs, game.db, 5, title, game.state);
+        game.fs.FlushLogs();
         g_sink += lines ? lines->size() : 0;
       }));
     }

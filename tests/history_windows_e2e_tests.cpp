@@ -215,6 +215,16 @@ TEST_F(HistoryWindowsE2E, TheFirstOpeningParsesAndShowsTheColumnsWithHiredOnly) 
   EXPECT_EQ((*run.LastDump(1110))["text"].AsString(), "Record Against Other Wrestlers:");
 }
 
+TEST_F(HistoryWindowsE2E, AFilterChosenBeforeAnyWrestlerCountsForTheEmptyName) {
+  // Participants the roster does not know share the history file of the empty name; its
+  // opponents fill the table, and the matches list stays as it was.
+  const PluginRun run = Chronix("click 1096\ndump 1014\ndump 1094\n");
+  const Rows rows = RowsOf(*run.LastDump(kRecords));
+  EXPECT_FALSE(rows.empty());
+  ExpectRecordsTableReads(rows);
+  EXPECT_TRUE(ItemsOf(*run.LastDump(kMatches)).empty());
+}
+
 TEST_F(HistoryWindowsE2E, AnyOtherRosterScopeStartsWithAllNames) {
   dir.Write(std::filesystem::relative(game / "card.cfg", dir.Path()).string(), "1\r\n");
   const PluginRun run = Chronix("dump 1113\ndump 1115\n");
