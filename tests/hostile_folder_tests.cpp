@@ -17,9 +17,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -112,7 +114,7 @@ BoundedRun RunBounded(const fs::path& workingFolder, const std::string& script,
     const int null = open("/dev/null", O_RDWR);
     dup2(null, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
+    dup2(std::getenv("KAV_HOSTILE_VERBOSE") ? out : null, STDERR_FILENO);
     if (chdir(workingFolder.c_str()) != 0) _exit(126);
     std::vector<char*> cargs;
     for (auto& a : argv) cargs.push_back(a.data());
@@ -120,7 +122,8 @@ BoundedRun RunBounded(const fs::path& workingFolder, const std::string& script,
     execv(cargs[0], cargs.data());
     _exit(127);
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeLimitSeconds);
+  const auto started = std::chrono::steady_clock::now();
+  const auto deadline = started + std::chrono::seconds(kTimeLimitSeconds);
   int status = 0;
   rusage usage{};
   for (;;) {
@@ -138,6 +141,12 @@ BoundedRun RunBounded(const fs::path& workingFolder, const std::string& script,
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.peakKb = usage.ru_maxrss;
   run.output = ReadWhole(outFile);
+  if (std::getenv("KAV_HOSTILE_VERBOSE"))
+    std::cerr << "run " << args[1] << ": "
+              << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
+              << " s, peak " << usage.ru_maxrss << " KiB, script:\n"
+              << script << "\noutput:\n"
+              << run.output.substr(0, 3000) << "\n";
   std::istringstream lines(run.output);
   for (std::string line; std::getline(lines, line);)
     if (!line.empty() && line.front() == '{') run.events.push_back(ParseJson(line));
@@ -156,7 +165,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& top) {
   for (fs::recursive_directory_iterator it(top, fs::directory_options::none, ec), end;
        !ec && it != end; it.increment(ec)) {
     const fs::path& p = it->path();
-    const std::string rel = fs::relative(p, top).generic_string();
+    const std::string rel = p.lexically_relative(top).generic_string();
     std::error_code typeEc;
     const auto status = fs::symlink_status(p, typeEc);
     std::string what;
@@ -357,7 +366,12 @@ void ExpectSound(const BoundedRun& run, const std::string& what) {
 // Runs both tools, each first only to see how long its lists are, then clicking through; checks
 // what every run must hold and returns the runs for the world's own checks.
 WorldRuns RunBothTools(const HostileWorld& world) {
+  const auto started = std::chrono::steady_clock::now();
   const auto before = Snapshot(world.Top());
+  if (std::getenv("KAV_HOSTILE_VERBOSE"))
+    std::cerr << "snapshot: "
+              << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
+              << " s\n";
   WorldRuns r;
   r.rankletLook = RunBounded(world.Game(), "dump\n", kRankletArgs);
   ExpectSound(r.rankletLook, "Ranklet, first look");
@@ -385,7 +399,9 @@ WorldRuns RunBothTools(const HostileWorld& world) {
     EXPECT_TRUE(HostileWorld::MayChange(rel)) << "written outside the plugin's places: " << rel;
   }
   for (const auto& [rel, what] : before) {
-    if (!after.count(rel)) EXPECT_TRUE(HostileWorld::MayChange(rel)) << "removed: " << rel;
+    if (!after.count(rel)) {
+      EXPECT_TRUE(HostileWorld::MayChange(rel)) << "removed: " << rel;
+    }
   }
   return r;
 }
@@ -419,9 +435,17 @@ TEST(HostileFolder, EveryFileEmpty) {
 // A small game of its own whose names look like paths, drives, devices and dot names, with
 // binary bytes and a NUL: every name stays data, and the Chronix's history files stay inside
 // its history folder.
-const std::vector<std::string> kPathLikeNames = {
-    "../../x",         "C:\\x",   "a/b",       "CON", "...", "..", std::string("Nul\0Byte", 8),
-    "\x81\xff\x01Bin", "''\"Q\"", "Normal Guy"};
+const std::vector<std::string> kPathLikeNames = {"../../x",
+                                                 "C:\\x",
+                                                 "a/b",
+                                                 "CON",
+                                                 "...",
+                                                 "..",
+                                                 std::string("Nul\0Byte", 8),
+                                                 "\x81\xff\x01"
+                                                 "Bin",
+                                                 "''\"Q\"",
+                                                 "Normal Guy"};
 
 void WritePathLikeGame(const HostileWorld& w) {
   const auto& names = kPathLikeNames;
@@ -465,8 +489,11 @@ void WritePathLikeGame(const HostileWorld& w) {
       Segment("Tag Team Match", {"../.. (CON and a/b) defeated ... and .. in 0:07:00.", "",
                                  "(../.. retained the CON.)"}),
       Segment("Singles Match", {std::string("Xx and Nul\0Byte drew in 0:03:00.", 32)}),
-      Segment("Singles Match", {"\x81\xff\x01Bin beat ''\"Q\" in 0:02:00.", "",
-                                "(\x81\xff\x01Bin won the a/b Title.)"}),
+      Segment("Singles Match", {"\x81\xff\x01"
+                                "Bin beat ''\"Q\" in 0:02:00.",
+                                "",
+                                "(\x81\xff\x01"
+                                "Bin won the a/b Title.)"}),
   };
   std::string card;
   for (const auto& seg : segments) card += Card({seg});
@@ -528,8 +555,10 @@ TEST(HostileFolder, HugeAnnouncedCountsAndNumbersBeyond32Bits) {
   world.Put("game/KAVCHRNX/conf.cnf", "-99999999999\r\n");
   world.Put("game/card.cfg", "-99999999999\r\n");
   const WorldRuns r = RunBothTools(world);
-  // The tables hold what the files hold, not what they announce.
-  EXPECT_EQ(ItemCount(r.rankletLook, 1023), 2u);
+  // The tables hold what the files hold, not what they announce. Of the two titles only the
+  // one with the negative match type is listed: the other's 99999999999 people per side read as
+  // 2^31 - 1, beyond the three a title of the list may have.
+  EXPECT_EQ(ItemCount(r.rankletLook, 1023), 1u);
   EXPECT_EQ(ItemCount(r.rankletLook, 1013), 2u);  // "All" and the one class
 }
 
@@ -544,7 +573,9 @@ TEST(HostileFolder, BinaryBytesNulsEndOfFileMarksAndLoneLineEnds) {
   world.Put("game/details.ttl", "Title\nWith LF\r\n\r\r\n\x01|\x02|\x03\r\n");
   world.Put("game/card.pts",
             nul + "\x01\x02\x7f\r\n1\r\n1\r\n1\r\n0\r\n0\r\n1\r\n\x1a" + "Never\r\n1\r\n1\r\n");
-  world.Put("game/brands.dat", "a\rb\nc\r\r\n\n\n\x1aafter");
+  world.Put("game/brands.dat",
+            "a\rb\nc\r\r\n\n\n\x1a"
+            "after");
   world.Put("game/kav.cnf", "_\x01\x02\x03\r\n_\r\n\x1a_AddPointsForWin=1\r\n");
   world.Put("game/cardwre.map", "\x01=\x02\r\n=\r\n\r\r\r");
   world.Put("game/card.inf", "3\r\n");
@@ -605,6 +636,114 @@ TEST(HostileFolder, LinesOfAMegabyte) {
                               {MegabyteOf("(w/ [as ") + " pinned x in 0:01:00."})}));
   const WorldRuns r = RunBothTools(world);
   EXPECT_EQ(ItemCount(r.rankletLook, 1023), 2u);
+}
+
+// Names that multiply: a teams file whose every team is made of the next team twice (each
+// expansion doubles the pieces), card-name pairs each holding the card name of the pair before
+// (each pair triples the line), a title holder of thousands of names.
+TEST(HostileFolder, NamesThatMultiply) {
+  HostileWorld world;
+  std::string teams = "40\r\n";
+  for (int t = 0; t < 40; ++t) {
+    const std::string next = t == 39 ? "A" : "T" + std::to_string(t + 1);
+    teams += Lines({next, next, "T" + std::to_string(t), "-", "-", "-", "-", "-", "-", "-"});
+  }
+  world.Put("game/teams.dat", teams);
+  std::string map;
+  for (int i = 0; i < 40; ++i) map += "Q=QQ\r\n";
+  world.Put("game/cardwre.map", map);
+  // A crowd of 20000 for the title holder and the points record; the match itself names 60,
+  // since every participant's history entry lists every participant (the Chronix then reads
+  // participants x participants pieces per wrestler, and logs each).
+  std::string crowd, match;
+  for (int i = 0; i < 20000; ++i) crowd += "A and ";
+  crowd += "B";
+  for (int i = 0; i < 60; ++i) match += "A and ";
+  match += "B";
+  world.Put("game/circdb.dat", "2\r\n" + CircuitRecord("A") + CircuitRecord("B"));
+  world.Put("game/card.ttl", Lines({"2", "T0", "Tag Title", "2", crowd, "Crowd Title", "1"}));
+  world.Put("game/card.pts", Lines({"T0", "1", "1", "1",   "0", "0", "1", "T0/T1", "1", "1", "1",
+                                    "0",  "0", "1", crowd, "1", "1", "1", "0",     "0", "1"}));
+  world.Put("game/card.inf", "3\r\n");
+  world.Put("game/cardra.001",
+            Card({Segment("Tag Team Match",
+                          {"T0 defeated T1 and A in 0:10:00.", "", "(T0 won the Tag Title.)"})}) +
+                Card({Segment("Singles Match", {match + " pinned " + match + " in 0:01:00.", "",
+                                                "(" + crowd + " won the Crowd Title.)"})}) +
+                Card({Segment("Singles Match", {"Q pinned B in 0:01:00."})}));
+  RunBothTools(world);
+}
+
+// Files that are no files: folders, pipes nobody writes to or reads from, links that loop, lead
+// nowhere or lead out of the game folder, devices. Nothing may block on a pipe, and nothing may
+// be read or written through a link that leads out.
+TEST(HostileFolder, FoldersPipesAndLinksInPlaceOfFiles) {
+  HostileWorld world;
+  WritePathLikeGame(world);
+  const fs::path outside = world.Top() / "outside";
+  fs::create_directories(outside / "folder");
+  {
+    std::ofstream(outside / "secret.txt") << "keep me\n";
+    std::ofstream(outside / "folder" / "precious.dat") << "keep me too\n";
+  }
+  auto replace = [&](const std::string& rel) {
+    std::error_code ec;
+    fs::remove_all(world.Path(rel), ec);
+    fs::create_directories(world.Path(rel).parent_path(), ec);
+    return world.Path(rel);
+  };
+  // Folders and pipes where the plugin reads, appends, exports and saves.
+  fs::create_directories(replace("game/card.ttl"));
+  fs::create_directories(replace("game/parselog.txt"));
+  for (const char* rel :
+       {"game/card.pts", "game/debug.log", "game/log.txt", "game/titles.log",
+        "game/KAVRNKLT/ratings.tmp", "game/contenders.txt", "game/kav.cnf", "game/brands.dat"})
+    ASSERT_EQ(mkfifo(replace(rel).c_str(), 0600), 0) << rel;
+  // Links: a loop, one leading nowhere, one to a device, ones leading out of the game folder.
+  fs::create_symlink("details.ttl", replace("game/details.ttl"));
+  fs::create_symlink("nowhere/at/all", replace("game/wwcl.dat"));
+  fs::create_symlink("/dev/zero", replace("game/cardt.pts"));
+  fs::create_symlink(outside / "secret.txt", replace("game/titles2.log"));
+  fs::create_symlink(outside / "secret.txt", replace("game/mylog.log"));
+  fs::create_symlink(outside / "secret.txt", replace("game/parselog_leftover.txt"));
+  fs::create_symlink(outside / "folder", replace("game/tempwlr"));
+  fs::create_symlink(outside / "secret.txt", replace("data/wclasses.dat"));
+  const auto outsideBefore = Snapshot(outside);
+  RunBothTools(world);
+  EXPECT_EQ(Snapshot(outside), outsideBefore);
+}
+
+// Permissions do not stop the superuser, who can read and write whatever they say.
+#define SKIP_AS_ROOT()                                              \
+  if (RunningAsRoot())                                              \
+  GTEST_SKIP() << "running as root: permissions do not stop reads " \
+                  "or writes, so this case cannot be made"
+
+TEST(HostileFolder, UnreadableFiles) {
+  SKIP_AS_ROOT();
+  HostileWorld world;
+  WritePathLikeGame(world);
+  for (const char* f : kReadFiles)
+    if (fs::exists(world.Path(f))) fs::permissions(world.Path(f), fs::perms::none);
+  const WorldRuns r = RunBothTools(world);
+  EXPECT_EQ(ItemCount(r.rankletLook, 1014), 0u);
+  EXPECT_EQ(ItemCount(r.rankletLook, 1023), 0u);
+}
+
+TEST(HostileFolder, AReadOnlyWorkingFolder) {
+  SKIP_AS_ROOT();
+  HostileWorld world;
+  WritePathLikeGame(world);
+  fs::create_directories(world.Path("game/KAVRNKLT"));
+  fs::create_directories(world.Path("game/KAVCHRNX"));
+  // The game folder beside it too, where ..\kav.cnf would be created.
+  for (const char* f : {"game/KAVRNKLT", "game/KAVCHRNX", "game", "data", "."})
+    fs::permissions(world.Path(f), fs::perms::owner_read | fs::perms::owner_exec);
+  const auto before = Snapshot(world.Top());
+  const WorldRuns r = RunBothTools(world);
+  // Nothing could be written, and the tools still ran on what they read.
+  EXPECT_EQ(Snapshot(world.Top()), before);
+  EXPECT_GT(ItemCount(r.rankletLook, 1014), 5u);
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ std::string CleanParticipantText(std::string_view text);
 // " and ", whichever comes next; after a comma the next piece starts two characters later (a
 // comma is taken to be followed by one blank), after " and " right after it.
 std::vector<std::string> SplitPieces(std::string_view cleaned);
+
+inline constexpr std::size_t kMaxExpandedPieces = 100;
 // The same walk, handing each piece to `piece` as a view into the text.
 template <typename F>
 void ForEachPiece(std::string_view text, F&& piece) {
@@ -80,6 +82,9 @@ void ForEachPieceOrSlash(std::string_view text, F&& piece) {
 // Replaces every piece that names a team by the team's first member and appends the second
 // member at the end, team by team in file order (appended members are tested by later teams
 // too). A team listed with its own name as a member is not expanded, since that could never end.
+// The list has room for twice its first pieces, and at least kMaxExpandedPieces: a team that no
+// longer fits ends the expansion (teams made of teams could otherwise double the list for every
+// team of the file).
 void ExpandTeams(const TeamsFile& teams, std::vector<std::string>& pieces);
 
 // The expansion over any kind of piece (texts or views; views then point into the teams file),
@@ -98,6 +103,7 @@ void ExpandTeamsWith(const TeamsFile& teams, std::vector<Piece>& pieces, TeamsNa
         }
   };
   for (std::size_t i = 0; i < pieces.size(); ++i) schedule(pieces[i], -1);
+  const std::size_t room = std::max(2 * pieces.size(), kMaxExpandedPieces);
   std::int32_t last = -1;
   while (!due.empty()) {
     std::pop_heap(due.begin(), due.end(), std::greater<>());
@@ -107,6 +113,11 @@ void ExpandTeamsWith(const TeamsFile& teams, std::vector<Piece>& pieces, TeamsNa
     last = t;
     const Team& team = teams.teams[static_cast<std::size_t>(t)];
     if (team.firstMember == team.name || team.secondMember == team.name) continue;
+    const auto named =
+        static_cast<std::size_t>(std::count_if(pieces.begin(), pieces.end(), [&](const Piece& p) {
+          return std::string_view(p) == team.name;
+        }));
+    if (pieces.size() + named > room) break;  // the list is full: no further team is expanded
     bool expanded = false;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
       if (std::string_view(pieces[i]) != team.name) continue;

@@ -23,6 +23,26 @@ constexpr std::string_view kDrawKeywords[] = {
     " a draw ", " a double countout ", " a double disqualification ", " a no contest ", " drew "};
 constexpr char kResultLetters[] = "lwde";
 
+// A card name replaced in a line may make the line at most this long (or keep it as long as it
+// was): a cardwre.map pair whose roster name is long, or holds its own card name, would
+// otherwise grow a line by its length for every occurrence, pair after pair.
+constexpr std::size_t kMaxMappedLine = 64 * 1024;
+
+// Every occurrence replaced, as ReplaceAll does, when the result stays within `limit` or within
+// the text's own length; false, with the text as it was, when it would not.
+bool ReplaceWithin(std::string& text, std::string_view from, std::string_view to,
+                   std::size_t limit) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + from.size()))
+    ++count;
+  if (count == 0) return true;
+  const std::size_t size = text.size() - count * from.size() + count * to.size();
+  if (size > std::max(limit, text.size())) return false;
+  text = ReplaceAll(text, from, to);
+  return true;
+}
+
 // For each keyword list, the 1-based position of the first occurrence of its first keyword (in
 // list order) that occurs at all, 0 when none does. Every keyword begins with a blank, so one
 // walk over the blanks of the text finds the first occurrence of each.
@@ -198,15 +218,21 @@ class ArchiveParse {
   // results of earlier ones. Names hold no line end, so a pair is found in some line exactly when
   // it is found in the lines joined (debug_, replaced as the lines would be); only those pairs
   // are applied line by line.
+  // A pair that would make a line longer than kMaxMappedLine is passed over in that line; from
+  // then on the joined lines no longer tell which pairs occur, and every line is searched.
   void ApplyCardNames() {
     if (nameMap_.empty()) return;
     std::string& joined = debug_;
+    bool joinedAsLines = true;
     for (const auto& [cardName, replacement] : nameMap_) {
-      if (joined.find(cardName) == std::string::npos) continue;
-      joined = ReplaceAll(joined, cardName, replacement);
+      if (joinedAsLines && joined.find(cardName) == std::string::npos) continue;
+      bool everyLine = true;
       for (std::string& line : lines_)
         if (line.find(cardName) != std::string::npos)
-          line = ReplaceAll(line, cardName, replacement);
+          everyLine = ReplaceWithin(line, cardName, replacement, kMaxMappedLine) && everyLine;
+      if (joinedAsLines)
+        joinedAsLines = everyLine && ReplaceWithin(joined, cardName, replacement,
+                                                   kMaxMappedLine * (lines_.size() + 1));
     }
   }
 
@@ -228,6 +254,9 @@ class ArchiveParse {
 
 void EmptyHistoryFolder(platform::FileSystem& fs) {
   const std::string folder(kHistoryFolder);
+  // A link in place of the folder is removed, never followed: the parse empties the folder and
+  // writes into it, and a link could lead both anywhere.
+  if (fs.IsLink(folder)) fs.Delete(folder);
   fs.CreateFolder(folder);
   for (const std::string& name : fs.List(folder + "\\*.*")) fs.Delete(folder + "\\" + name);
 }

@@ -206,6 +206,11 @@ bool FileSystem::CreateFolder(std::string_view gamePath) {
   return made;
 }
 
+bool FileSystem::IsLink(std::string_view gamePath) {
+  std::error_code ec;
+  return fs::is_symlink(fs::symlink_status(Resolve(gamePath), ec));
+}
+
 bool FileSystem::Delete(std::string_view gamePath) {
   const fs::path p = Resolve(gamePath);
   FlushLogOf(p);

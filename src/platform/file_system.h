@@ -82,7 +82,9 @@ class FileSystem {
   // Creates the file empty when it does not exist (the game's open-for-append-and-close).
   void Touch(std::string_view gamePath);
   bool CreateFolder(std::string_view gamePath);  // one level; false when it fails or exists
-  bool Delete(std::string_view gamePath);
+  bool Delete(std::string_view gamePath);  // a file, or a link itself (never what it leads to)
+  // True when the path is a symbolic link (a folder of the plugin's own that is one is not used).
+  bool IsLink(std::string_view gamePath);
   // The names of the files (not folders) matched by a wildcard pattern such as "tempwlr\*.*" or
   // "log??.log": "*" any run of characters, "?" exactly one, "*.*" every file; letter case is
   // ignored. Names only, without the folder, in no particular order.

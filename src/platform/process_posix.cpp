@@ -1,16 +1,28 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/process.h"
 
 namespace kav::platform {
 
 bool StartDetached(const std::string& program, const std::string& argument) {
-  // Fork twice so that the viewer is never waited for and leaves no zombie behind.
+  // Fork twice so that the viewer is never waited for and leaves no zombie behind. A pipe that
+  // closes on exec tells whether the program could be started: it reaches end-of-file when the
+  // program runs, and carries a byte when it could not be executed.
+  int started[2];
+  if (pipe2(started, O_CLOEXEC) != 0) return false;
   const pid_t child = fork();
-  if (child < 0) return false;
+  if (child < 0) {
+    close(started[0]);
+    close(started[1]);
+    return false;
+  }
   if (child == 0) {
+    close(started[0]);
     setsid();
     const pid_t grandchild = fork();
     if (grandchild == 0) {
@@ -22,13 +34,22 @@ bool StartDetached(const std::string& program, const std::string& argument) {
       char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument.c_str()),
                       nullptr};
       execvp(argv[0], argv);
+      const char failed = 1;
+      [[maybe_unused]] const auto ignored = write(started[1], &failed, 1);
       _exit(127);
     }
     _exit(grandchild < 0 ? 1 : 0);
   }
+  close(started[1]);
   int status = 0;
   waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  char failed = 0;
+  ssize_t n;
+  do {
+    n = read(started[0], &failed, 1);
+  } while (n < 0 && errno == EINTR);
+  close(started[0]);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
 }
 
 void UseBinaryStandardOutput() {}
@@ -43,8 +64,30 @@ std::filesystem::path PathFromBytes(std::string_view bytes) {
 
 std::string NameBytes(const std::filesystem::path& path) { return path.string(); }
 
+// Only plain files are opened, and without waiting: a pipe put where a log or a game file
+// belongs would otherwise hang the plugin in the open call, and a device would be read for
+// ever. Writes never follow a link in the last part of the path: a link put where a log or a
+// save goes would otherwise lead the write out of the game folder.
 std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode) {
-  return std::fopen(path.c_str(), mode);
+  const std::string_view m(mode);
+  int flags = O_CLOEXEC | O_NONBLOCK;
+  if (m.starts_with('r'))
+    flags |= O_RDONLY;
+  else if (m.starts_with('a'))
+    flags |= O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW;
+  else
+    flags |= O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW;
+  const int fd = open(path.c_str(), flags, 0666);
+  if (fd < 0) return nullptr;
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = fdopen(fd, mode);
+  if (!file) close(fd);
+  return file;
 }
 
 bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {

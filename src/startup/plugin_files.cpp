@@ -22,8 +22,8 @@ void ReadCardNameMap(platform::FileSystem& fs, database::NameStore& names,
     const std::string_view text(line);
     run.cardNameMap.push_back(
         {names.Make(text.substr(0, first)),
-         names.Make(text.substr(first + 1, second == std::string::npos ? std::string::npos
-                                                                         : second - first - 1))});
+         names.Make(text.substr(
+             first + 1, second == std::string::npos ? std::string::npos : second - first - 1))});
   }
 }
 
@@ -41,6 +41,8 @@ void WriteContenderShowCount(platform::FileSystem& fs, std::string_view pluginDa
 }
 
 void ClearHistoryFolder(platform::FileSystem& fs) {
+  // A link in place of the folder is not the plugin's folder: its files are not deleted.
+  if (fs.IsLink("tempwlr")) return;
   for (const std::string& name : fs.List("tempwlr\\*.*")) fs.Delete("tempwlr\\" + name);
 }
 
