@@ -106,5 +106,32 @@ TEST(FuzzFindings, AParticipantTextGivesAtMostAHundredPeople) {
   EXPECT_EQ(result.participants.back().resultCode, 0);
 }
 
+// The Chronix's note removals and the team notes of a draw rebuilt the sentence for every note;
+// so did the search for a holder's note in the sentence, which compared a megabyte holder again
+// at every position. Each now takes one pass.
+TEST(FuzzFindings, ADrawWithAMegabyteOfTeamNotesTakesOnePass) {
+  TempDir dir;
+  platform::FileSystem fs(dir.Path());
+  database::NameStore names;
+  names.Start();
+  database::Database db;
+  for (const char* n : {"A", "B"}) {
+    database::Wrestler w;
+    w.name = names.Make(n);
+    db.wrestlers.push_back(w);
+  }
+  database::IndexWrestlerNames(db);
+  database::RunState run;
+  history::HistoryState state;
+  history::ChronixContext ctx{fs, db, run, state};
+  std::string notes;
+  for (int i = 0; i < 100000; ++i) notes += "T (A) and ";
+  const std::string sentence = notes + "U (B) battled to a draw in 0:01:00.";
+  const auto result = history::ParseResultLine(ctx, sentence, 1, history::Reading::Draw);
+  // Every note keeps only what follows the " and " before it: "A and A and ... and B".
+  ASSERT_EQ(result.participants.size(), history::kMaxNamesPerText);
+  EXPECT_EQ(result.participants.front().name, "A");
+}
+
 }  // namespace
 }  // namespace kav

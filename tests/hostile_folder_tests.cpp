@@ -623,17 +623,26 @@ TEST(HostileFolder, LinesOfAMegabyte) {
             Lines({"1", "A", "B", MegabyteOf("Team"), "-", "-", "-", "-", "-", "-", "-"}));
   world.Put("game/kav.cnf", MegabyteOf("_AddPointsForWin=") + "\r\n");
   world.Put("game/cardwre.map", Lines({"A=" + MegabyteOf("A"), MegabyteOf("=")}));
-  world.Put("game/card.inf", "4\r\n");
+  world.Put("game/card.inf", "5\r\n");
   world.Put("game/card.ovv", Lines({MegabyteOf("ovv"), "x"}));
-  world.Put("game/cardra.001",
-            Card({Segment("Singles Match", {"A pinned B in 0:01:00" + words + ".", "",
-                                            "(" + names + " won the Big.)"})}) +
-                Card({Segment("Tag Team Match", {brackets + " defeated " + opens + " in 0:01:00.",
-                                                 "", "(" + brackets + " retained the Big.)"})}) +
-                Card({Segment("Royal Rumble",
-                              {"A won a rumble in 0:01:00.", names + " threw out " + names})}) +
-                Card({Segment(MegabyteOf("Header"),
-                              {MegabyteOf("(w/ [as ") + " pinned x in 0:01:00."})}));
+  world.Put(
+      "game/cardra.001",
+      Card({Segment("Singles Match",
+                    {"A pinned B in 0:01:00" + words + ".", "", "(" + names + " won the Big.)"})}) +
+          Card({Segment("Tag Team Match", {brackets + " defeated " + opens + " in 0:01:00.", "",
+                                           "(" + brackets + " retained the Big.)"})}) +
+          Card({Segment("Royal Rumble",
+                        {"A won a rumble in 0:01:00.", names + " threw out " + names})}) +
+          Card(
+              {Segment(MegabyteOf("Header"), {MegabyteOf("(w/ [as ") + " pinned x in 0:01:00."})}) +
+          // Notes to remove one by one, team notes of a draw, a holder of a megabyte. (Each
+          // team note after an " and " would be one more unknown participant; a match of
+          // a hundred of them with a megabyte of text makes the records of the unknown
+          // name log a hundred times a hundred lines of a megabyte, as that log is meant
+          // to.)
+          Card({Segment("Tag Team Match", {MegabyteOf("A (w/ B) [as C] ") + " drew " +
+                                               MegabyteOf("T (X) ") + "in 0:01:00.",
+                                           "", "(" + MegabyteOf("Holder") + " won the Big.)"})}));
   const WorldRuns r = RunBothTools(world);
   EXPECT_EQ(ItemCount(r.rankletLook, 1023), 2u);
 }

@@ -58,10 +58,13 @@ FuzzFolder& FuzzFolder::Get() {
 
 FuzzFolder::FuzzFolder() {
   std::random_device rd;
-  // A memory-backed folder where there is one: the loaders and savers open, write, sync and
-  // rename files for every input.
+  // $KAV_FUZZ_TMP when the runner gives one (it removes it afterwards), else a memory-backed
+  // folder where there is one: the loaders and savers open, write, sync and rename files for
+  // every input.
   std::error_code ec;
-  const fs::path base = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
+  const char* given = std::getenv("KAV_FUZZ_TMP");
+  const fs::path base = given && *given ? fs::path(given)
+                        : fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
                             ? fs::path("/dev/shm")
                             : fs::temp_directory_path();
   root_ = base / ("kavfuzz-" + std::to_string(getpid()) + "-" + std::to_string(rd()));

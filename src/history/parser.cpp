@@ -92,14 +92,39 @@ bool ShowsTime(std::string_view line) {
 // character before the opening through the closing. A note without its closing ends the removal;
 // the rest of the text stays.
 void RemoveNotes(std::string& text, std::string_view open, char close) {
-  while (true) {
-    const std::size_t at = text.find(open);
-    if (at == std::string::npos) return;
-    const std::size_t end = text.find(close, at + open.size());
-    if (end == std::string::npos) return;
+  // One pass: `out` holds the text before `rest`, and no note opening lies wholly inside it; an
+  // opening can only be formed again where a removal joins `out` to `rest`.
+  if (open.empty()) return;
+  std::string out;
+  std::size_t rest = 0;
+  const std::size_t k = open.size();
+  for (;;) {
+    const std::size_t tail = std::min(out.size(), k - 1);
+    const std::string joint = out.substr(out.size() - tail) + text.substr(rest, k - 1);
+    const std::size_t inJoint = joint.find(open);
+    std::size_t at;       // where the opening starts in out + rest
+    std::size_t closeAt;  // the closing, an index into text
+    if (inJoint != std::string::npos && inJoint < tail) {
+      at = out.size() - tail + inJoint;
+      closeAt = text.find(close, rest + (k - (tail - inJoint)));
+    } else {
+      const std::size_t found = text.find(open, rest);
+      if (found == std::string::npos) break;
+      at = out.size() + (found - rest);
+      closeAt = text.find(close, found + k);
+    }
+    if (closeAt == std::string::npos) break;
+    // From the character before the opening through the closing.
     const std::size_t from = at > 0 ? at - 1 : 0;
-    text.erase(from, end - from + 1);
+    if (from <= out.size()) {
+      out.resize(from);
+    } else {
+      out.append(text, rest, from - out.size());
+    }
+    rest = closeAt + 1;
   }
+  out.append(text, rest, std::string::npos);
+  text = std::move(out);
 }
 
 std::string JoinLines(const std::vector<std::string>& lines, std::size_t first, std::size_t end) {

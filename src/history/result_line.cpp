@@ -1,6 +1,7 @@
 #include "history/result_line.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "database/participants.h"
 #include "history/text_pieces.h"
@@ -20,23 +21,66 @@ bool IsStopWord(std::string_view word) {
 constexpr std::string_view kLeftoverLog = "parselog_leftover.txt";
 
 // A draw is often told with team names followed by their members in parentheses; the members
-// take the team's place, together with everything back to the " and " before the team name.
+// take the team's place, together with everything back to the " and " before the team name:
+// while the text holds a "(" with a ")" after it, the text becomes what stands up to the end of
+// the last " and " that ends before the character in front of the first "(" (nothing without
+// one), then the text between the "(" and the first ")" after it, then the text after that ")".
+//
+// Every step only removes characters, so the text is kept as a list of the characters still in
+// it and each search goes on from where the last one left off: one pass, however many notes.
 void ExpandTeamNotes(std::string& text) {
-  while (true) {
-    const std::size_t open = text.find('(');
-    if (open == std::string::npos) return;
-    const std::size_t close = text.find(')', open + 1);
-    if (close == std::string::npos) return;  // an unclosed note stays as it is
-    std::size_t keep = 0;
-    if (open >= 1) {
-      const std::size_t limit = open - 1;  // the " and " must end before this character
-      if (limit >= 5) {
-        const std::size_t at = text.rfind(" and ", limit - 5);
-        if (at != std::string::npos) keep = at + 5;
-      }
-    }
-    text = text.substr(0, keep) + text.substr(open + 1, close - open - 1) + text.substr(close + 1);
+  if (text.find('(') == std::string::npos) return;
+  constexpr std::string_view kAnd = " and ";
+  const std::size_t n = text.size();
+  const std::size_t head = n, tail = n + 1;
+  std::vector<std::size_t> next(n + 2), prev(n + 2);
+  for (std::size_t i = 0; i < n; ++i) {
+    next[i] = i + 1;
+    prev[i] = i == 0 ? head : i - 1;
   }
+  next[head] = n == 0 ? tail : 0;
+  prev[tail] = n == 0 ? head : n - 1;
+  if (n > 0) next[n - 1] = tail;
+  auto unlink = [&](std::size_t from, std::size_t to) {
+    next[prev[from]] = next[to];
+    prev[next[to]] = prev[from];
+  };
+  // True when the characters ending at `last` read " and ".
+  auto endsAnd = [&](std::size_t last) {
+    std::size_t x = last;
+    for (std::size_t k = kAnd.size(); k-- > 0;) {
+      if (x == head || text[x] != kAnd[k]) return false;
+      x = prev[x];
+    }
+    return true;
+  };
+
+  std::size_t openFrom = next[head];
+  std::size_t closeFrom = head;
+  for (;;) {
+    std::size_t open = openFrom;
+    while (open != tail && text[open] != '(') open = next[open];
+    if (open == tail) break;
+    std::size_t close =
+        closeFrom != head && closeFrom != tail && closeFrom > open ? closeFrom : next[open];
+    while (close != tail && text[close] != ')') close = next[close];
+    if (close == tail) break;  // an unclosed note stays as it is
+
+    // The " and " must end before the character in front of the "(".
+    std::size_t last = prev[open] == head ? head : prev[prev[open]];
+    while (last != head && !endsAnd(last)) last = prev[last];
+    const std::size_t firstGone = last == head ? next[head] : next[last];
+    const std::size_t before = prev[firstGone];
+    unlink(firstGone, open);
+    const std::size_t afterClose = next[close];
+    unlink(close, close);
+    openFrom = next[before];
+    closeFrom = afterClose;
+  }
+  std::string out;
+  out.reserve(n);
+  for (std::size_t i = next[head]; i != tail; i = next[i]) out.push_back(text[i]);
+  text = std::move(out);
 }
 
 }  // namespace

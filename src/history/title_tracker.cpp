@@ -1,5 +1,7 @@
 #include "history/title_tracker.h"
 
+#include <vector>
+
 #include "database/participants.h"
 #include "history/result_line.h"
 #include "history/text_pieces.h"
@@ -7,6 +9,26 @@
 namespace kav::history {
 
 namespace {
+
+// The first occurrence of a pattern; a long one (a holder of a damaged line can be a megabyte)
+// is searched for with its prefix table (Knuth-Morris-Pratt), in time linear in the text, where a
+// plain search could compare the pattern again at every position.
+std::size_t FindLong(std::string_view text, std::string_view pattern) {
+  constexpr std::size_t kLong = 64;
+  if (pattern.size() <= kLong) return text.find(pattern);
+  std::vector<std::size_t> border(pattern.size(), 0);
+  for (std::size_t i = 1, k = 0; i < pattern.size(); ++i) {
+    while (k > 0 && pattern[i] != pattern[k]) k = border[k - 1];
+    if (pattern[i] == pattern[k]) ++k;
+    border[i] = k;
+  }
+  for (std::size_t i = 0, k = 0; i < text.size(); ++i) {
+    while (k > 0 && text[i] != pattern[k]) k = border[k - 1];
+    if (text[i] == pattern[k]) ++k;
+    if (k == pattern.size()) return i + 1 - k;
+  }
+  return std::string_view::npos;
+}
 
 constexpr std::string_view kWon = " won ";
 constexpr std::string_view kRetained = " retained ";
@@ -53,7 +75,7 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, const std::vector<std::strin
     }
     // The sentence may carry the holder's note: a manager "(w/ M)" or a team's members.
     if (!e.holder.empty()) {
-      const std::size_t at = sentence.find(e.holder + " (");
+      const std::size_t at = FindLong(sentence, e.holder + " (");
       if (at != std::string_view::npos) {
         const std::size_t blank = at + e.holder.size();
         const std::size_t close = sentence.find(')', blank + 2);
