@@ -2,6 +2,7 @@
 // state it keeps for the whole run. The windows build one from the session.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,8 +21,14 @@ struct TransparentHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
-using RosterNamesCache = std::unordered_map<std::string, std::vector<std::string_view>,
-                                            TransparentHash, std::equal_to<>>;
+// The persons of one participant text: each one's roster Name (empty when not on the roster)
+// and roster index (0 when not on the roster), in split order.
+struct RosterPersons {
+  std::vector<std::string_view> names;
+  std::vector<std::int32_t> positions;
+};
+using RosterNamesCache =
+    std::unordered_map<std::string, RosterPersons, TransparentHash, std::equal_to<>>;
 
 struct ChronixContext {
   platform::FileSystem& fs;

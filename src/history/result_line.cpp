@@ -41,25 +41,32 @@ void ExpandTeamNotes(std::string& text) {
 
 }  // namespace
 
-std::vector<std::string_view> RosterNamesOf(ChronixContext& ctx, std::string_view text) {
+const RosterPersons& RosterNamesOf(ChronixContext& ctx, std::string_view text,
+                                   RosterPersons& scratch) {
   if (ctx.rosterNames) {
     if (auto found = ctx.rosterNames->find(text); found != ctx.rosterNames->end())
       return found->second;
   }
-  std::vector<std::string_view> names;
+  RosterPersons persons;
   for (const std::int32_t index : database::SplitParticipants(ctx.fs, ctx.db, text).positions) {
-    if (index >= 1 && index <= ctx.db.WrestlerCount())
-      names.push_back(ctx.db.wrestlers[index].name.View());
-    else
-      names.emplace_back();
+    if (index >= 1 && index <= ctx.db.WrestlerCount()) {
+      persons.names.push_back(ctx.db.wrestlers[index].name.View());
+      persons.positions.push_back(index);
+    } else {
+      persons.names.emplace_back();
+      persons.positions.push_back(0);
+    }
   }
-  if (ctx.rosterNames) ctx.rosterNames->emplace(std::string(text), names);
-  return names;
+  if (ctx.rosterNames)
+    return ctx.rosterNames->emplace(std::string(text), std::move(persons)).first->second;
+  scratch = std::move(persons);
+  return scratch;
 }
 
 ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view sentence,
                                 std::size_t keywordPosition, Reading reading) {
   ParticipantList out;
+  RosterPersons scratch;
   std::string text(sentence);
   if (!text.empty() && text.back() == ':') {
     while (!text.empty() && text.back() == ':') text.pop_back();
@@ -73,7 +80,9 @@ ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view sentence,
     // The participant operations clean the text first themselves (cleaning twice changes
     // nothing), so the winners and the others go to them as they stand.
     const std::string_view winners = TrimBlanks(std::string_view(text).substr(0, winnersEnd));
-    for (std::string_view name : RosterNamesOf(ctx, winners)) out.participants.push_back({name, 1});
+    const RosterPersons& persons = RosterNamesOf(ctx, winners, scratch);
+    for (std::size_t i = 0; i < persons.names.size(); ++i)
+      out.participants.push_back({persons.names[i], 1, persons.positions[i]});
     out.matchKind = out.participants.size() == 1 ? 1 : 2;
     scanFrom = keywordPosition;
   } else {
@@ -120,11 +129,11 @@ ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view sentence,
   const std::string others = ReplaceAll(TrimBlanks(part), " and ", ", ");
   ctx.fs.AppendLogLine("Found next: " + others, kLeftoverLog);
 
-  const std::vector<std::string_view> names = RosterNamesOf(ctx, others);
-  const std::size_t firstSide = names.size() / 2;
-  for (std::size_t i = 0; i < names.size(); ++i) {
+  const RosterPersons& persons = RosterNamesOf(ctx, others, scratch);
+  const std::size_t firstSide = persons.names.size() / 2;
+  for (std::size_t i = 0; i < persons.names.size(); ++i) {
     const int code = reading == Reading::Win ? 0 : (i < firstSide ? 2 : 3);
-    out.participants.push_back({names[i], code});
+    out.participants.push_back({persons.names[i], code, persons.positions[i]});
   }
   return out;
 }

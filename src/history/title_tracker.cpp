@@ -31,7 +31,7 @@ int FindTitleName(const database::Database& db, std::string_view title) {
 
 }  // namespace
 
-TitleChanges TrackTitleChanges(ChronixContext& ctx, const std::vector<std::string>& afterLines,
+TitleChanges TrackTitleChanges(ChronixContext& ctx, std::span<const std::string> afterLines,
                                std::size_t firstAfterLine, std::string_view sentence) {
   std::vector<std::string>& lastHolders = ctx.state.lastHolderList;
   if (lastHolders.size() < ctx.db.titleNameList.size())
@@ -90,8 +90,10 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, const std::vector<std::strin
   TitleChanges out;
   out.changes = std::move(entries);
   for (const TitleChange& c : out.changes) out.holdings.push_back({c.holder, c.title, c.flag, {}});
+  RosterPersons scratch;
   for (std::size_t g = 0; g < out.changes.size(); ++g) {
-    const std::vector<std::string_view> persons = RosterNamesOf(ctx, out.changes[g].holder);
+    const std::vector<std::string_view>& persons =
+        RosterNamesOf(ctx, out.changes[g].holder, scratch).names;
     if (persons.size() < 2) continue;
     for (std::size_t h = 0; h < persons.size(); ++h) {
       std::string partners = "|";
