@@ -93,8 +93,9 @@ void JoinLines(std::span<const std::string> lines, std::size_t first, std::size_
 
 class ArchiveParse {
  public:
-  explicit ArchiveParse(const ChronixContext& ctx) : ctx_(ctx) {
-    ctx_.rosterNames = &rosterNames_;
+  explicit ArchiveParse(const ChronixContext& ctx)
+      : resolver_(ctx.db, database::Teams(ctx.fs, ctx.db.teams)), ctx_(ctx) {
+    ctx_.resolver = &resolver_;
     for (const auto& pair : ctx.run.cardNameMap) {
       if (pair.cardName.View().empty()) continue;  // an empty card name would match everywhere
       nameMap_.push_back(
@@ -244,7 +245,7 @@ class ArchiveParse {
     return handle;
   }
 
-  RosterNamesCache rosterNames_;
+  const database::PieceResolver resolver_;
   ChronixContext ctx_;
   std::vector<std::pair<std::string, std::string>> nameMap_;  // card name, its replacement
   std::vector<std::string> lines_;

@@ -43,23 +43,24 @@ void ExpandTeamNotes(std::string& text) {
 
 const RosterPersons& RosterNamesOf(ChronixContext& ctx, std::string_view text,
                                    RosterPersons& scratch) {
-  if (ctx.rosterNames) {
-    if (auto found = ctx.rosterNames->find(text); found != ctx.rosterNames->end())
-      return found->second;
-  }
-  RosterPersons persons;
-  for (const std::int32_t index : database::SplitParticipants(ctx.fs, ctx.db, text).positions) {
+  scratch.names.clear();
+  scratch.positions.clear();
+  const auto add = [&](std::int32_t index) {
     if (index >= 1 && index <= ctx.db.WrestlerCount()) {
-      persons.names.push_back(ctx.db.wrestlers[index].name.View());
-      persons.positions.push_back(index);
+      scratch.names.push_back(ctx.db.wrestlers[index].name.View());
+      scratch.positions.push_back(index);
     } else {
-      persons.names.emplace_back();
-      persons.positions.push_back(0);
+      scratch.names.emplace_back();
+      scratch.positions.push_back(0);
     }
+  };
+  if (ctx.resolver) {
+    ctx.resolver->Resolve(text, scratch.people);
+    for (const std::int32_t index : scratch.people.wrestlers) add(index);
+  } else {
+    for (const std::int32_t index : database::SplitParticipants(ctx.fs, ctx.db, text).positions)
+      add(index);
   }
-  if (ctx.rosterNames)
-    return ctx.rosterNames->emplace(std::string(text), std::move(persons)).first->second;
-  scratch = std::move(persons);
   return scratch;
 }
 

@@ -35,8 +35,8 @@ ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view text,
 
 // The persons of a participant text, split and with teams expanded, each as its roster Name
 // (empty when the person is not on the roster).
-// Within a parse the answer comes from the parse's cache; otherwise it is built in `scratch`.
-// The reference stays valid until the next call with the same scratch.
+// Built in `scratch` (through the parse's resolver when there is one) and valid until the next
+// call with the same scratch.
 const RosterPersons& RosterNamesOf(ChronixContext& ctx, std::string_view text,
                                    RosterPersons& scratch);
 
