@@ -30,6 +30,13 @@ struct RosterPersons {
   database::ResolvedPeople people;  // the resolver's working space
 };
 
+// Working buffers that the parse lends to the result line parser and the title tracker, so
+// that the walk over every match of the archive does not allocate them anew each time.
+struct ParseScratch {
+  RosterPersons persons;
+  std::string text, line;
+};
+
 struct ChronixContext {
   platform::FileSystem& fs;
   database::Database& db;  // the participant operations keep the teams file in it
@@ -38,6 +45,7 @@ struct ChronixContext {
   // The roster and the teams file in one table, set by the parse for its own run: neither
   // changes while it runs, and the parse resolves every participant text of the archive.
   const database::PieceResolver* resolver = nullptr;
+  ParseScratch* scratch = nullptr;  // likewise, when set
 };
 
 }  // namespace kav::history

@@ -1,6 +1,9 @@
 #include "history/parser.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -91,16 +94,52 @@ void JoinLines(std::span<const std::string> lines, std::size_t first, std::size_
   }
 }
 
+// Whether any card name can occur in a text, in one pass over it: a bit per hash of each name's
+// first eight bytes, tested at every place of the text. Most segments name no card name at all,
+// and this spares them a search per name. A name shorter than eight bytes makes every text a
+// candidate.
+class CardNameFilter {
+ public:
+  void Add(std::string_view name) {
+    if (name.size() < kWidth) {
+      anyShort_ = true;
+      return;
+    }
+    const std::uint32_t h = Hash(name.data());
+    bits_[h >> 6] |= std::uint64_t{1} << (h & 63);
+  }
+  bool MayHold(std::string_view text) const {
+    if (anyShort_) return true;
+    for (std::size_t at = 0; at + kWidth <= text.size(); ++at) {
+      const std::uint32_t h = Hash(text.data() + at);
+      if (bits_[h >> 6] & (std::uint64_t{1} << (h & 63))) return true;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr std::size_t kWidth = 8;
+  static std::uint32_t Hash(const char* at) {
+    std::uint64_t w;
+    std::memcpy(&w, at, kWidth);
+    return static_cast<std::uint32_t>((w * 0x9E3779B97F4A7C15ull) >> 48);  // 16 bits
+  }
+  std::array<std::uint64_t, 1024> bits_{};
+  bool anyShort_ = false;
+};
+
 class ArchiveParse {
  public:
   explicit ArchiveParse(const ChronixContext& ctx)
       : resolver_(ctx.db, database::Teams(ctx.fs, ctx.db.teams)), ctx_(ctx) {
     ctx_.resolver = &resolver_;
+    ctx_.scratch = &scratch_;
     for (const auto& pair : ctx.run.cardNameMap) {
       if (pair.cardName.View().empty()) continue;  // an empty card name would match everywhere
       nameMap_.push_back(
           {pair.cardName.Str(), pair.rosterName.Str() + " [as " + pair.cardName.Str() + "]"});
     }
+    for (const auto& [cardName, replacement] : nameMap_) nameFilter_.Add(cardName);
     debugLog_ = ctx_.fs.Log("debug.log");
     parseLog_ = ctx_.fs.Log("parselog.txt");
     wrestlerFiles_.resize(static_cast<std::size_t>(std::max(ctx.db.WrestlerCount(), 0)) + 1);
@@ -211,6 +250,7 @@ class ArchiveParse {
   bool ApplyCardNames(std::span<const std::string> kept) {
     bool copied = false;
     std::string& joined = debug_;
+    if (nameMap_.empty() || !nameFilter_.MayHold(joined)) return false;
     for (const auto& [cardName, replacement] : nameMap_) {
       if (joined.find(cardName) == std::string::npos) continue;
       if (!copied) {
@@ -246,8 +286,10 @@ class ArchiveParse {
   }
 
   const database::PieceResolver resolver_;
+  ParseScratch scratch_;
   ChronixContext ctx_;
   std::vector<std::pair<std::string, std::string>> nameMap_;  // card name, its replacement
+  CardNameFilter nameFilter_;
   std::vector<std::string> lines_;
   std::string debug_, sentence_, withWhen_, resultPart_, afterPart_, summary_;
   ratings::ResultSentenceText fullSentence_;

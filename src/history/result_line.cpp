@@ -67,8 +67,11 @@ const RosterPersons& RosterNamesOf(ChronixContext& ctx, std::string_view text,
 ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view sentence,
                                 std::size_t keywordPosition, Reading reading) {
   ParticipantList out;
-  RosterPersons scratch;
-  std::string text(sentence);
+  ParseScratch local;
+  ParseScratch& work = ctx.scratch ? *ctx.scratch : local;
+  RosterPersons& scratch = work.persons;
+  std::string& text = work.text;
+  text.assign(sentence);
   if (!text.empty() && text.back() == ':') {
     while (!text.empty() && text.back() == ':') text.pop_back();
     text.append(" via ");
@@ -87,9 +90,7 @@ ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view sentence,
     out.matchKind = out.participants.size() == 1 ? 1 : 2;
     scanFrom = keywordPosition;
   } else {
-    std::string withBlank = " ";
-    withBlank.append(text);
-    text.swap(withBlank);
+    text.insert(0, 1, ' ');
     ExpandTeamNotes(text);
   }
 
@@ -113,7 +114,8 @@ ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view sentence,
   }
 
   if (stop == std::string::npos) {
-    std::string line = "Couldn't identify: ";
+    std::string& line = work.line;
+    line.assign("Couldn't identify: ");
     if (reading == Reading::Win && keywordPosition >= 1 && keywordPosition - 1 < text.size())
       line.append(text.substr(keywordPosition - 1));
     ctx.fs.AppendLogLine(line, kLeftoverLog);
@@ -127,8 +129,12 @@ ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view sentence,
     while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
     while (!part.empty() && part.back() >= '0' && part.back() <= '9') part.remove_suffix(1);
   }
-  const std::string others = ReplaceAll(TrimBlanks(part), " and ", ", ");
-  ctx.fs.AppendLogLine("Found next: " + others, kLeftoverLog);
+  std::string& line = work.line;
+  line.assign("Found next: ");
+  const std::size_t othersAt = line.size();
+  AppendReplacingAll(line, TrimBlanks(part), " and ", ", ");
+  ctx.fs.AppendLogLine(line, kLeftoverLog);
+  const std::string_view others = std::string_view(line).substr(othersAt);
 
   const RosterPersons& persons = RosterNamesOf(ctx, others, scratch);
   const std::size_t firstSide = persons.names.size() / 2;

@@ -1,5 +1,7 @@
 #include "history/title_tracker.h"
 
+#include <algorithm>
+
 #include "database/participants.h"
 #include "history/result_line.h"
 #include "history/text_pieces.h"
@@ -37,8 +39,11 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, std::span<const std::string>
   if (lastHolders.size() < ctx.db.titleNameList.size())
     lastHolders.resize(ctx.db.titleNameList.size());
 
+  ParseScratch local;
+  ParseScratch& work = ctx.scratch ? *ctx.scratch : local;
   std::vector<TitleChange> entries;
-  std::string logLine;
+  entries.reserve(afterLines.size() - std::min(firstAfterLine, afterLines.size()));
+  std::string& logLine = work.line;
   for (std::size_t g = firstAfterLine; g < afterLines.size(); ++g) {
     const std::string& line = afterLines[g];
     TitleChange e;
@@ -90,7 +95,7 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, std::span<const std::string>
   TitleChanges out;
   out.changes = std::move(entries);
   for (const TitleChange& c : out.changes) out.holdings.push_back({c.holder, c.title, c.flag, {}});
-  RosterPersons scratch;
+  RosterPersons& scratch = work.persons;
   for (std::size_t g = 0; g < out.changes.size(); ++g) {
     const std::vector<std::string_view>& persons =
         RosterNamesOf(ctx, out.changes[g].holder, scratch).names;
