@@ -35,6 +35,14 @@ struct RosterPersons {
 struct ParseScratch {
   RosterPersons persons;
   std::string text, line;
+  // The logs' buffers, found by name on first use.
+  platform::FileSystem::LogHandle leftoverLog = nullptr, titlesLog = nullptr, titles2Log = nullptr;
+  platform::FileSystem::LogHandle LogOf(platform::FileSystem& fs,
+                                        platform::FileSystem::LogHandle& handle,
+                                        std::string_view name) {
+    if (!handle) handle = fs.Log(name);
+    return handle;
+  }
 };
 
 struct ChronixContext {

@@ -118,7 +118,7 @@ ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view sentence,
     line.assign("Couldn't identify: ");
     if (reading == Reading::Win && keywordPosition >= 1 && keywordPosition - 1 < text.size())
       line.append(text.substr(keywordPosition - 1));
-    ctx.fs.AppendLogLine(line, kLeftoverLog);
+    ctx.fs.AppendLogLines(work.LogOf(ctx.fs, work.leftoverLog, kLeftoverLog), {line});
     return out;
   }
 
@@ -133,7 +133,7 @@ ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view sentence,
   line.assign("Found next: ");
   const std::size_t othersAt = line.size();
   AppendReplacingAll(line, TrimBlanks(part), " and ", ", ");
-  ctx.fs.AppendLogLine(line, kLeftoverLog);
+  ctx.fs.AppendLogLines(work.LogOf(ctx.fs, work.leftoverLog, kLeftoverLog), {line});
   const std::string_view others = std::string_view(line).substr(othersAt);
 
   const RosterPersons& persons = RosterNamesOf(ctx, others, scratch);

@@ -69,7 +69,7 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, std::span<const std::string>
     logLine.assign(line);
     logLine.append(" => ").append(e.title).append(", ").append(e.holder).append(", ");
     logLine.push_back(static_cast<char>('0' + e.flag));
-    ctx.fs.AppendLogLine(logLine, "titles.log");
+    ctx.fs.AppendLogLines(work.LogOf(ctx.fs, work.titlesLog, "titles.log"), {logLine});
     if (const std::size_t manager = FindText(e.holder, " (w/"); manager != std::string::npos)
       e.holder.resize(manager);
     if (const int index = FindTitleName(ctx.db, e.title); index >= 0) {
@@ -118,11 +118,13 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, std::span<const std::string>
   }
 
   if (!out.holdings.empty()) {
-    ctx.fs.AppendLogLine("", "titles2.log");
-    ctx.fs.AppendLogLine(sentence, "titles2.log");
-    for (const TitleHolding& h : out.holdings)
-      ctx.fs.AppendLogLine(h.title + " - " + h.person + " - " + std::to_string(h.flag),
-                           "titles2.log");
+    const auto titles2 = work.LogOf(ctx.fs, work.titles2Log, "titles2.log");
+    ctx.fs.AppendLogLines(titles2, {"", sentence});
+    for (const TitleHolding& h : out.holdings) {
+      logLine.assign(h.title).append(" - ").append(h.person).append(" - ");
+      logLine.append(std::to_string(h.flag));
+      ctx.fs.AppendLogLines(titles2, {logLine});
+    }
   }
   return out;
 }
