@@ -10,6 +10,9 @@ namespace kav::platform {
 // False when it could not be started.
 bool StartDetached(const std::string& program, const std::string& argument);
 
+// True when program can be started: a path to an executable file, or a name found on PATH.
+bool ProgramExists(const std::string& program);
+
 // Forces a written file's bytes to the disk.
 bool SyncFile(std::FILE* file);
 
