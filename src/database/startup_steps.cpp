@@ -1,17 +1,26 @@
-// Placeholder bodies until the database loaders land; they leave every table empty.
+// The database's start-up and shutdown steps, in the order start-up calls them.
 #include "database/startup_steps.h"
+
+#include "database/brands.h"
+#include "database/points_tables.h"
+#include "database/roster.h"
+#include "database/titles.h"
+#include "database/weight_classes.h"
 
 namespace kav::database {
 
-void LoadWeightClasses(Context&) {}
-void LoadBrands(Context&) {}
-void LoadRoster(Context&) {}
-void LoadTitles(Context&) {}
-void LoadPointsTable(Context&, PointsTable&, std::string_view) {}
-void BuildOverallTable(Context&) {}
-void SaveWeightClasses(Context&) {}
-void SaveWrestlerMappings(Context&) {}
-void SaveTitleDetails(Context&) {}
-void SaveBrands(Context&) {}
+void LoadWeightClasses(Context& ctx) { LoadWeightClasses(ctx.fs, ctx.names, ctx.db); }
+void LoadBrands(Context& ctx) { LoadBrands(ctx.fs, ctx.names, ctx.db); }
+void LoadRoster(Context& ctx) { LoadRoster(ctx.fs, ctx.names, ctx.db); }
+void LoadTitles(Context& ctx) { LoadTitles(ctx.fs, ctx.names, ctx.db); }
+void LoadPointsTable(Context& ctx, PointsTable& table, std::string_view fileName) {
+  LoadPointsTable(ctx.fs, ctx.names, ctx.db, ctx.run.rosterScope, table, fileName);
+}
+void BuildOverallTable(Context& ctx) { BuildOverallTable(ctx.fs, ctx.db); }
+
+void SaveWeightClasses(Context& ctx) { SaveWeightClasses(ctx.fs, ctx.db); }
+void SaveWrestlerMappings(Context& ctx) { SaveWrestlerMappings(ctx.fs, ctx.db); }
+void SaveTitleDetails(Context& ctx) { SaveTitleDetails(ctx.fs, ctx.db); }
+void SaveBrands(Context& ctx) { SaveBrands(ctx.fs, ctx.db); }
 
 }  // namespace kav::database

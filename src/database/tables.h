@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "database/name_store.h"
+#include "database/teams_file.h"
 
 namespace kav::database {
 
@@ -100,8 +101,8 @@ struct Database {
   std::vector<Wrestler> wrestlers = std::vector<Wrestler>(1);  // 1..WrestlerCount
   std::vector<std::int32_t> wrestlerOrder = std::vector<std::int32_t>(1);
   std::vector<WeightClass> weightClasses = std::vector<WeightClass>(1);  // 0 is "All"
-  std::vector<NameText> brandNames = std::vector<NameText>(1);          // 0 is "All"/empty
-  std::vector<Title> titles = std::vector<Title>(1);                    // 1..TitleCount
+  std::vector<NameText> brandNames = std::vector<NameText>(1);           // 0 is "All"/empty
+  std::vector<Title> titles = std::vector<Title>(1);                     // 1..TitleCount
   std::vector<NameText> titleNameList;  // DisplayNames in load order
   PointsTable singles, tag, sixMan, overall;
 
@@ -111,15 +112,25 @@ struct Database {
   int TitleCount() const { return static_cast<int>(titles.size()) - 1; }
   PointsTable& Table(RatingsType type) {
     switch (type) {
-      case RatingsType::TagTeam: return tag;
-      case RatingsType::SixMan: return sixMan;
-      case RatingsType::Overall: return overall;
-      default: return singles;
+      case RatingsType::TagTeam:
+        return tag;
+      case RatingsType::SixMan:
+        return sixMan;
+      case RatingsType::Overall:
+        return overall;
+      default:
+        return singles;
     }
   }
 
   // First roster index by exact name, kept by the roster loader for FindWrestler.
   std::unordered_map<std::string_view, std::int32_t> firstWrestlerByName;
+  // The game's teams file, read once per run by the participant operations.
+  TeamsFile teams;
+  // Whether circdb.dat and card.ttl could be opened at load: when not, the user's wwcl.dat and
+  // details.ttl are kept as they are at shutdown.
+  bool circdbOpened = false;
+  bool cardTtlOpened = false;
 };
 
 }  // namespace kav::database

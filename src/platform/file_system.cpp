@@ -187,7 +187,7 @@ bool FileSystem::CreateFolder(std::string_view gamePath) {
 
 bool FileSystem::Delete(std::string_view gamePath) {
   const fs::path p = Resolve(gamePath);
-  logs_.erase(p);
+  FlushLogOf(p);
   std::error_code ec;
   std::error_code typeEc;
   if (fs::is_directory(fs::symlink_status(p, typeEc))) return false;

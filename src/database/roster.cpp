@@ -1,0 +1,169 @@
+#include "database/roster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "database/brands.h"
+#include "database/weight_classes.h"
+
+namespace kav::database {
+
+namespace {
+
+constexpr int kUnusedCircuitLines = 15;
+constexpr int kUnusedLinesBeforeWeight = 64;
+constexpr int kUnusedLinesBeforeGender = 8;
+constexpr int kUnusedLinesBeforeStyle = 10;
+constexpr std::int32_t kExtraStyleAttribute = 262144;  // bit 18 of the attribute word
+constexpr std::int32_t kExtraStyleBit = 1024;
+
+// First index (1-based) of each name in a table of names.
+template <typename Names>
+std::unordered_map<std::string_view, std::int32_t> FirstIndexByName(const Names& names) {
+  std::unordered_map<std::string_view, std::int32_t> index;
+  for (std::size_t i = 1; i < names.size(); ++i)
+    index.emplace(names[i], static_cast<std::int32_t>(i));
+  return index;
+}
+
+void ReadMappings(platform::FileSystem& fs, Database& db) {
+  platform::TextReader reader = fs.OpenText("wwcl.dat");
+  if (!reader.IsOpen()) return;
+  std::vector<std::string_view> classNames(db.weightClasses.size());
+  for (std::size_t i = 1; i < classNames.size(); ++i)
+    classNames[i] = db.weightClasses[i].name.View();
+  std::vector<std::string_view> brandNames(db.brandNames.size());
+  for (std::size_t i = 1; i < brandNames.size(); ++i) brandNames[i] = db.brandNames[i].View();
+  const auto classIndex = FirstIndexByName(classNames);
+  const auto brandIndex = FirstIndexByName(brandNames);
+
+  while (!reader.AtEnd()) {
+    const std::string name = reader.ReadLine();
+    const std::string mapping = reader.ReadLine();
+    const std::int32_t w = FindWrestler(db, name);
+    if (w == 0) continue;
+    const std::string_view line(mapping);
+    const auto bar = line.find('|');
+    const std::string_view classPart = line.substr(0, bar);
+    std::string_view brandPart;
+    if (bar != std::string_view::npos) {
+      const auto second = line.find('|', bar + 1);
+      brandPart = line.substr(
+          bar + 1, second == std::string_view::npos ? std::string_view::npos : second - bar - 1);
+    }
+    if (const auto c = classIndex.find(classPart); c != classIndex.end())
+      db.wrestlers[w].weightClassIndex = c->second;
+    if (const auto b = brandIndex.find(brandPart); b != brandIndex.end())
+      db.wrestlers[w].brandIndex = b->second;
+  }
+}
+
+void ReadWrestlerDetails(platform::FileSystem& fs, NameStore& names, Database& db) {
+  platform::TextReader index = fs.OpenText("..\\data\\wrestlrs.idx");
+  platform::TextReader details = fs.OpenText("..\\data\\wrestlrs.dat");
+  for (std::size_t i = 1; i < db.wrestlers.size(); ++i) {
+    Wrestler& w = db.wrestlers[i];
+    const double offset = index.ReadNumber();
+    // An offset outside the file (negative ones included) finds no record there.
+    details.Seek(offset >= 0 && std::isfinite(offset) && offset < 1.8e19
+                     ? static_cast<std::uint64_t>(offset)
+                     : ~std::uint64_t{0});
+    const std::string fullName = details.ReadLine();
+    const std::string shortName = details.ReadLine();
+    if (fullName == w.name.View()) w.shortName = names.Make(shortName);
+    details.SkipLines(kUnusedLinesBeforeWeight);
+    w.weight = details.ReadInt();
+    details.ReadNumber();
+    details.ReadNumber();
+    const std::int32_t attributes = details.ReadInt();
+    details.SkipLines(kUnusedLinesBeforeGender);
+    w.gender = details.ReadInt();
+    details.SkipLines(kUnusedLinesBeforeStyle);
+    const std::int32_t style = details.ReadInt();
+    w.styleBits = (attributes & kExtraStyleAttribute)
+                      ? static_cast<std::int32_t>(static_cast<std::uint32_t>(style) +
+                                                  static_cast<std::uint32_t>(kExtraStyleBit))
+                      : style;
+  }
+}
+
+}  // namespace
+
+std::int32_t RosterClassFor(std::int32_t statusCode) {
+  if (statusCode >= 1 && statusCode <= 99) return 1;
+  if (statusCode == 100 || statusCode < 0) return 0;
+  return 2;
+}
+
+std::string_view DerivedShortName(std::string_view name) {
+  const auto blank = name.rfind(' ');
+  return blank == std::string_view::npos ? name : name.substr(blank + 1);
+}
+
+std::int32_t FindWrestler(const Database& db, std::string_view name) {
+  const auto found = db.firstWrestlerByName.find(name);
+  return found == db.firstWrestlerByName.end() ? 0 : found->second;
+}
+
+void IndexWrestlerNames(Database& db) {
+  db.firstWrestlerByName.clear();
+  db.firstWrestlerByName.reserve(db.wrestlers.size());
+  for (std::size_t i = 1; i < db.wrestlers.size(); ++i)
+    db.firstWrestlerByName.emplace(db.wrestlers[i].name.View(), static_cast<std::int32_t>(i));
+}
+
+void SortWrestlerOrder(Database& db) {
+  const int count = db.WrestlerCount();
+  db.wrestlerOrder.assign(static_cast<std::size_t>(count) + 1, 0);
+  std::vector<std::pair<std::string_view, std::int32_t>> byName;
+  byName.reserve(static_cast<std::size_t>(count));
+  for (int i = 1; i <= count; ++i) byName.emplace_back(db.wrestlers[i].name.View(), i);
+  // Equal names keep roster order.
+  std::sort(byName.begin(), byName.end());
+  for (int i = 0; i < count; ++i) db.wrestlerOrder[i + 1] = byName[i].second;
+}
+
+void LoadRoster(platform::FileSystem& fs, NameStore& names, Database& db) {
+  db.wrestlers.assign(1, Wrestler{});
+  db.wrestlerOrder.assign(1, 0);
+  db.firstWrestlerByName.clear();
+  platform::TextReader circuit = fs.OpenText("circdb.dat");
+  db.circdbOpened = circuit.IsOpen();
+  if (!db.circdbOpened) return;
+
+  const std::int32_t count = circuit.ReadInt();
+  db.wrestlers.reserve(static_cast<std::size_t>(std::clamp(count, 0, 100000)) + 1);
+  for (std::int32_t i = 0; i < count && !circuit.AtEnd(); ++i) {
+    Wrestler w;
+    w.name = names.ReadLine(circuit);
+    w.shortName = names.Make(DerivedShortName(w.name.View()));
+    circuit.ReadNumber();
+    w.statusCode = circuit.ReadInt();
+    w.rosterClass = RosterClassFor(w.statusCode);
+    circuit.SkipLines(kUnusedCircuitLines);
+    db.wrestlers.push_back(w);
+  }
+  IndexWrestlerNames(db);
+  ReadMappings(fs, db);
+  ReadWrestlerDetails(fs, names, db);
+  SortWrestlerOrder(db);
+}
+
+void SaveWrestlerMappings(platform::FileSystem& fs, const Database& db) {
+  if (!db.circdbOpened) return;
+  std::string bytes;
+  for (int i = 1; i <= db.WrestlerCount(); ++i) {
+    const Wrestler& w = db.wrestlers[i];
+    if (w.weightClassIndex == 0 && w.brandIndex == 0) continue;
+    bytes.append(w.name.View()).append("\r\n");
+    bytes.append(WeightClassName(db, w.weightClassIndex))
+        .append("|")
+        .append(BrandName(db, w.brandIndex))
+        .append("\r\n");
+  }
+  fs.ReplaceAtomically("wwcl.dat", bytes);
+}
+
+}  // namespace kav::database

@@ -1,0 +1,82 @@
+// The history folder's files: their names and the entries the parse appends to them. The
+// writer (the archive parse) and the readers (records, title histories) share these layouts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+#include "platform/text_reader.h"
+
+namespace kav::history {
+
+inline constexpr std::string_view kHistoryFolder = "tempwlr";
+
+// Every history file name goes through FileSafeName, titles included, so a name can never
+// leave the folder and writing and reading always meet the same file.
+std::string WrestlerHistoryFile(std::string_view wrestler);  // tempwlr\<name>.dat
+std::string TitleRawLog(std::string_view title);             // tempwlr\<title>_raw.log
+std::string TitleExpandedLog(std::string_view title);        // tempwlr\<title>_expanded.log
+std::string HolderExpandedLog(std::string_view person);      // tempwlr\<person>_expanded.log
+
+// One match as a participant's history file holds it (nine lines, the last one empty).
+struct MatchEntry {
+  std::string overview;
+  std::int32_t card = 0;
+  std::string header;
+  std::string summary;  // ParticipantSummary
+  std::string resultPart;
+  std::string afterPart;
+  std::string letter;     // this participant's ResultLetter
+  std::int32_t kind = 0;  // MatchKind
+};
+
+// One title line of a match, or a handover, in a title's raw log (six lines).
+struct TitleMatchEntry {
+  std::string overview;
+  std::int32_t card = 0;
+  std::string resultPart;
+  std::string afterPart;
+  std::string holder;
+  std::int32_t flag = 0;  // ChangeFlag
+};
+
+// One holder person of a title line in the title's expanded log (eight lines).
+struct TitleHolderEntry {
+  std::string overview;
+  std::int32_t card = 0;
+  std::string header;
+  std::string resultPart;
+  std::string afterPart;
+  std::string person;
+  std::int32_t flag = 0;
+  std::string partners;  // PartnerList, "|B|C|"
+};
+
+// One title line of a person in the person's expanded log (six lines).
+struct HolderTitleEntry {
+  std::string overview;
+  std::int32_t card = 0;
+  std::string resultPart;
+  std::string afterPart;
+  std::string title;
+  std::int32_t flag = 0;
+};
+
+// Each entry is handed to the file system's buffered appender as one piece.
+void AppendEntry(platform::FileSystem& fs, const std::string& file, const MatchEntry& e);
+void AppendEntry(platform::FileSystem& fs, const std::string& file, const TitleMatchEntry& e);
+void AppendEntry(platform::FileSystem& fs, const std::string& file, const TitleHolderEntry& e);
+void AppendEntry(platform::FileSystem& fs, const std::string& file, const HolderTitleEntry& e);
+
+// Read the next entry; false at the end of the file (nothing left to read).
+bool ReadEntry(platform::TextReader& in, MatchEntry& e);
+bool ReadEntry(platform::TextReader& in, TitleMatchEntry& e);
+bool ReadEntry(platform::TextReader& in, TitleHolderEntry& e);
+bool ReadEntry(platform::TextReader& in, HolderTitleEntry& e);
+
+// The numeric value of a number line, blanks around it ignored.
+std::int32_t NumberFromLine(std::string_view line);
+
+}  // namespace kav::history

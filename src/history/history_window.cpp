@@ -1,0 +1,180 @@
+#include "history/history_window.h"
+
+#include <string>
+
+#include "history/records.h"
+#include "history/title_histories_window.h"
+#include "history/title_history.h"
+#include "history/window_context.h"
+
+namespace kav::history {
+
+using ui::ControlKind;
+using ui::ControlSpec;
+using ui::Notification;
+
+namespace {
+
+namespace id {
+constexpr ui::ControlId kRecords = 1014;
+constexpr ui::ControlId kWrestlers = 1093;
+constexpr ui::ControlId kMatches = 1094;
+constexpr ui::ControlId kSinglesOnly = 1096;
+constexpr ui::ControlId kTagsOnly = 1097;
+constexpr ui::ControlId kAllMatches = 1098;
+constexpr ui::ControlId kTitleHistories = 1102;
+constexpr ui::ControlId kOk = 1108;
+constexpr ui::ControlId kHiredOnly = 1113;
+constexpr ui::ControlId kAllInDatabase = 1114;
+constexpr ui::ControlId kAllNames = 1115;
+}  // namespace id
+
+// The caption when the Ranklet opens the window; the Chronix shows its own tool title.
+constexpr const char* kRankletCaption = "Wrestler Records";
+
+ControlSpec Group(ui::ControlId id, const char* text, ui::Rect r) {
+  return {.id = id, .kind = ControlKind::GroupBox, .text = text, .rect = r};
+}
+ControlSpec FirstOption(ui::ControlId id, const char* text, ui::Rect r) {
+  return {.id = id,
+          .kind = ControlKind::OptionButton,
+          .text = text,
+          .rect = r,
+          .startsGroup = true,
+          .tabStop = true};
+}
+ControlSpec Option(ui::ControlId id, const char* text, ui::Rect r) {
+  return {.id = id, .kind = ControlKind::OptionButton, .text = text, .rect = r};
+}
+ControlSpec Push(ui::ControlId id, const char* text, ui::Rect r) {
+  return {.id = id, .kind = ControlKind::Button, .text = text, .rect = r, .tabStop = true};
+}
+ControlSpec Label(ui::ControlId id, const char* text, ui::Rect r) {
+  return {.id = id, .kind = ControlKind::Label, .text = text, .rect = r};
+}
+
+// "Count Matches": singles 1, tags 2, all 3, added up over the options checked.
+int MatchFilterOf(const ui::Dialog& d) {
+  return (d.Checked(id::kSinglesOnly) ? kSinglesOnly : 0) +
+         (d.Checked(id::kTagsOnly) ? kTagsOnly : 0) +
+         (d.Checked(id::kAllMatches) ? kAllMatches : 0);
+}
+
+// "Use Wrestlers": hired only 1, all in the database 2, all names 0.
+int WrestlerFilterOf(const ui::Dialog& d) {
+  return (d.Checked(id::kHiredOnly) ? kHiredOnly : 0) +
+         (d.Checked(id::kAllInDatabase) ? kAllInDatabase : 0);
+}
+
+// The wrestler chosen in the list; empty when none is.
+std::string ChosenWrestler(const ui::Dialog& d) {
+  const int selected = d.Selected(id::kWrestlers);
+  return selected < 0 ? std::string() : d.ItemText(id::kWrestlers, selected);
+}
+
+struct Window {
+  Session& s;
+  ui::Dialog& d;
+  ChronixContext ctx;
+};
+
+void RefillWrestlers(Window& w) {
+  ShowLines(w.d, id::kWrestlers, FillWrestlerList(w.ctx, WrestlerFilterOf(w.d)));
+}
+
+void ShowRecords(Window& w) {
+  ShowTable(w.d, id::kRecords, FillRecordsTable(w.s.history.opponents, w.s.run.showRecord != 0));
+}
+
+void RecomputeRecords(Window& w) {
+  ComputeOpponentRecords(w.ctx, ChosenWrestler(w.d), MatchFilterOf(w.d));
+  ShowRecords(w);
+}
+
+void Open(Window& w) {
+  if (w.s.run.mode == database::PluginMode::Chronix) w.d.SetCaption(w.s.run.toolTitle);
+  ShowRecords(w);
+  w.d.SetChecked(id::kAllMatches, true);
+  w.d.SetChecked(w.s.run.rosterScope == 0 ? id::kHiredOnly : id::kAllNames, true);
+  RefillWrestlers(w);
+}
+
+void OnWrestlerChosen(Window& w) {
+  RecomputeRecords(w);
+  ShowLines(w.d, id::kMatches, ShowTitlesHeld(w.ctx, ChosenWrestler(w.d)));
+}
+
+// A records row changed its state: the matches against that row's opponent.
+void OnRecordsRow(Window& w, int row) {
+  constexpr int kEntryColumn = 1;
+  if (auto lines = ShowMatchesAgainst(w.ctx, w.d.CellText(id::kRecords, row, kEntryColumn)))
+    ShowLines(w.d, id::kMatches, *lines);
+}
+
+void Handle(Window& w, const ui::Event& e) {
+  if (e.code == Notification::Init) return Open(w);
+  if (e.Is(id::kWrestlers, Notification::SelectionChanged)) return OnWrestlerChosen(w);
+  if (e.Pressed(id::kSinglesOnly) || e.Pressed(id::kTagsOnly) || e.Pressed(id::kAllMatches))
+    return RecomputeRecords(w);
+  if (e.Pressed(id::kHiredOnly) || e.Pressed(id::kAllInDatabase) || e.Pressed(id::kAllNames))
+    return RefillWrestlers(w);
+  if (e.Is(id::kRecords, Notification::ItemChanged) && e.item >= 0) return OnRecordsRow(w, e.item);
+  if (e.Pressed(id::kTitleHistories)) return ShowTitleHistoriesWindow(w.s, w.d.Handle());
+  if (e.Pressed(id::kOk)) w.d.End(1);
+}
+
+}  // namespace
+
+const ui::DialogTemplate kHistoryWindow{
+    .caption = kRankletCaption,
+    .rect = {0, 0, 491, 313},
+    .centred = true,
+    .minimizeBox = true,
+    .icon = 111,
+    .controls = {
+        {.id = id::kRecords,
+         .kind = ControlKind::ListView,
+         .text = "Ratings",
+         .rect = {92, 11, 307, 135},
+         .tabStop = true,
+         .headersClickable = false},
+        {.id = id::kWrestlers,
+         .kind = ControlKind::ListBox,
+         .rect = {0, 10, 92, 301},
+         .tabStop = true,
+         .sorted = true,
+         .verticalScroll = true,
+         .sunken = true},
+        {.id = id::kMatches,
+         .kind = ControlKind::ListBox,
+         .rect = {91, 157, 398, 153},
+         .tabStop = true,
+         .verticalScroll = true,
+         .sunken = true,
+         .font = {.face = "Courier New", .points = 9}},
+        Group(1095, "Count Matches", {406, 8, 69, 43}),
+        FirstOption(id::kSinglesOnly, "Singles Onl&y", {410, 18, 56, 10}),
+        Option(id::kTagsOnly, "&Tags Only", {410, 28, 56, 10}),
+        Option(id::kAllMatches, "A&ll", {410, 38, 54, 10}),
+        Push(id::kTitleHistories, "Title Histories", {417, 110, 57, 17}),
+        Push(id::kOk, "&OK", {417, 129, 57, 17}),
+        Label(1109, "Matches:", {92, 148, 39, 8}),
+        Label(1110, "Record Against Other Wrestlers:", {93, 2, 112, 8}),
+        Label(1111, "Select Wrestler", {1, 2, 89, 8}),
+        Group(1112, "Use Wrestlers", {406, 54, 69, 43}),
+        FirstOption(id::kHiredOnly, "&Hired Only", {410, 64, 56, 10}),
+        Option(id::kAllInDatabase, "All In Data&base", {410, 74, 62, 10}),
+        Option(id::kAllNames, "&All", {410, 84, 54, 10}),
+    }};
+
+void ShowHistoryWindow(Session& session, ui::WindowHandle owner) {
+  session.ui.RunModal(
+      kHistoryWindow,
+      [&session](ui::Dialog& d, const ui::Event& e) {
+        Window w{session, d, ContextOf(session)};
+        Handle(w, e);
+      },
+      owner);
+}
+
+}  // namespace kav::history

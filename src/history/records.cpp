@@ -1,0 +1,154 @@
+#include "history/records.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "history/file_safe_name.h"
+#include "history/history_files.h"
+#include "history/ordinal_text.h"
+#include "history/text_pieces.h"
+
+namespace kav::history {
+
+namespace {
+
+struct RecordsColumn {
+  const char* text;
+  int width;
+};
+constexpr RecordsColumn kRecordColumns[] = {{"#", 30},      {"Entry", 230}, {"Wins", 40},
+                                            {"Losses", 50}, {"Draw", 40},   {"Score", 50}};
+constexpr RecordsColumn kNameOnlyColumns[] = {{"#", 30}, {"Entry", 410}};
+
+constexpr std::string_view kDatSuffix = ".dat";
+
+// PENDING: replaced by database::FindWrestler once the roster lands.
+int FindWrestlerPending(const database::Database& db, std::string_view name) {
+  auto it = db.firstWrestlerByName.find(name);
+  return it == db.firstWrestlerByName.end() ? 0 : it->second;
+}
+
+}  // namespace
+
+std::vector<std::string> FillWrestlerList(ChronixContext& ctx, int wrestlerFilter) {
+  std::string pattern(kHistoryFolder);
+  pattern.append("\\*.dat");
+  std::vector<std::string> files = ctx.fs.List(pattern);
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> names;
+  for (const std::string& file : files) {
+    const std::size_t keep = file.size() >= kDatSuffix.size() ? file.size() - kDatSuffix.size() : 0;
+    const std::string name = NameFromFileSafe(std::string_view(file).substr(0, keep));
+    if (name.empty()) continue;
+    bool take = true;
+    if (wrestlerFilter == kHiredOnly || wrestlerFilter == kAllInDatabase) {
+      const int index = FindWrestlerPending(ctx.db, name);
+      take = index != 0 &&
+             (wrestlerFilter == kAllInDatabase || ctx.db.wrestlers[index].rosterClass != 0);
+    }
+    if (take)
+      names.push_back(name);
+    else
+      ctx.fs.AppendLogLine("Not taking: " + name, "debug.log");
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void ComputeOpponentRecords(ChronixContext& ctx, std::string_view wrestler, int matchFilter) {
+  OpponentTable& table = ctx.state.opponents;
+  table = OpponentTable{};
+  table.wrestler = std::string(wrestler);
+  platform::TextReader in = ctx.fs.OpenText(WrestlerHistoryFile(wrestler));
+  std::unordered_map<std::string, std::size_t> byName;
+  MatchEntry entry;
+  while (true) {
+    const std::uint64_t start = in.Position();
+    if (!ReadEntry(in, entry)) break;
+    if ((matchFilter & entry.kind) == 0) continue;
+    for (std::string_view piece : SplitPieces(entry.summary, "|")) {
+      const std::vector<std::string_view> fields = SplitPieces(piece, ":");
+      const std::string_view first = fields[0];
+      const std::string_view name = first.size() > 2 ? first.substr(2) : std::string_view();
+      const std::string_view letter = fields.size() > 1 ? fields[1] : std::string_view();
+      if (name == wrestler || letter == entry.letter || name.empty()) {
+        std::string note = "Iterating for " + entry.resultPart;
+        for (std::string_view part : {wrestler, name, std::string_view(entry.letter), letter}) {
+          note.append("\r\n\t");
+          note.append(part);
+        }
+        ctx.fs.AppendLogLine(note, "mylog.log");
+        continue;
+      }
+      auto [it, added] = byName.try_emplace(std::string(name), table.records.size());
+      if (added) table.records.push_back(OpponentRecord{.name = std::string(name)});
+      OpponentRecord& record = table.records[it->second];
+      ++record.matches;
+      record.positions.push_back(start);
+      if (entry.letter == "w") {
+        ++record.wins;
+        record.score += 2;
+      } else if (entry.letter == "l") {
+        ++record.losses;
+        record.score -= 2;
+      } else if (entry.letter == "d" || entry.letter == "e") {
+        ++record.draws;
+        record.score += 1;
+      }
+    }
+  }
+  table.order.resize(table.records.size());
+  for (std::size_t i = 0; i < table.order.size(); ++i) table.order[i] = i;
+  std::stable_sort(table.order.begin(), table.order.end(), [&](std::size_t a, std::size_t b) {
+    return table.records[a].score > table.records[b].score;
+  });
+}
+
+std::string ScoreText(std::int32_t score) {
+  std::string text = std::to_string(score);
+  if (text.front() != '-' && text != "0") text.insert(0, "+");
+  return text;
+}
+
+ListTable FillRecordsTable(const OpponentTable& table, bool showRecord) {
+  ListTable out;
+  if (showRecord) {
+    for (const auto& c : kRecordColumns) out.columns.push_back({c.text, c.width});
+  } else {
+    for (const auto& c : kNameOnlyColumns) out.columns.push_back({c.text, c.width});
+  }
+  for (std::size_t r = 0; r < table.order.size(); ++r) {
+    const OpponentRecord& record = table.records[table.order[r]];
+    const bool newScore = r == 0 || record.score != table.records[table.order[r - 1]].score;
+    std::vector<std::string> row{newScore ? std::to_string(r + 1) : std::string(), record.name};
+    if (showRecord) {
+      row.push_back(std::to_string(record.wins));
+      row.push_back(std::to_string(record.losses));
+      row.push_back(std::to_string(record.draws));
+      row.push_back(ScoreText(record.score));
+    }
+    out.rows.push_back(std::move(row));
+  }
+  return out;
+}
+
+std::optional<std::vector<std::string>> ShowMatchesAgainst(ChronixContext& ctx,
+                                                           std::string_view opponent) {
+  const OpponentTable& table = ctx.state.opponents;
+  const auto found = std::find_if(table.records.begin(), table.records.end(),
+                                  [&](const OpponentRecord& r) { return r.name == opponent; });
+  if (found == table.records.end()) return std::nullopt;
+  std::vector<std::string> lines;
+  platform::TextReader in = ctx.fs.OpenText(WrestlerHistoryFile(table.wrestler));
+  MatchEntry entry;
+  for (std::uint64_t position : found->positions) {
+    in.Seek(position);
+    if (!ReadEntry(in, entry)) break;
+    lines.push_back("At \"" + entry.overview + "\" (" + OrdinalText(entry.card) + " card):");
+    for (std::string_view piece : SplitPieces(entry.resultPart, "||")) lines.emplace_back(piece);
+    lines.emplace_back();
+  }
+  return lines;
+}
+
+}  // namespace kav::history

@@ -1,0 +1,26 @@
+// Small text operations the Chronix applies to result text and history lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kav::history {
+
+inline bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+// The pieces of a text between separators; an empty text is one empty piece.
+std::vector<std::string_view> SplitPieces(std::string_view text, std::string_view separator);
+
+// Every occurrence, left to right, replaced; the replacement is not searched again.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+// Pieces joined with a separator between them.
+std::string JoinPieces(const std::vector<std::string>& pieces, std::size_t first, std::size_t last,
+                       std::string_view separator);
+
+std::string_view TrimBlanks(std::string_view text);
+
+}  // namespace kav::history

@@ -1,0 +1,26 @@
+// What the Chronix windows share: the engine's context over the run's session, and putting the
+// engine's plain tables and lines into the window's controls.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "history/chronix_context.h"
+#include "history/list_table.h"
+#include "session/session.h"
+#include "ui/dialog.h"
+
+namespace kav::history {
+
+inline ChronixContext ContextOf(Session& s) { return {s.fs, s.db, s.run, s.history}; }
+
+// A report list view refilled from a table: every column and row removed, then the table's.
+void ShowTable(ui::Dialog& d, ui::ControlId listView, const ListTable& table);
+
+// A list box refilled with lines, in order.
+void ShowLines(ui::Dialog& d, ui::ControlId listBox, const std::vector<std::string>& lines);
+
+// The numeric value of a table cell holding a row number; 0 when it holds none.
+int RowNumber(const std::string& cell);
+
+}  // namespace kav::history

@@ -1,0 +1,52 @@
+// The control ids of the Ranklet's main window that its dialogs and commands share.
+#pragma once
+
+#include "ui/dialog_template.h"
+
+namespace kav::ranklet::id {
+
+using ui::ControlId;
+
+// Ratings type.
+constexpr ControlId kSinglesRatings = 1002;
+constexpr ControlId kTagTeamRatings = 1003;
+constexpr ControlId kSixManRatings = 1004;
+constexpr ControlId kOverallRatings = 1007;
+// Gender.
+constexpr ControlId kMaleOnly = 1009;
+constexpr ControlId kFemaleOnly = 1010;
+constexpr ControlId kAllGenders = 1011;
+// Sort keys and order.
+constexpr ControlId kSortRanking = 1057;
+constexpr ControlId kSortName = 1058;
+constexpr ControlId kSortWins = 1056;
+constexpr ControlId kSortLosses = 1059;
+constexpr ControlId kSortDraws = 1060;
+constexpr ControlId kSortStreak = 1061;
+constexpr ControlId kOrderNormal = 1063;
+constexpr ControlId kOrderInverted = 1064;
+
+constexpr ControlId kWeightClassList = 1013;
+constexpr ControlId kAddClass = 1016;
+constexpr ControlId kEditClass = 1017;
+constexpr ControlId kDeleteClass = 1018;
+constexpr ControlId kRatingsTable = 1014;
+constexpr ControlId kTitleList = 1023;
+constexpr ControlId kContenderList = 1024;
+constexpr ControlId kExportRatings = 1027;
+constexpr ControlId kBrowseHelp = 1029;
+constexpr ControlId kExit = 1028;
+constexpr ControlId kShowRecord = 1040;
+constexpr ControlId kEditRules = 1074;
+constexpr ControlId kAddBrand = 1080;
+constexpr ControlId kEditBrand = 1081;
+constexpr ControlId kDeleteBrand = 1082;
+constexpr ControlId kBrandList = 1079;
+constexpr ControlId kBrandMapping = 1083;
+constexpr ControlId kZoom = 1086;
+constexpr ControlId kLastDefenses = 1089;
+constexpr ControlId kContenderCount = 1090;
+constexpr ControlId kExportContenders = 1091;
+constexpr ControlId kWrestlerRecords = 1092;
+
+}  // namespace kav::ranklet::id

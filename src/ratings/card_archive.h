@@ -1,0 +1,129 @@
+// The game's archive of played show cards: card.inf holds the number of cards N, and the cards
+// themselves sit 30 to a file in "cardra.001", "cardra.002", ... Every reader of the archive
+// (the contender scoring, the Chronix parser, the title log viewer) goes through this reader.
+//
+// Layout of one card: a line with T, the number of lines of the card after it; then segments
+// while T > 0, each a line with n, a header line and n text lines; T drops by n + 2 per segment.
+//
+// Typical walk:
+//
+//   CardArchiveReader archive(fs);            // reads N from card.inf
+//   while (archive.NextCard()) {              // card archive.CardNumber(), 1..N
+//     while (const CardSegment* s = archive.NextSegment()) { ... s->Line(1) ... }
+//   }
+//
+// or archive.Walk([&](const CardSegment& s) { ... }) when the card boundaries do not matter.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/text_reader.h"
+
+namespace kav::ratings {
+
+inline constexpr int kCardsPerFile = 30;
+inline constexpr int kMaxKeptLines = 2000;  // lines of a segment beyond this are read and dropped
+
+// The digits of a card file number: two leading zeros below 10, one from 10 to 99, none from 100
+// on ("001", "010", "100", "1000").
+std::string CardFileNumberText(int fileNumber);
+// "cardra." + the number text of the file that holds card c: file ((c - 1) div 30) + 1.
+std::string CardFileName(int cardNumber);
+
+// One segment as the reader hands it out. A segment is found again by its file name and the
+// byte position of its n line (ReadSegmentAt).
+struct CardSegment {
+  int cardNumber = 0;  // 1..N; 0 for a segment read by ReadSegmentAt
+  std::string fileName;
+  std::uint64_t position = 0;
+  std::string header;
+  int lineCount = 0;  // n as read
+  int keptCount = 0;  // min(n, 2000); 0 when n is 0 or less
+  bool bye = false;   // a kept line contains "[BYE]"
+  // The index of the last line before the title notes, 0..keptCount: the line before the first
+  // note line among lines 2 and later; without one, the line before the last empty line; else 0.
+  int noteBoundary = 0;
+
+  // Kept line i, 1-based; any other index (0 included) reads as the empty line.
+  const std::string& Line(int i) const {
+    static const std::string kEmpty;
+    return i >= 1 && i <= keptCount ? lines_[i] : kEmpty;
+  }
+  // The kept lines 1..keptCount (element 0 of the span is line 1).
+  std::span<const std::string> Lines() const {
+    return keptCount == 0 ? std::span<const std::string>()
+                          : std::span<const std::string>(lines_).subspan(1, keptCount);
+  }
+
+  // Slot 0 unused; slots past keptCount are kept from earlier segments so that their buffers are
+  // reused during a walk.
+  std::vector<std::string> lines_;
+};
+
+// Reads one segment from the reader's position: n, the header and n lines (the first 2000 kept),
+// with the bye flag and the note boundary. Used by the walk and by ReadSegmentAt.
+void ReadSegment(platform::TextReader& file, CardSegment& segment);
+
+// A title note line: begins with "(", its first ")" after the first character is its last
+// character, and it contains " won " or " retained ".
+bool IsNoteLine(std::string_view line);
+
+// One walk of the archive, front to back, one card file open at a time.
+class CardArchiveReader {
+ public:
+  // Reads N from "card.inf"; a missing file, or one without a number, gives an empty archive.
+  explicit CardArchiveReader(platform::FileSystem& fs);
+
+  int CardCount() const { return cardCount_; }
+  int CardNumber() const { return card_; }  // the current card, 0 before the first
+
+  // Moves to the next card (the rest of the current card is read and dropped): opens the next
+  // card file when the card is the first of its file, and reads T. False after card N.
+  bool NextCard();
+  // The next segment of the current card, or null when the card is complete (T reached 0 or
+  // less, or its file has ended). The segment is valid until the next call on the reader.
+  const CardSegment* NextSegment();
+
+  // The whole walk: onCard(c) at the start of every card (also of a card without segments),
+  // then onSegment for each of its segments.
+  void Walk(const std::function<void(const CardSegment&)>& onSegment,
+            const std::function<void(int card)>& onCard = {});
+
+ private:
+  platform::FileSystem& fs_;
+  int cardCount_ = 0;
+  int card_ = 0;
+  platform::TextReader file_;
+  std::string fileName_;
+  std::int64_t remaining_ = 0;  // T of the current card
+  CardSegment segment_;
+};
+
+// The segment stored at (file name, position), read exactly as the walk reads it; nothing when
+// the file cannot be opened.
+std::optional<CardSegment> ReadSegmentAt(platform::FileSystem& fs, std::string_view fileName,
+                                         std::uint64_t position);
+
+// The result sentence of a match and the index of the first line after it.
+struct ResultSentenceText {
+  std::string text;
+  int next = 1;
+};
+
+// Starts at line 1 and joins the following lines (directly after a line of exactly 80
+// characters, else with one blank) until the text ends with ":" or "."; a line that begins with
+// ":" ends the sentence where it stands; when no line completes it the sentence is empty and next
+// is 1. Runs of blanks become one blank.
+ResultSentenceText ResultSentence(std::span<const std::string> lines);
+inline ResultSentenceText ResultSentence(const CardSegment& segment) {
+  return ResultSentence(segment.Lines());
+}
+
+}  // namespace kav::ratings

@@ -1,0 +1,47 @@
+#include "startup/plugin_files.h"
+
+#include <string>
+
+namespace kav::startup {
+
+namespace {
+std::string ConfPath(std::string_view pluginDataFolder) {
+  return std::string(pluginDataFolder) + "\\conf.cnf";
+}
+}  // namespace
+
+void ReadCardNameMap(platform::FileSystem& fs, database::NameStore& names,
+                     database::RunState& run) {
+  run.cardNameMap.clear();
+  platform::TextReader reader = fs.OpenText("cardwre.map");
+  while (!reader.AtEnd()) {
+    const std::string line = reader.ReadLine();
+    const auto first = line.find('=');
+    if (first == std::string::npos) continue;
+    const auto second = line.find('=', first + 1);
+    const std::string_view text(line);
+    run.cardNameMap.push_back(
+        {names.Make(text.substr(0, first)),
+         names.Make(text.substr(first + 1, second == std::string::npos ? std::string::npos
+                                                                         : second - first - 1))});
+  }
+}
+
+int ReadContenderShowCount(platform::FileSystem& fs, std::string_view pluginDataFolder) {
+  platform::TextReader reader = fs.OpenText(ConfPath(pluginDataFolder));
+  const int count = reader.ReadInt();
+  return count == 0 ? 5 : count;
+}
+
+int ReadRosterScope(platform::FileSystem& fs) { return fs.OpenText("card.cfg").ReadInt(); }
+
+void WriteContenderShowCount(platform::FileSystem& fs, std::string_view pluginDataFolder,
+                             int count) {
+  fs.ReplaceAtomically(ConfPath(pluginDataFolder), std::to_string(count) + "\r\n");
+}
+
+void ClearHistoryFolder(platform::FileSystem& fs) {
+  for (const std::string& name : fs.List("tempwlr\\*.*")) fs.Delete("tempwlr\\" + name);
+}
+
+}  // namespace kav::startup

@@ -1,0 +1,16 @@
+#include "startup/run_tool.h"
+
+#include "history/wrestler_records.h"
+#include "ranklet/main_window.h"
+
+namespace kav::startup {
+
+void RunTool(Session& session) {
+  if (session.run.mode == database::PluginMode::Ranklet) {
+    ranklet::RunRankletWindow(session);
+    return;
+  }
+  history::RunWrestlerRecords(session, session.run.gameWindow);
+}
+
+}  // namespace kav::startup

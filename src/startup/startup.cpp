@@ -1,0 +1,107 @@
+#include "startup/startup.h"
+
+#include "database/startup_steps.h"
+#include "startup/command_line.h"
+#include "startup/plugin_files.h"
+#include "startup/run_tool.h"
+
+namespace kav::startup {
+
+namespace {
+
+database::Context DatabaseContext(Session& s) { return {s.fs, s.names, s.db, s.run}; }
+
+void RefuseToRunAlone(Session& session) {
+  session.ui.Message({.text = std::string(kNoDataFolderText),
+                      .caption = std::string(kLibraryTitle),
+                      .buttons = ui::MessageButtons::Ok,
+                      .icon = ui::MessageIcon::None,
+                      .taskModal = true,
+                      .foreground = true});
+}
+
+}  // namespace
+
+void LoadDatabase(Session& s) {
+  auto& ui = s.ui;
+  database::Context ctx = DatabaseContext(s);
+
+  ReadCardNameMap(s.fs, s.names, s.run);
+  ui.SetProgress(1);
+
+  s.fs.CreateFolder(s.run.pluginDataFolder);
+  s.run.contenderShowCount = ReadContenderShowCount(s.fs, s.run.pluginDataFolder);
+  s.run.rosterScope = ReadRosterScope(s.fs);
+  ui.SetProgress(2);
+
+  database::LoadWeightClasses(ctx);
+  s.db.weightClasses[0] = {s.names.Make("All"), 0, 999};
+  ui.SetProgress(3);
+
+  database::LoadBrands(ctx);
+  database::LoadRoster(ctx);
+  ui.SetProgress(4);
+
+  database::LoadTitles(ctx);
+  ui.SetProgress(5);
+
+  database::LoadPointsTable(ctx, s.db.singles, "card.pts");
+  ui.SetProgress(6);
+  database::LoadPointsTable(ctx, s.db.tag, "cardt.pts");
+  ui.SetProgress(7);
+  database::LoadPointsTable(ctx, s.db.sixMan, "cards.pts");
+  ui.SetProgress(8);
+  database::BuildOverallTable(ctx);
+  ui.SetProgress(9);
+}
+
+void Shutdown(Session& s) {
+  database::Context ctx = DatabaseContext(s);
+  database::SaveWeightClasses(ctx);
+  database::SaveWrestlerMappings(ctx);
+  database::SaveTitleDetails(ctx);
+  database::SaveBrands(ctx);
+  WriteContenderShowCount(s.fs, s.run.pluginDataFolder, s.run.contenderShowCount);
+  s.fs.FlushLogs();
+  ClearHistoryFolder(s.fs);
+  s.names.TearDown();
+}
+
+int RunPlugin(Session& s, std::string_view argumentText) {
+  s.names.Start();
+  // Log lines reach the disk at the end of every user operation, and the viewer is started
+  // through the user interface (which knows how this desktop shows text files).
+  s.ui.SetAfterEvent([&s] { s.fs.FlushLogs(); });
+  s.fs.SetViewerStarter([&s](std::string_view gamePath, const std::filesystem::path& native) {
+    s.ui.OpenTextFile(std::string(gamePath), native.string());
+  });
+
+  const CommandLine line = SplitCommandLine(argumentText);
+  s.run.hostPluginPath = line.hostPluginPath;
+  s.run.pluginDataFolder = line.pluginDataFolder;
+  s.run.toolTitle = std::string(kLibraryTitle);
+  s.run.mode = ChooseTool(s.run.pluginDataFolder);
+
+  if (s.run.pluginDataFolder == ".") {
+    RefuseToRunAlone(s);
+    s.names.TearDown();
+    return 0;
+  }
+
+  s.run.toolTitle = ToolTitleFor(s.run.pluginDataFolder);
+  if (s.run.mode == database::PluginMode::Chronix &&
+      s.run.toolTitle != std::string(kLibraryTitle))
+    s.run.showRecord = 1;
+
+  s.ui.OpenProgress(kLoadingCaption, 9);
+  LoadDatabase(s);
+  s.ui.CloseProgress();
+
+  s.run.gameWindow = 0;
+  RunTool(s);
+
+  Shutdown(s);
+  return 0;
+}
+
+}  // namespace kav::startup

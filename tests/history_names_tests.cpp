@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "history/file_safe_name.h"
+#include "history/history_files.h"
+#include "history/ordinal_text.h"
+#include "platform/file_system.h"
+#include "support/temp_dir.h"
+
+namespace kav::history {
+namespace {
+
+TEST(FileSafeName, KeepsPlainNamesAndTurnsDoubleQuotesIntoTwoApostrophes) {
+  const struct {
+    std::string name, file;
+  } cases[] = {
+      {"John Smith", "John Smith"},
+      {"D'Angelo", "D'Angelo"},
+      {"\"Hacksaw\" Jim", "''Hacksaw'' Jim"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FileSafeName(c.name), c.file) << c.name;
+    EXPECT_EQ(NameFromFileSafe(c.file), c.name) << c.file;
+  }
+}
+
+TEST(FileSafeName, NamesThatWouldLeaveTheFolderOrMisbehaveStayOneFileName) {
+  const std::string names[] = {
+      "..\\..\\boot",
+      "../etc/passwd",
+      "C:\\x",
+      "C:x",
+      ".",
+      "..",
+      "...",
+      "CON",
+      "nul",
+      "Com1.x",
+      "a\tb\rc\x01",
+      "A|B*C?<D>",
+      "100%",
+      "%41",
+      "It''s",
+      "'\"'",
+      "\"'",
+      "''",
+      "'",
+      "x\"\"y",
+      "\x7f\xe9t\xe9",
+      "a:b",
+      "LPT9 ",
+      "trailing.",
+  };
+  for (const std::string& name : names) {
+    const std::string file = FileSafeName(name);
+    EXPECT_EQ(NameFromFileSafe(file), name) << file;
+    EXPECT_EQ(file.find_first_of("\\/:*?<>|\"", 0), std::string::npos) << file;
+    for (unsigned char c : file) EXPECT_GE(c, 32) << file;
+    EXPECT_NE(file, ".");
+    EXPECT_NE(file, "..");
+  }
+  EXPECT_EQ(FileSafeName("CON"), "%43ON");
+  EXPECT_EQ(FileSafeName(".."), "%2E.");
+}
+
+TEST(FileSafeName, HistoryFilesOfAHostileNameAreWrittenInsideTheFolder) {
+  kav::testing::TempDir dir;
+  platform::FileSystem fs(dir.Path());
+  fs.CreateFolder("tempwlr");
+  for (const char* name : {"..\\escaped", "../escaped", "x/../../escaped"}) {
+    fs.AppendLogLine("line", WrestlerHistoryFile(name));
+    fs.AppendLogLine("line", HolderExpandedLog(name));
+    fs.AppendLogLine("line", TitleRawLog(name));
+  }
+  fs.FlushLogs();
+  std::size_t inside = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
+    if (!entry.is_regular_file()) continue;
+    EXPECT_EQ(entry.path().parent_path(), dir.Path() / "tempwlr") << entry.path();
+    ++inside;
+  }
+  EXPECT_EQ(inside, 9u);
+}
+
+TEST(OrdinalText, SuffixesFollowTheLastDigitExceptElevenToThirteen) {
+  const struct {
+    int n;
+    const char* text;
+  } cases[] = {{1, "1st"},   {2, "2nd"},     {3, "3rd"},     {4, "4th"},     {10, "10th"},
+               {11, "11th"}, {12, "12th"},   {13, "13th"},   {21, "21st"},   {22, "22nd"},
+               {23, "23rd"}, {111, "111st"}, {112, "112nd"}, {113, "113rd"}, {0, "0th"}};
+  for (const auto& c : cases) EXPECT_EQ(OrdinalText(c.n), c.text) << c.n;
+}
+
+}  // namespace
+}  // namespace kav::history

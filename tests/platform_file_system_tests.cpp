@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/cp1252.h"
+#include "platform/file_system.h"
+#include "support/temp_dir.h"
+
+namespace kav::platform {
+namespace {
+
+using kav::testing::TempDir;
+
+TEST(FileSystemPaths, GamePathsResolveCaseInsensitivelyBesideTheWorkingFolder) {
+  TempDir dir;
+  dir.Write("game/CARD.INF", "3\r\n");
+  dir.Write("DATA/WClasses.DAT", "x");
+  FileSystem fs(dir.Path() / "game");
+  EXPECT_EQ(fs.Resolve("card.inf"), dir.Path() / "game" / "CARD.INF");
+  EXPECT_EQ(fs.Resolve("..\\data\\wclasses.dat"), dir.Path() / "game" / ".." / "DATA" / "WClasses.DAT");
+  // A file that does not exist keeps the name given, below the folders that do.
+  EXPECT_EQ(fs.Resolve("..\\data\\new.dat"), dir.Path() / "game" / ".." / "DATA" / "new.dat");
+  EXPECT_EQ(fs.OpenText("Card.Inf").ReadInt(), 3);
+}
+
+TEST(FileSystemFiles, WritingEndsLinesWithCrLfAndAppends) {
+  TempDir dir;
+  FileSystem fs(dir.Path());
+  {
+    TextWriter w = fs.Create("a.txt");
+    w.WriteLine("one");
+    w.WriteLine("");
+    EXPECT_TRUE(w.Close());
+  }
+  {
+    TextWriter w = fs.Create("a.txt", TextWriter::Mode::Append);
+    w.WriteLine("two");
+  }  // closed by its destructor
+  EXPECT_EQ(dir.Read("a.txt"), "one\r\n\r\ntwo\r\n");
+  fs.Touch("b.txt");
+  EXPECT_TRUE(dir.Exists("b.txt"));
+  fs.Touch("a.txt");
+  EXPECT_EQ(dir.Read("a.txt"), "one\r\n\r\ntwo\r\n");
+}
+
+TEST(FileSystemFiles, AtomicReplaceNeverLeavesHalfAFile) {
+  TempDir dir;
+  dir.Write("keep.dat", "old contents\r\n");
+  // Every write, flush and rename of the save fails once in turn: the old file stays whole.
+  for (int n = 1; n <= 3; ++n) {
+    FileSystem fs(dir.Path());
+    FaultPlan plan{.failAt = n};
+    fs.SetFaultPlan(&plan);
+    EXPECT_FALSE(fs.ReplaceAtomically("keep.dat", "new contents\r\n")) << n;
+    EXPECT_EQ(dir.Read("keep.dat"), "old contents\r\n") << n;
+    EXPECT_FALSE(dir.Exists("keep.dat.kavtmp")) << n;
+  }
+  FileSystem fs(dir.Path());
+  EXPECT_TRUE(fs.ReplaceAtomically("keep.dat", "new contents\r\n"));
+  EXPECT_EQ(dir.Read("keep.dat"), "new contents\r\n");
+}
+
+TEST(FileSystemFolders, ListMatchesWildcardsOnFilesOnly) {
+  TempDir dir;
+  for (const char* name : {"log0.log", "log9.log", "log10.log", "log99.log", "log100.log",
+                           "log.txt", "LOG5.LOG"})
+    dir.Write(name, "");
+  std::filesystem::create_directory(dir.Path() / "log7.log");  // a folder is never listed
+  FileSystem fs(dir.Path());
+  auto sorted = [](std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  EXPECT_EQ(sorted(fs.List("log?.log")), (std::vector<std::string>{"LOG5.LOG", "log0.log", "log9.log"}));
+  EXPECT_EQ(sorted(fs.List("log??.log")), (std::vector<std::string>{"log10.log", "log99.log"}));
+  EXPECT_EQ(fs.List("*.*").size(), 7u);
+}
+
+TEST(FileSystemFolders, CreateAndDelete) {
+  TempDir dir;
+  FileSystem fs(dir.Path());
+  EXPECT_TRUE(fs.CreateFolder("tempwlr"));
+  EXPECT_FALSE(fs.CreateFolder("tempwlr"));  // exists already
+  EXPECT_FALSE(fs.CreateFolder("a\\b"));     // one level only
+  dir.Write("tempwlr/x.dat", "x");
+  EXPECT_TRUE(fs.Delete("tempwlr\\X.DAT"));
+  EXPECT_FALSE(dir.Exists("tempwlr/x.dat"));
+  EXPECT_FALSE(fs.Delete("tempwlr"));  // folders are not deleted
+}
+
+TEST(FileSystemLogs, AppendsInCallOrderAndFlushesBeforeReading) {
+  TempDir dir;
+  dir.Write("log.txt", "earlier\r\n");
+  FileSystem fs(dir.Path());
+  fs.AppendLogLine("one");
+  fs.AppendLogLine("x", "other.log");
+  fs.AppendLogLine("two", "log.txt");
+  std::string bytes;
+  ASSERT_TRUE(fs.ReadAll("log.txt", bytes));
+  EXPECT_EQ(bytes, "earlier\r\none\r\ntwo\r\n");
+  fs.AppendLogLine("three");
+  EXPECT_EQ(fs.OpenText("LOG.TXT").ReadLine(), "earlier");
+  EXPECT_EQ(dir.Read("log.txt"), "earlier\r\none\r\ntwo\r\nthree\r\n");
+  fs.AppendLogLine("gone", "new.log");
+  EXPECT_TRUE(fs.Exists("new.log"));
+  EXPECT_TRUE(fs.Delete("new.log"));
+  fs.FlushLogs();
+  EXPECT_FALSE(dir.Exists("new.log"));
+  EXPECT_EQ(dir.Read("other.log"), "x\r\n");
+}
+
+TEST(FileSystemLogs, AFileThatCannotBeOpenedIsPassedOver) {
+  TempDir dir;
+  FileSystem fs(dir.Path());
+  fs.AppendLogLine("lost", "missing\\folder\\x.log");
+  fs.FlushLogs();
+  EXPECT_FALSE(dir.Exists("missing"));
+}
+
+TEST(FileSystemViewer, StartsThroughTheInstalledStarterAfterFlushing) {
+  TempDir dir;
+  FileSystem fs(dir.Path());
+  std::string seen, contents;
+  fs.SetViewerStarter([&](std::string_view gamePath, const std::filesystem::path& native) {
+    seen = std::string(gamePath);
+    contents = dir.Read(native.filename().string());
+  });
+  fs.AppendLogLine("line", "title.log");
+  fs.StartViewer("title.log");
+  EXPECT_EQ(seen, "title.log");
+  EXPECT_EQ(contents, "line\r\n");
+}
+
+TEST(Cp1252, RoundTripsEveryByte) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
+  EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
+  EXPECT_EQ(Cp1252ToUtf8("Jos\xe9 \x80"), "Jos\xc3\xa9 \xe2\x82\xac");
+  EXPECT_EQ(Utf8ToCp1252("\xe4\xb8\xad"), "?");   // no Windows-1252 form
+  EXPECT_EQ(Utf8ToCp1252("a\xc3"), "a?");         // cut short
+}
+
+}  // namespace
+}  // namespace kav::platform

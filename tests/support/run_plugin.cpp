@@ -1,0 +1,113 @@
+#include "support/run_plugin.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace kav::testing {
+
+namespace {
+
+std::string ReadFd(int fd) {
+  std::string out;
+  char buf[65536];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+  return out;
+}
+
+std::vector<std::string> PluginCommand() {
+  std::vector<std::string> words;
+  if (const char* override = std::getenv("KAV_PLUGIN_EXE_OVERRIDE"); override && *override) {
+    std::istringstream in(override);
+    for (std::string w; in >> w;) words.push_back(w);
+  } else {
+    words.push_back(KAV_PLUGIN_EXE);
+  }
+  return words;
+}
+
+}  // namespace
+
+std::vector<const JsonValue*> PluginRun::Events(const std::string& kind) const {
+  std::vector<const JsonValue*> found;
+  for (const auto& e : events)
+    if (e["event"].AsString() == kind) found.push_back(&e);
+  return found;
+}
+
+const JsonValue* PluginRun::LastDump(int id) const {
+  const JsonValue* last = nullptr;
+  for (const auto& e : events)
+    if (e["event"].AsString() == "dump" && e["id"].AsNumber() == id) last = &e;
+  return last;
+}
+
+PluginRun RunCommand(const std::filesystem::path& workingFolder,
+                     const std::vector<std::string>& argv) {
+  PluginRun run;
+  int outPipe[2], errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return run;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+  posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+  posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(outPipe[1]);
+  close(errPipe[1]);
+  if (rc != 0) {
+    close(outPipe[0]);
+    close(errPipe[0]);
+    return run;
+  }
+  // Standard error is read after standard output; the tests' runs print little on it.
+  run.output = ReadFd(outPipe[0]);
+  run.errors = ReadFd(errPipe[0]);
+  close(outPipe[0]);
+  close(errPipe[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.front() == '{') run.events.push_back(ParseJson(line));
+  }
+  return run;
+}
+
+PluginRun RunPluginScript(const std::filesystem::path& workingFolder, const std::string& script,
+                          const std::vector<std::string>& args) {
+  const auto scriptFile =
+      std::filesystem::temp_directory_path() /
+      ("kav-script-" + std::to_string(getpid()) + "-" + std::to_string(rand()) + ".txt");
+  {
+    std::ofstream out(scriptFile, std::ios::binary);
+    out << script;
+  }
+  std::vector<std::string> argv = PluginCommand();
+  argv.push_back("--script");
+  argv.push_back(scriptFile.string());
+  argv.insert(argv.end(), args.begin(), args.end());
+  PluginRun run = RunCommand(workingFolder, argv);
+  std::filesystem::remove(scriptFile);
+  return run;
+}
+
+}  // namespace kav::testing

@@ -1,0 +1,34 @@
+// Runs the real kavplugin executable with the script backend, as the end-to-end tests do.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/json.h"
+
+namespace kav::testing {
+
+struct PluginRun {
+  int exitCode = -1;
+  std::string output;               // standard output
+  std::vector<JsonValue> events;    // one per output line
+  std::string errors;               // standard error
+
+  // The events of one kind ("dialog", "msgbox", "dump", ...), in order.
+  std::vector<const JsonValue*> Events(const std::string& kind) const;
+  // The last dump of a control.
+  const JsonValue* LastDump(int id) const;
+};
+
+// Runs `kavplugin --script FILE ARGS...` in workingFolder with the script text. The executable
+// is KAV_PLUGIN_EXE, or the command in $KAV_PLUGIN_EXE_OVERRIDE (blank-separated words, for
+// example "wine /path/kavplugin.exe").
+PluginRun RunPluginScript(const std::filesystem::path& workingFolder, const std::string& script,
+                          const std::vector<std::string>& args);
+
+// Runs any command (program and arguments, no shell) and returns its exit code and output.
+PluginRun RunCommand(const std::filesystem::path& workingFolder,
+                     const std::vector<std::string>& argv);
+
+}  // namespace kav::testing
