@@ -6,6 +6,11 @@
 #include <functional>
 #include <vector>
 
+// X11's None macro (from FLTK's drawing header) would hide MessageIcon::None.
+#ifdef None
+#undef None
+#endif
+
 namespace kav::ui::fltk {
 
 namespace {

@@ -1,6 +1,7 @@
 #include "ui/fltk/controls.h"
 
 #include <FL/Fl.H>
+#include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
@@ -50,6 +51,20 @@ constexpr Fl_Color kFocusSelection = FL_SELECTION_COLOR;
 
 }  // namespace
 
+void FocusReporter::Gained(Fl_Widget* self) {
+  if (reported_) return;  // a question whether the control takes the focus, or a repeat
+  if (auto* old = dynamic_cast<FocusReporter*>(Fl::focus()); old && old != this) old->Lost();
+  reported_ = true;
+  NoteFocus(self);
+  hook_.Notify(Notification::FocusGained);
+}
+
+void FocusReporter::Lost() {
+  if (!reported_) return;
+  reported_ = false;
+  hook_.Notify(Notification::FocusLost);
+}
+
 bool MnemonicPressed(const Fl_Widget* control, char mnemonic) {
   if (!mnemonic || Fl::event() != FL_SHORTCUT) return false;
   if (!control->active_r() || !control->visible_r()) return false;
@@ -66,6 +81,7 @@ bool MnemonicPressed(const Fl_Widget* control, char mnemonic) {
 PushButton::PushButton(int x, int y, int w, int h, ControlHook hook, std::string_view label)
     : Fl_Button(x, y, w, h), hook_(hook) {
   labeltype(kPlainLabel);
+  set_flag(SHORTCUT_LABEL);
   SetLabel(label);
   callback(Clicked);
 }
@@ -106,9 +122,10 @@ int PushButton::handle(int event) {
 CheckBox::CheckBox(int x, int y, int w, int h, ControlHook hook, std::string_view label)
     : Fl_Check_Button(x, y, w, h), hook_(hook) {
   labeltype(kPlainLabel);
+  set_flag(SHORTCUT_LABEL);
   SetLabel(label);
   callback(Clicked);
-  when(FL_WHEN_CHANGED);
+  when(FL_WHEN_RELEASE);
 }
 
 void CheckBox::SetLabel(std::string_view cp1252) {
@@ -142,9 +159,10 @@ int CheckBox::handle(int event) {
 OptionButton::OptionButton(int x, int y, int w, int h, ControlHook hook, std::string_view label)
     : Fl_Round_Button(x, y, w, h), hook_(hook) {
   labeltype(kPlainLabel);
+  set_flag(SHORTCUT_LABEL);
   SetLabel(label);
   callback(Clicked);
-  when(FL_WHEN_CHANGED | FL_WHEN_NOT_CHANGED);
+  when(FL_WHEN_RELEASE | FL_WHEN_NOT_CHANGED);
 }
 
 void OptionButton::SetLabel(std::string_view cp1252) {
@@ -209,8 +227,8 @@ int OptionButton::handle(int event) {
 
 StaticLabel::StaticLabel(int x, int y, int w, int h, std::string_view label) : Fl_Box(x, y, w, h) {
   labeltype(kPlainLabel);
-  align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP | FL_ALIGN_CLIP);
   set_flag(SHORTCUT_LABEL);
+  align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP | FL_ALIGN_CLIP);
   SetLabel(label);
 }
 
@@ -256,7 +274,7 @@ void VerticalLine::draw() {
 // ---- Edit boxes ------------------------------------------------------------------------------
 
 EditBox::EditBox(int x, int y, int w, int h, ControlHook hook, bool digitsOnly, bool readOnly)
-    : Fl_Input(x, y, w, h), hook_(hook), digitsOnly_(digitsOnly) {
+    : Fl_Input(x, y, w, h), FocusReporter(hook), digitsOnly_(digitsOnly) {
   when(FL_WHEN_NEVER);
   if (readOnly) {
     readonly(1);
@@ -294,13 +312,12 @@ int EditBox::handle(int event) {
       break;
     case FL_FOCUS: {
       const int r = Fl_Input::handle(event);
-      NoteFocus(this);
-      hook_.Notify(Notification::FocusGained);
+      if (r) Gained(this);
       return r;
     }
     case FL_UNFOCUS: {
       const int r = Fl_Input::handle(event);
-      hook_.Notify(Notification::FocusLost);
+      Lost();
       return r;
     }
     default:
@@ -310,7 +327,10 @@ int EditBox::handle(int event) {
 }
 
 MultiLineEdit::MultiLineEdit(int x, int y, int w, int h, ControlHook hook, bool readOnly)
-    : Fl_Text_Editor(x, y, w, h), hook_(hook), buffer_(new Fl_Text_Buffer()), readOnly_(readOnly) {
+    : Fl_Text_Editor(x, y, w, h),
+      FocusReporter(hook),
+      buffer_(new Fl_Text_Buffer()),
+      readOnly_(readOnly) {
   buffer(buffer_);
   scrollbar_align(FL_ALIGN_RIGHT | FL_ALIGN_BOTTOM);
   if (readOnly) color(FL_BACKGROUND_COLOR);
@@ -353,13 +373,12 @@ int MultiLineEdit::handle(int event) {
       break;
     case FL_FOCUS: {
       const int r = Fl_Text_Editor::handle(event);
-      NoteFocus(this);
-      hook_.Notify(Notification::FocusGained);
+      if (r) Gained(this);
       return r;
     }
     case FL_UNFOCUS: {
       const int r = Fl_Text_Editor::handle(event);
-      hook_.Notify(Notification::FocusLost);
+      Lost();
       return r;
     }
     default:
@@ -371,7 +390,7 @@ int MultiLineEdit::handle(int event) {
 // ---- List boxes ------------------------------------------------------------------------------
 
 ListBox::ListBox(int x, int y, int w, int h, ControlHook hook, bool multiple, bool sorted)
-    : Fl_Browser(x, y, w, h), hook_(hook), multiple_(multiple), sorted_(sorted) {
+    : Fl_Browser(x, y, w, h), FocusReporter(hook), multiple_(multiple), sorted_(sorted) {
   type(multiple ? FL_MULTI_BROWSER : FL_HOLD_BROWSER);
   format_char(0);
   column_char(0);
@@ -445,15 +464,29 @@ void ListBox::SetSelected(int index, bool selected) {
   // Fl_Browser moves its focus box with every select(); the caret stays where the user left it.
   void* focusBox = Fl_Browser_::selection();
   Fl_Browser::select(index + 1, selected ? 1 : 0);
-  if (focusBox) Fl_Browser_::select(focusBox, Fl_Browser_::item_selected(focusBox));
+  if (focusBox) Fl_Browser_::select(focusBox, item_selected(focusBox));
   redraw();
+}
+
+int ListBox::EntryY(int index) {
+  int X, Y, W, H;
+  bbox(X, Y, W, H);
+  int first = -1, last = -1;
+  for (int y = Y; y < Y + H; ++y) {
+    void* item = find_item(y);
+    if (item && lineno(item) == index + 1) {
+      if (first < 0) first = y;
+      last = y;
+    }
+  }
+  return first < 0 ? -1 : (first + last) / 2 - this->y();
 }
 
 int ListBox::PageLines() const {
   int X, Y, W, H;
   bbox(X, Y, W, H);
   fl_font(textfont(), textsize());
-  return std::max(1, H / std::max(1, fl_height() + linespacing()) - 1);
+  return std::max(1, H / std::max(1, fl_height() + 2) - 1);
 }
 
 // Moves the single selection (or the caret of a multiple-selection list) to an entry, as the
@@ -578,15 +611,14 @@ int ListBox::handle(int event) {
       Fl_Browser::handle(event);
       selection_color(kFocusSelection);
       redraw();
-      NoteFocus(this);
-      hook_.Notify(Notification::FocusGained);
+      Gained(this);
       return 1;
     }
     case FL_UNFOCUS: {
       Fl_Browser::handle(event);
       selection_color(FL_LIGHT1);
       redraw();
-      hook_.Notify(Notification::FocusLost);
+      Lost();
       return 1;
     }
     default:

@@ -47,6 +47,22 @@ void RegisterPlainLabel();
 // the focus back to it after a deactivation.
 void NoteFocus(Fl_Widget* control);
 
+// Edit boxes and list boxes report the keyboard focus coming and going, once each way, and the
+// control that loses the focus reports it before the one that gains it.
+class FocusReporter {
+ public:
+  explicit FocusReporter(ControlHook hook) : hook_(hook) {}
+  virtual ~FocusReporter() = default;
+
+ protected:
+  void Gained(Fl_Widget* self);
+  void Lost();
+  ControlHook hook_;
+
+ private:
+  bool reported_ = false;
+};
+
 // True when the shortcut event being handled is this label's mnemonic: Alt with the letter, or
 // the letter alone while the keyboard focus is on a button-like control of the same window (as
 // dialog keyboards work: an edit box or a list keeps its letters).
@@ -116,7 +132,7 @@ class VerticalLine : public Fl_Box {
 
 // A one-line edit box; digits only when asked. Characters that the game's texts cannot hold are
 // refused as they are typed.
-class EditBox : public Fl_Input {
+class EditBox : public Fl_Input, public FocusReporter {
  public:
   EditBox(int x, int y, int w, int h, ControlHook hook, bool digitsOnly, bool readOnly);
   int handle(int event) override;
@@ -125,12 +141,11 @@ class EditBox : public Fl_Input {
 
  private:
   bool Accepts(std::string_view typed) const;
-  ControlHook hook_;
   bool digitsOnly_ = false;
 };
 
 // A multi-line edit box with scroll bars; its text keeps CR LF line ends on the program's side.
-class MultiLineEdit : public Fl_Text_Editor {
+class MultiLineEdit : public Fl_Text_Editor, public FocusReporter {
  public:
   MultiLineEdit(int x, int y, int w, int h, ControlHook hook, bool readOnly);
   ~MultiLineEdit() override;
@@ -139,7 +154,6 @@ class MultiLineEdit : public Fl_Text_Editor {
   void SetText(std::string_view cp1252);
 
  private:
-  ControlHook hook_;
   Fl_Text_Buffer* buffer_;
   bool readOnly_ = false;
 };
@@ -147,7 +161,7 @@ class MultiLineEdit : public Fl_Text_Editor {
 // A list box. Single selection: a click selects and notifies, a second click on the same entry is
 // a double click. Multiple selection: a click (or Space) toggles an entry and makes it the caret.
 // Sorted lists insert each entry at its place in list order.
-class ListBox : public Fl_Browser {
+class ListBox : public Fl_Browser, public FocusReporter {
  public:
   ListBox(int x, int y, int w, int h, ControlHook hook, bool multiple, bool sorted);
   int handle(int event) override;
@@ -161,6 +175,8 @@ class ListBox : public Fl_Browser {
   bool IsSelected(int index) const;
   void SetSelected(int index, bool selected);
   int Caret() const { return caret_; }
+  // Where an entry is shown: its middle line, from the control's top; -1 when not in view.
+  int EntryY(int index);
 
  private:
   int HandlePush();
@@ -168,7 +184,6 @@ class ListBox : public Fl_Browser {
   int HandleKey();
   void MoveTo(int index, bool toggle);
   int PageLines() const;
-  ControlHook hook_;
   bool multiple_ = false;
   bool sorted_ = false;
   std::vector<std::string> items_;  // Windows-1252, in list order

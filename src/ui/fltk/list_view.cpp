@@ -69,7 +69,8 @@ void ListView::SetFont(Fl_Font font, int size) {
   fontSize_ = size;
   fl_font(font_, fontSize_);
   col_header_height(fl_height() + 6);
-  row_height_all(fl_height() + 4);
+  rowHeight_ = fl_height() + 4;
+  row_height_all(rowHeight_);
   redraw();
 }
 
@@ -100,6 +101,7 @@ int ListView::AddRow(const std::vector<std::string>& cells) {
   cells_.push_back(std::move(row));
   shown_.push_back(std::move(shown));
   rows(RowCount());
+  row_height(RowCount() - 1, rowHeight_);
   redraw();
   return RowCount() - 1;
 }
@@ -116,7 +118,7 @@ void ListView::Select(int row) {
   redraw();
 }
 
-int ListView::VisibleRows() const {
+int ListView::VisibleRows() {
   const int rowHeight = std::max(1, row_height(0));
   return std::max(1, tih / rowHeight);
 }

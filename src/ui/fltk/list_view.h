@@ -36,7 +36,7 @@ class ListView : public Fl_Table {
  private:
   void UserSelects(int row);
   void ShowRow(int row);
-  int VisibleRows() const;
+  int VisibleRows();
   ControlHook hook_;
   const DialogMetrics& metrics_;
   bool headersClickable_ = true;
@@ -47,6 +47,7 @@ class ListView : public Fl_Table {
   int selected_ = -1;
   Fl_Font font_ = FL_HELVETICA;
   int fontSize_ = 12;
+  int rowHeight_ = 19;
 };
 
 }  // namespace kav::ui::fltk

@@ -15,6 +15,11 @@
 #include "ui/fltk/kav_window.h"
 #include "ui/fltk/x11_desktop.h"
 
+// X11's None macro (from FLTK's drawing header) would hide MessageIcon::None.
+#ifdef None
+#undef None
+#endif
+
 namespace kav::ui::fltk {
 
 namespace {
@@ -260,7 +265,7 @@ std::optional<std::string> RunPrompt(FltkUi& ui, std::string_view caption, std::
       [&] {
         SetFrameControls(window, true, false, false);
         edit->take_focus();
-        edit->insert_position(0, edit->size());
+        edit->position(edit->size(), 0);
       });
   if (outcome != Outcome::Ok) return std::nullopt;
   return edit->Text();

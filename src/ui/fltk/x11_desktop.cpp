@@ -42,18 +42,18 @@ class QuietErrors {
 };
 
 bool HasProperty(Display* d, Window w, Atom property) {
-  Atom type = None;
+  Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   const int status = XGetWindowProperty(d, w, property, 0, 0, False, AnyPropertyType, &type,
                                         &format, &count, &after, &data);
   if (data) XFree(data);
-  return status == Success && type != None;
+  return status == Success && type != 0;
 }
 
 std::string Utf8Property(Display* d, Window w, Atom property, Atom utf8) {
-  Atom type = None;
+  Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
@@ -139,8 +139,9 @@ std::vector<TopLevelWindow> EnumerateTopLevelWindows() {
 }
 
 WindowHandle HandleOf(const Fl_Window& window) {
-  if (!window.shown()) return 0;
-  return static_cast<WindowHandle>(fl_xid(&window));
+  auto& w = const_cast<Fl_Window&>(window);
+  if (!w.shown()) return 0;
+  return static_cast<WindowHandle>(fl_xid(&w));
 }
 
 void SetOwner(const Fl_Window& window, WindowHandle owner) {
