@@ -5,6 +5,7 @@
 #include "history/file_safe_name.h"
 #include "history/history_files.h"
 #include "history/ordinal_text.h"
+#include "history/text_pieces.h"
 #include "platform/file_system.h"
 #include "support/temp_dir.h"
 
@@ -82,6 +83,16 @@ TEST(FileSafeName, HistoryFilesOfAHostileNameAreWrittenInsideTheFolder) {
     ++inside;
   }
   EXPECT_EQ(inside, 9u);
+}
+
+TEST(FindText, FindsTheFirstOccurrenceAsAPlainSearchDoes) {
+  const std::string texts[] = {"X pinned Y",   "Xpinned  pinned Y", " pinned ", "pinned ",
+                               "a  won the b", "unpinned pinned ",  "",         " "};
+  const std::string patterns[] = {" pinned ", " won ", " ", "pinned", " when "};
+  for (const std::string& t : texts)
+    for (const std::string& p : patterns)
+      for (std::size_t from : {0, 1, 3})
+        EXPECT_EQ(FindText(t, p, from), t.find(p, from)) << "'" << t << "' '" << p << "' " << from;
 }
 
 TEST(OrdinalText, SuffixesFollowTheLastDigitExceptElevenToThirteen) {

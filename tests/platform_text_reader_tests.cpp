@@ -75,6 +75,22 @@ TEST(TextReaderNumbers, IntegersRoundToNearestAndStayInRange) {
   }
 }
 
+TEST(TextReaderNumbers, PlainIntegersConvertLikeAnyDecimal) {
+  const std::vector<std::pair<std::string, double>> cases = {
+      {"+7", 7},  {"-0", 0},  {"007", 7},        {"123456789012345", 123456789012345.0},
+      {"1234567890123456789", 1234567890123456789.0}, {"-", 0}, {"+", 0}, {"1-2", 0},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_DOUBLE_EQ(ParseDecimal(text), expected) << text;
+}
+
+TEST(TextReaderLines, ViewsReadTheSameLines) {
+  TextReader r("one\r\ntwo\rthree");
+  EXPECT_EQ(r.ReadLineView(), "one");
+  EXPECT_EQ(r.ReadLine(), "two");
+  EXPECT_EQ(r.ReadLineView(), "three");
+  EXPECT_EQ(r.ReadLineView(), "");
+}
+
 TEST(TextReaderPositions, SeekReturnsToARememberedLine) {
   TextReader r("first\r\nsecond\r\nthird\r\n");
   r.ReadLine();

@@ -81,7 +81,7 @@ TEST(RankletWindowE2E, BrowseHelpShowsTheReadmeBesideTheGameFolder) {
   const PluginRun run = RunRanklet(game, "click 1029\ndump 1090\n");
   const auto help = run.Events("help");
   ASSERT_EQ(help.size(), 1u) << run.output;
-  const std::filesystem::path page = (*help[0])["page"].AsString();
+  const std::filesystem::path page = HostPath((*help[0])["page"].AsString());
   EXPECT_TRUE(std::filesystem::equivalent(page, game.dir.Path() / "Plugins" / "ReadMeWC.htm"))
       << page;
   EXPECT_EQ(run.Events("dump").size(), 1u);  // the Ranklet goes on after the help window

@@ -109,7 +109,8 @@ TEST(CardArchiveWalk, DamagedCardsAndMissingFiles) {
   TempDir dir;
   dir.Write("card.inf", "33\r\n");
   // Card 1 says T = 3 but its segment has n = 4: the card ends after that segment. Card 2 has no
-  // readable T. Cards 3..30 are missing from the file; cardra.002 is missing entirely.
+  // readable T. Cards 3..30 are missing from the file; cardra.002 is missing entirely, so the
+  // walk ends with the last card that cardra.001 can hold.
   dir.Write("cardra.001",
             "3\r\n4\r\nOverrun\r\na\r\nb\r\nc\r\nd\r\n"
             "x\r\n"
@@ -124,7 +125,7 @@ TEST(CardArchiveWalk, DamagedCardsAndMissingFiles) {
         got.push_back({s.cardNumber, s.header});
       },
       [&](int c) { cardsStarted.push_back(c); });
-  EXPECT_EQ(cardsStarted.size(), 33u);
+  EXPECT_EQ(cardsStarted.size(), 30u);
   const std::vector<std::pair<int, std::string>> expected = {{1, "Overrun"}, {3, "Card3"}};
   EXPECT_EQ(got, expected);
 }

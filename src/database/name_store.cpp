@@ -88,6 +88,6 @@ NameText NameStore::Make(std::string_view text) {
   return NameText(bytes);
 }
 
-NameText NameStore::ReadLine(platform::TextReader& reader) { return Make(reader.ReadLine()); }
+NameText NameStore::ReadLine(platform::TextReader& reader) { return Make(reader.ReadLineView()); }
 
 }  // namespace kav::database

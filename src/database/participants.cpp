@@ -1,19 +1,15 @@
 #include "database/participants.h"
 
 #include <algorithm>
-#include <queue>
 
 #include "database/roster.h"
 
 namespace kav::database {
 
-namespace {
-
-constexpr std::string_view kAnd = " and ";
-
-}  // namespace
-
 std::string CleanParticipantText(std::string_view input) {
+  if (std::none_of(input.begin(), input.end(),
+                   [](char c) { return c == '[' || c == '(' || c == '/'; }))
+    return std::string(input);
   std::string text(input);
   // Bracket notes go with the character in front of them (normally a blank).
   for (;;) {
@@ -51,55 +47,16 @@ std::string CleanParticipantText(std::string_view input) {
 
 std::vector<std::string> SplitPieces(std::string_view text) {
   std::vector<std::string> pieces;
-  std::size_t pos = 0;
-  for (;;) {
-    const auto comma = pos <= text.size() ? text.find(',', pos) : std::string_view::npos;
-    const auto word = pos <= text.size() ? text.find(kAnd, pos) : std::string_view::npos;
-    if (comma == std::string_view::npos && word == std::string_view::npos) break;
-    if (comma != std::string_view::npos && (word == std::string_view::npos || comma < word)) {
-      pieces.emplace_back(text.substr(pos, comma - pos));
-      pos = comma + 2;
-    } else {
-      pieces.emplace_back(text.substr(pos, word - pos));
-      pos = word + kAnd.size();
-    }
-  }
-  pieces.emplace_back(pos < text.size() ? text.substr(pos) : std::string_view());
+  ForEachPiece(text, [&](std::string_view piece) { pieces.emplace_back(piece); });
   return pieces;
 }
 
 void ExpandTeams(const TeamsFile& teams, std::vector<std::string>& pieces) {
   if (teams.byName.empty()) return;
-  // Only the teams whose name is among the pieces at their turn can change anything; they are
-  // applied in file order, as if every team of the file were tried in turn.
-  std::priority_queue<std::int32_t, std::vector<std::int32_t>, std::greater<>> due;
-  auto schedule = [&](const std::string& piece, std::int32_t after) {
+  ExpandTeamsWith(teams, pieces, [&](const std::string& piece) -> const std::vector<std::int32_t>* {
     const auto found = teams.byName.find(piece);
-    if (found == teams.byName.end()) return;
-    for (std::int32_t t : found->second)
-      if (t > after) due.push(t);
-  };
-  for (const auto& piece : pieces) schedule(piece, -1);
-  std::int32_t last = -1;
-  while (!due.empty()) {
-    const std::int32_t t = due.top();
-    due.pop();
-    if (t == last) continue;
-    last = t;
-    const Team& team = teams.teams[static_cast<std::size_t>(t)];
-    if (team.firstMember == team.name || team.secondMember == team.name) continue;
-    bool expanded = false;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-      if (pieces[i] != team.name) continue;
-      pieces[i] = team.firstMember;
-      pieces.push_back(team.secondMember);
-      expanded = true;
-    }
-    if (expanded) {
-      schedule(team.firstMember, t);
-      schedule(team.secondMember, t);
-    }
-  }
+    return found == teams.byName.end() ? nullptr : &found->second;
+  });
 }
 
 std::vector<std::string> ParticipantPieces(std::string_view text, const TeamsFile& teams) {

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 
+#include "database/name_lookup.h"
 #include "database/participants.h"
+#include "database/roster.h"
 #include "database/settings_reader.h"
 #include "database/weight_classes.h"
 
@@ -38,65 +42,82 @@ std::int32_t Clamp32(std::int64_t v) {
       v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-// Sorts entries 1..n by a key, highest first (or lowest first), equal keys in entry order.
-template <typename Key>
-std::vector<std::int32_t> Order(const std::vector<Key>& keys, bool descending) {
+// Entry indexes 1..n sorted by key, smallest first, equal keys in entry order: a stable radix
+// sort over the key's bytes, passing over the bytes that all keys share.
+std::vector<std::int32_t> OrderByKey(const std::vector<std::uint64_t>& keys) {
   const std::size_t n = keys.size() - 1;
-  std::vector<std::pair<Key, std::int32_t>> items;
-  items.reserve(n);
-  for (std::size_t i = 1; i <= n; ++i) items.emplace_back(keys[i], static_cast<std::int32_t>(i));
-  if (descending) {
-    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
-      return a.first > b.first || (a.first == b.first && a.second < b.second);
-    });
-  } else {
-    std::sort(items.begin(), items.end());
+  std::vector<std::int32_t> order(n + 1, 0), scratch(n + 1, 0);
+  for (std::size_t i = 1; i <= n; ++i) order[i] = static_cast<std::int32_t>(i);
+  if (n < 2) return order;
+  std::vector<std::uint32_t> counts(8 * 256, 0);
+  for (std::size_t i = 1; i <= n; ++i)
+    for (int b = 0; b < 8; ++b) ++counts[b * 256 + ((keys[i] >> (8 * b)) & 0xFF)];
+  for (int b = 0; b < 8; ++b) {
+    std::uint32_t* count = &counts[b * 256];
+    if (count[(keys[1] >> (8 * b)) & 0xFF] == n) continue;  // every key has this byte
+    std::uint32_t sum = 1;
+    for (int v = 0; v < 256; ++v) {
+      const std::uint32_t c = count[v];
+      count[v] = sum;
+      sum += c;
+    }
+    for (std::size_t r = 1; r <= n; ++r) {
+      const std::int32_t e = order[r];
+      scratch[count[(keys[e] >> (8 * b)) & 0xFF]++] = e;
+    }
+    order.swap(scratch);
   }
-  std::vector<std::int32_t> order(n + 1, 0);
-  for (std::size_t r = 0; r < n; ++r) order[r + 1] = items[r].second;
   return order;
+}
+
+// Order-preserving unsigned forms of the keys; descending orders sort the complement.
+std::uint64_t SignedKey(std::int64_t v) { return static_cast<std::uint64_t>(v) ^ (1ull << 63); }
+std::uint64_t RealKey(double v) {
+  if (std::isnan(v)) v = -std::numeric_limits<double>::infinity();  // no settings produce NaN
+  if (v == 0) v = 0;                                                // -0 sorts as 0
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return (bits >> 63) ? ~bits : bits | (1ull << 63);
 }
 
 unsigned char Fold(unsigned char c) {
   return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
 }
 
-// Names with a to z compared as A to Z, other bytes by value; a prefix of eight folded bytes
-// decides most comparisons.
+// Names with a to z compared as A to Z, other bytes by value: sorted by their first eight
+// folded bytes, then each run of equal beginnings by the rest.
 std::vector<std::int32_t> NameOrder(const PointsTable& table) {
-  struct Item {
-    std::uint64_t prefix;
-    std::string_view name;
-    std::int32_t index;
-  };
-  std::vector<Item> items;
-  items.reserve(static_cast<std::size_t>(table.entryCount));
-  for (int i = 1; i <= table.entryCount; ++i) {
-    const std::string_view name = table.entries[i].name.View();
-    std::uint64_t prefix = 0;
+  const std::size_t n = static_cast<std::size_t>(table.entryCount);
+  std::vector<std::uint64_t> prefix(n + 1, 0);
+  std::vector<std::string_view> names(n + 1);
+  for (std::size_t i = 1; i <= n; ++i) {
+    names[i] = table.entries[i].name.View();
+    std::uint64_t p = 0;
     for (std::size_t k = 0; k < 8; ++k)
-      prefix = (prefix << 8) | (k < name.size() ? Fold(static_cast<unsigned char>(name[k])) : 0);
-    items.push_back({prefix, name, i});
+      p = (p << 8) | (k < names[i].size() ? Fold(static_cast<unsigned char>(names[i][k])) : 0);
+    prefix[i] = p;
   }
-  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    const std::size_t n = std::min(a.name.size(), b.name.size());
-    for (std::size_t k = 8; k < n; ++k) {
-      const unsigned char x = Fold(static_cast<unsigned char>(a.name[k]));
-      const unsigned char y = Fold(static_cast<unsigned char>(b.name[k]));
-      if (x != y) return x < y;
+  std::vector<std::int32_t> order = OrderByKey(prefix);
+  auto less = [&](std::int32_t a, std::int32_t b) {
+    const std::string_view x = names[a], y = names[b];
+    const std::size_t common = std::min(x.size(), y.size());
+    for (std::size_t k = 8; k < common; ++k) {
+      const unsigned char u = Fold(static_cast<unsigned char>(x[k]));
+      const unsigned char v = Fold(static_cast<unsigned char>(y[k]));
+      if (u != v) return u < v;
     }
-    if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();
-    return a.index < b.index;
-  });
-  std::vector<std::int32_t> order(items.size() + 1, 0);
-  for (std::size_t r = 0; r < items.size(); ++r) order[r + 1] = items[r].index;
+    return x.size() < y.size();
+  };
+  for (std::size_t r = 1; r <= n;) {
+    std::size_t end = r + 1;
+    while (end <= n && prefix[order[end]] == prefix[order[r]]) ++end;
+    if (end - r > 1)
+      std::sort(order.begin() + r, order.begin() + end, [&](std::int32_t a, std::int32_t b) {
+        return less(a, b) || (!less(b, a) && a < b);
+      });
+    r = end;
+  }
   return order;
-}
-
-// A rating that sorts: NaN, which no settings produce, sorts last.
-double SortableRating(double r) {
-  return std::isnan(r) ? -std::numeric_limits<double>::infinity() : r;
 }
 
 void FinishEntry(PointsEntry& e, const RatingSettings& settings, int bonusTitle, int titleCount) {
@@ -104,6 +125,75 @@ void FinishEntry(PointsEntry& e, const RatingSettings& settings, int bonusTitle,
   e.drawsKey = DrawsKey(e.wins, e.losses, e.draws, e.streak);
   e.rating = RatingOf(e, settings, bonusTitle, titleCount);
 }
+
+// The roster's names and the team names in one table: one lookup per piece tells the wrestler
+// (the first with that name) and whether the piece would be expanded as a team.
+class PieceResolver {
+ public:
+  static constexpr std::int32_t kTeam = 1 << 30;
+
+  PieceResolver(const Database& db, const TeamsFile& teams)
+      : lookup_(static_cast<std::size_t>(db.WrestlerCount()) + teams.teams.size()),
+        teamLookup_(teams.byName.size()) {
+    for (int i = 1; i <= db.WrestlerCount(); ++i) lookup_.Insert(db.wrestlers[i].name.View(), i);
+    for (const auto& [name, indexes] : teams.byName) {
+      lookup_.Insert(name, 0) |= kTeam;
+      teamLookup_.Insert(name, static_cast<std::int32_t>(teamLists_.size()));
+      teamLists_.push_back(&indexes);
+    }
+  }
+  // The first wrestler of that name (0: none), with kTeam added when it names a team.
+  std::int32_t Find(std::string_view piece) const { return lookup_.Find(piece, 0); }
+  // The teams of that name, in file order; null when none.
+  const std::vector<std::int32_t>* TeamsNamed(std::string_view piece) const {
+    const std::int32_t i = teamLookup_.Find(piece, -1);
+    return i < 0 ? nullptr : teamLists_[static_cast<std::size_t>(i)];
+  }
+
+ private:
+  NameLookup lookup_, teamLookup_;
+  std::vector<const std::vector<std::int32_t>*> teamLists_;
+};
+
+// The title bonus: the first title whose holder names the same people.
+class TitleBonus {
+ public:
+  TitleBonus(const Database& db, const TeamsFile& teams)
+      : holderPieces_(HolderPieces(db, teams)),
+        holderPeople_(holderPieces_.size()),
+        titlesOf_(static_cast<std::size_t>(db.WrestlerCount()) + 1) {
+    for (std::size_t t = 1; t < holderPieces_.size(); ++t) {
+      for (const std::string& piece : holderPieces_[t]) {
+        const std::int32_t w = FindWrestler(db, piece);
+        holderPeople_[t].push_back(w == 0 ? -1 : w);
+        if (w > 0 && (titlesOf_[w].empty() || titlesOf_[w].back() != static_cast<int>(t)))
+          titlesOf_[w].push_back(static_cast<int>(t));
+      }
+    }
+  }
+
+  // For people who are all on the roster: pieces are equal exactly when their wrestlers are.
+  int ForMembers(const std::vector<std::int32_t>& members) const {
+    if (members.empty()) return 0;
+    for (int t : titlesOf_[members.front()]) {
+      const auto& holder = holderPeople_[t];
+      if (holder.size() != members.size()) continue;
+      bool same = true;
+      for (std::int32_t m : members)
+        if (std::find(holder.begin(), holder.end(), m) == holder.end()) same = false;
+      if (same) return t;
+    }
+    return 0;
+  }
+  int ForPieces(const std::vector<std::string>& pieces) const {
+    return BonusTitle(pieces, holderPieces_);
+  }
+
+ private:
+  std::vector<std::vector<std::string>> holderPieces_;
+  std::vector<std::vector<std::int32_t>> holderPeople_;
+  std::vector<std::vector<int>> titlesOf_;
+};
 
 }  // namespace
 
@@ -160,23 +250,21 @@ int BonusTitle(const std::vector<std::string>& pieces,
 
 void BuildOrders(PointsTable& table) {
   const std::size_t n = static_cast<std::size_t>(table.entryCount);
-  std::vector<double> rating(n + 1);
-  std::vector<std::int64_t> wins(n + 1), draws(n + 1);
-  std::vector<std::int32_t> losses(n + 1), streak(n + 1);
+  std::vector<std::uint64_t> rating(n + 1), wins(n + 1), losses(n + 1), draws(n + 1), streak(n + 1);
   for (std::size_t i = 1; i <= n; ++i) {
     const PointsEntry& e = table.entries[i];
-    rating[i] = SortableRating(e.rating);
-    wins[i] = e.winsKey;
-    draws[i] = e.drawsKey;
-    losses[i] = e.losses;
-    streak[i] = e.streak;
+    rating[i] = ~RealKey(e.rating);
+    wins[i] = ~SignedKey(e.winsKey);
+    losses[i] = ~SignedKey(e.losses);
+    draws[i] = ~SignedKey(e.drawsKey);
+    streak[i] = ~SignedKey(e.streak);
   }
-  table.rankingOrder = Order(rating, true);
+  table.rankingOrder = OrderByKey(rating);
   table.nameOrder = NameOrder(table);
-  table.winsOrder = Order(wins, true);
-  table.lossesOrder = Order(losses, true);
-  table.drawsOrder = Order(draws, true);
-  table.streakOrder = Order(streak, true);
+  table.winsOrder = OrderByKey(wins);
+  table.lossesOrder = OrderByKey(losses);
+  table.drawsOrder = OrderByKey(draws);
+  table.streakOrder = OrderByKey(streak);
 }
 
 void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
@@ -189,14 +277,25 @@ void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
   }
   const RatingSettings settings = ReadRatingSettings(fs);
   const TeamsFile& teams = Teams(fs, db.teams);
-  const auto holders = HolderPieces(db, teams);
+  const PieceResolver resolver(db, teams);
+  const TitleBonus bonus(db, teams);
 
+  std::string text, clean;
+  std::vector<std::string_view> pieces;
+  std::vector<std::int32_t> members;
   while (!reader.AtEnd()) {
-    std::string text = reader.ReadLine();
-    if (const auto slash = text.find('/');
-        slash != std::string::npos && text.find('/', slash + 1) == std::string::npos)
-      text.replace(slash, 1, " and ");
-    PointsEntry e;
+    const std::string_view line = reader.ReadLineView();
+    std::size_t slashes = 0, at = 0;
+    bool notes = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const char c = line[i];
+      if (c == '/') ++slashes, at = i;
+      notes |= c == '[' || c == '(';
+    }
+    text.assign(line);
+    if (slashes == 1) text.replace(at, 1, " and ");
+    const bool slash = slashes > 1;
+    PointsEntry& e = table.entries.emplace_back();
     e.scoreTotal = reader.ReadNumber();
     e.matches = reader.ReadInt();
     e.wins = reader.ReadInt();
@@ -204,15 +303,46 @@ void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
     e.draws = reader.ReadInt();
     e.streak = reader.ReadInt();
 
-    Participants people = SplitParticipants(text, db, teams);
-    if (!people.AllOnRoster()) continue;
-    if (rosterScope == 0 &&
-        std::any_of(people.positions.begin(), people.positions.end(),
-                    [&](std::int32_t w) { return db.wrestlers[w].rosterClass == 0; }))
+    // The people of the record, as SplitParticipants gives them, with one lookup per piece.
+    members.clear();
+    // A "/" is cleaned to ", " and a comma's piece ends two characters later: the pieces of a
+    // text without notes are those of its slashes, commas and " and "s.
+    std::string_view cleaned = text;
+    if (notes) {
+      clean = CleanParticipantText(text);
+      cleaned = clean;
+    }
+    pieces.clear();
+    bool team = false;
+    const auto add = [&](std::string_view piece) {
+      const std::int32_t found = resolver.Find(piece);
+      team |= (found & PieceResolver::kTeam) != 0;
+      pieces.push_back(piece);
+      members.push_back(found & ~PieceResolver::kTeam);
+    };
+    if (slash && !notes)
+      ForEachPieceOrSlash(cleaned, add);
+    else
+      ForEachPiece(cleaned, add);
+    if (team) {
+      ExpandTeamsWith(teams, pieces,
+                      [&](std::string_view piece) { return resolver.TeamsNamed(piece); });
+      members.clear();
+      for (std::string_view piece : pieces)
+        members.push_back(resolver.Find(piece) & ~PieceResolver::kTeam);
+    }
+    const bool dropped =
+        std::any_of(members.begin(), members.end(), [](std::int32_t w) { return w <= 0; }) ||
+        (rosterScope == 0 && std::any_of(members.begin(), members.end(), [&](std::int32_t w) {
+           return db.wrestlers[w].rosterClass == 0;
+         }));
+    if (dropped) {  // someone not on the roster, or not counted
+      table.entries.pop_back();
       continue;
+    }
 
     e.name = names.Make(text);
-    e.members = std::move(people.positions);
+    e.members = members;
     e.memberCount = static_cast<std::int32_t>(e.members.size());
     const Wrestler& first = db.wrestlers[e.members.front()];
     e.maxWeight = first.weight;
@@ -224,8 +354,7 @@ void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
       if (member.gender != e.gender) e.gender = -2;
     }
     e.weightClassIndex = ClassForWeight(db, e.maxWeight);
-    FinishEntry(e, settings, BonusTitle(people.pieces, holders), db.TitleCount());
-    table.entries.push_back(std::move(e));
+    FinishEntry(e, settings, bonus.ForMembers(e.members), db.TitleCount());
     ++table.entryCount;
   }
   BuildOrders(table);
@@ -269,13 +398,10 @@ void BuildOverallTable(platform::FileSystem& fs, Database& db) {
     }
   }
 
-  const bool titleBonus = settings.ignoreTitlesInGlobalRatings.empty();
-  std::vector<std::vector<std::string>> holders;
-  const TeamsFile* teams = nullptr;
-  if (titleBonus && db.TitleCount() > 0) {
-    teams = &Teams(fs, db.teams);
-    holders = HolderPieces(db, *teams);
-  }
+  const bool titleBonus = settings.ignoreTitlesInGlobalRatings.empty() && db.TitleCount() > 0;
+  const TeamsFile* teams = titleBonus ? &Teams(fs, db.teams) : nullptr;
+  std::unique_ptr<TitleBonus> bonus;
+  if (teams) bonus = std::make_unique<TitleBonus>(db, *teams);
   for (int i = 1; i <= count; ++i) {
     PointsEntry& e = overall.entries[i];
     const Sums& s = sums[i];
@@ -284,8 +410,14 @@ void BuildOverallTable(platform::FileSystem& fs, Database& db) {
     e.losses = Clamp32(s.losses);
     e.draws = Clamp32(s.draws);
     e.streak = Clamp32(s.streak);
-    const int bonus = teams ? BonusTitle(ParticipantPieces(e.name.View(), *teams), holders) : 0;
-    FinishEntry(e, settings, bonus, db.TitleCount());
+    int title = 0;
+    if (bonus) {
+      // The wrestler's name as a participant text: usually one piece, the wrestler itself.
+      const Participants people = SplitParticipants(e.name.View(), db, *teams);
+      title = people.AllOnRoster() ? bonus->ForMembers(people.positions)
+                                   : bonus->ForPieces(people.pieces);
+    }
+    FinishEntry(e, settings, title, db.TitleCount());
   }
   BuildOrders(overall);
 }

@@ -40,11 +40,11 @@ void ReadMappings(platform::FileSystem& fs, Database& db) {
   const auto brandIndex = FirstIndexByName(brandNames);
 
   while (!reader.AtEnd()) {
-    const std::string name = reader.ReadLine();
-    const std::string mapping = reader.ReadLine();
+    const std::string_view name = reader.ReadLineView();
+    const std::string_view mapping = reader.ReadLineView();
     const std::int32_t w = FindWrestler(db, name);
     if (w == 0) continue;
-    const std::string_view line(mapping);
+    const std::string_view line = mapping;
     const auto bar = line.find('|');
     const std::string_view classPart = line.substr(0, bar);
     std::string_view brandPart;
@@ -70,8 +70,8 @@ void ReadWrestlerDetails(platform::FileSystem& fs, NameStore& names, Database& d
     details.Seek(offset >= 0 && std::isfinite(offset) && offset < 1.8e19
                      ? static_cast<std::uint64_t>(offset)
                      : ~std::uint64_t{0});
-    const std::string fullName = details.ReadLine();
-    const std::string shortName = details.ReadLine();
+    const std::string_view fullName = details.ReadLineView();
+    const std::string_view shortName = details.ReadLineView();
     if (fullName == w.name.View()) w.shortName = names.Make(shortName);
     details.SkipLines(kUnusedLinesBeforeWeight);
     w.weight = details.ReadInt();

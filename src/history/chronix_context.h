@@ -11,7 +11,7 @@ namespace kav::history {
 
 struct ChronixContext {
   platform::FileSystem& fs;
-  const database::Database& db;
+  database::Database& db;  // the participant operations keep the teams file in it
   const database::RunState& run;
   HistoryState& state;
 };

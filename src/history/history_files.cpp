@@ -14,23 +14,6 @@ std::string InFolder(std::string_view name, std::string_view suffix) {
   return path;
 }
 
-// Builds an entry's lines joined by CR LF; the appender adds the final line end.
-class Lines {
- public:
-  Lines& Add(std::string_view line) {
-    if (!first_) text_.append("\r\n");
-    first_ = false;
-    text_.append(line);
-    return *this;
-  }
-  Lines& Add(std::int32_t number) { return Add(std::to_string(number)); }
-  const std::string& Text() const { return text_; }
-
- private:
-  std::string text_;
-  bool first_ = true;
-};
-
 }  // namespace
 
 std::string WrestlerHistoryFile(std::string_view wrestler) { return InFolder(wrestler, ".dat"); }
@@ -44,30 +27,29 @@ std::int32_t NumberFromLine(std::string_view line) {
   return platform::RoundToInt32(platform::ParseDecimal(line));
 }
 
+// Numbers are written as decimal text; the temporaries live until the append has copied them.
 void AppendEntry(platform::FileSystem& fs, const std::string& file, const MatchEntry& e) {
-  Lines l;
-  l.Add(e.overview).Add(e.card).Add(e.header).Add(e.summary).Add(e.resultPart).Add(e.afterPart);
-  l.Add(e.letter).Add(e.kind).Add("");
-  fs.AppendLogLine(l.Text(), file);
+  fs.AppendLogLines({e.overview, std::to_string(e.card), e.header, e.summary, e.resultPart,
+                     e.afterPart, e.letter, std::to_string(e.kind), ""},
+                    file);
 }
 
 void AppendEntry(platform::FileSystem& fs, const std::string& file, const TitleMatchEntry& e) {
-  Lines l;
-  l.Add(e.overview).Add(e.card).Add(e.resultPart).Add(e.afterPart).Add(e.holder).Add(e.flag);
-  fs.AppendLogLine(l.Text(), file);
+  fs.AppendLogLines({e.overview, std::to_string(e.card), e.resultPart, e.afterPart, e.holder,
+                     std::to_string(e.flag)},
+                    file);
 }
 
 void AppendEntry(platform::FileSystem& fs, const std::string& file, const TitleHolderEntry& e) {
-  Lines l;
-  l.Add(e.overview).Add(e.card).Add(e.header).Add(e.resultPart).Add(e.afterPart).Add(e.person);
-  l.Add(e.flag).Add(e.partners);
-  fs.AppendLogLine(l.Text(), file);
+  fs.AppendLogLines({e.overview, std::to_string(e.card), e.header, e.resultPart, e.afterPart,
+                     e.person, std::to_string(e.flag), e.partners},
+                    file);
 }
 
 void AppendEntry(platform::FileSystem& fs, const std::string& file, const HolderTitleEntry& e) {
-  Lines l;
-  l.Add(e.overview).Add(e.card).Add(e.resultPart).Add(e.afterPart).Add(e.title).Add(e.flag);
-  fs.AppendLogLine(l.Text(), file);
+  fs.AppendLogLines({e.overview, std::to_string(e.card), e.resultPart, e.afterPart, e.title,
+                     std::to_string(e.flag)},
+                    file);
 }
 
 bool ReadEntry(platform::TextReader& in, MatchEntry& e) {

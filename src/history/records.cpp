@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "database/roster.h"
 #include "history/file_safe_name.h"
 #include "history/history_files.h"
 #include "history/ordinal_text.h"
@@ -22,12 +23,6 @@ constexpr RecordsColumn kNameOnlyColumns[] = {{"#", 30}, {"Entry", 410}};
 
 constexpr std::string_view kDatSuffix = ".dat";
 
-// PENDING: replaced by database::FindWrestler once the roster lands.
-int FindWrestlerPending(const database::Database& db, std::string_view name) {
-  auto it = db.firstWrestlerByName.find(name);
-  return it == db.firstWrestlerByName.end() ? 0 : it->second;
-}
-
 }  // namespace
 
 std::vector<std::string> FillWrestlerList(ChronixContext& ctx, int wrestlerFilter) {
@@ -42,7 +37,7 @@ std::vector<std::string> FillWrestlerList(ChronixContext& ctx, int wrestlerFilte
     if (name.empty()) continue;
     bool take = true;
     if (wrestlerFilter == kHiredOnly || wrestlerFilter == kAllInDatabase) {
-      const int index = FindWrestlerPending(ctx.db, name);
+      const int index = database::FindWrestler(ctx.db, name);
       take = index != 0 &&
              (wrestlerFilter == kAllInDatabase || ctx.db.wrestlers[index].rosterClass != 0);
     }
@@ -105,8 +100,10 @@ void ComputeOpponentRecords(ChronixContext& ctx, std::string_view wrestler, int 
 }
 
 std::string ScoreText(std::int32_t score) {
-  std::string text = std::to_string(score);
-  if (text.front() != '-' && text != "0") text.insert(0, "+");
+  const std::string digits = std::to_string(score);
+  if (digits.front() == '-' || digits == "0") return digits;
+  std::string text = "+";
+  text.append(digits);
   return text;
 }
 

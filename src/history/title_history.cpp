@@ -12,9 +12,9 @@ namespace kav::history {
 
 namespace {
 
-constexpr TableColumn kTitleListColumns[] = {
+const TableColumn kTitleListColumns[] = {
     {"Title Name", 150}, {"Type", 37}, {"Matches", 53}, {"Changes", 54}};
-constexpr TableColumn kHoldersColumns[] = {
+const TableColumn kHoldersColumns[] = {
     {"#", 30}, {"Name", 235}, {"Cards", 40}, {"Defenses", 60}};
 constexpr const char* kMatchTypeTexts[] = {"SNG", "TAG", "6MN", "8MN", "10M"};
 
@@ -49,7 +49,9 @@ class ReignWalk {
  public:
   ReignWalk(std::string_view wrestler, std::string_view title, std::vector<std::string>& out)
       : wrestler_(wrestler), title_(title), out_(out) {
-    partnerMark_ = "|" + std::string(wrestler) + "|";
+    partnerMark_.push_back('|');
+    partnerMark_.append(wrestler);
+    partnerMark_.push_back('|');
   }
 
   void Take(const TitleHolderEntry& e) {

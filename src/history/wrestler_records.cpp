@@ -1,12 +1,21 @@
 #include "history/wrestler_records.h"
 
 #include "history/history_window.h"
+#include "history/parser.h"
+#include "history/window_context.h"
 
 namespace kav::history {
 
-// The archive parse joins here when the parser lands; the window shows the history folder as
-// it is until then.
 void RunWrestlerRecords(Session& session, ui::WindowHandle owner) {
+  ChronixContext ctx = ContextOf(session);
+  ui::Ui& ui = session.ui;
+  ParseCardArchive(
+      ctx, ParseProgress{
+               [&](std::string_view caption, int steps) { ui.OpenProgress(caption, steps, owner); },
+               [&](int step) { ui.SetProgress(step); },
+               [&] { ui.CloseProgress(); },
+           });
+  session.fs.FlushLogs();
   ShowHistoryWindow(session, owner);
 }
 

@@ -40,6 +40,17 @@ bool IsAbsoluteGamePath(std::string_view path) {
   return !path.empty() && (path[0] == '/' || path[0] == '\\');
 }
 
+// "C:" at the start of a path names a drive on Windows; elsewhere it is an ordinary name.
+bool HasDrivePrefix(std::string_view path) {
+#ifdef _WIN32
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+#else
+  (void)path;
+  return false;
+#endif
+}
+
 bool ExistsNoThrow(const fs::path& p) {
   std::error_code ec;
   return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
@@ -83,9 +94,12 @@ bool TextWriter::Close() {
   if (closed_ || !fs_) return false;
   closed_ = true;
   switch (mode_) {
-    case Mode::Atomic: return fs_->WriteAtomically(target_, buffer_);
-    case Mode::Append: return fs_->WriteFile(target_, buffer_, true);
-    case Mode::Replace: break;
+    case Mode::Atomic:
+      return fs_->WriteAtomically(target_, buffer_);
+    case Mode::Append:
+      return fs_->WriteFile(target_, buffer_, true);
+    case Mode::Replace:
+      break;
   }
   return fs_->WriteFile(target_, buffer_, false);
 }
@@ -102,7 +116,7 @@ const FileSystem::FolderIndex& FileSystem::FolderEntries(const fs::path& folder)
   if (inserted) {
     std::error_code ec;
     for (fs::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec)) {
-      std::string name = d->path().filename().string();
+      std::string name = NameBytes(d->path().filename());
       it->second.try_emplace(LowerText(name), name);
     }
   }
@@ -112,21 +126,26 @@ const FileSystem::FolderIndex& FileSystem::FolderEntries(const fs::path& folder)
 void FileSystem::ForgetFolderCache(const fs::path& folder) { folderCache_.erase(folder.string()); }
 
 fs::path FileSystem::Resolve(std::string_view gamePath) {
-  const auto parts = SplitComponents(gamePath);
+  auto parts = SplitComponents(gamePath);
   fs::path base = IsAbsoluteGamePath(gamePath) ? fs::path("/") : root_;
+  if (HasDrivePrefix(gamePath)) {
+    base = PathFromBytes(gamePath.substr(0, 2)) / "\\";
+    parts.front().erase(0, 2);
+    if (parts.front().empty()) parts.erase(parts.begin());
+  }
   fs::path exact = base;
-  for (const auto& p : parts) exact /= p;
+  for (const auto& p : parts) exact /= PathFromBytes(p);
   if (ExistsNoThrow(exact)) return exact;
 
   fs::path current = base;
   bool lookingUp = true;
   for (const auto& part : parts) {
-    fs::path candidate = current / part;
+    fs::path candidate = current / PathFromBytes(part);
     if (lookingUp && part != "." && part != ".." && !ExistsNoThrow(candidate)) {
       const auto& entries = FolderEntries(current);
       const auto match = entries.find(LowerText(part));
       if (match != entries.end())
-        candidate = current / match->second;
+        candidate = current / PathFromBytes(match->second);
       else
         lookingUp = false;
     }
@@ -137,7 +156,9 @@ fs::path FileSystem::Resolve(std::string_view gamePath) {
 
 bool FileSystem::Exists(std::string_view gamePath) {
   const fs::path p = Resolve(gamePath);
-  return ExistsNoThrow(p) || logs_.count(p) != 0;
+  if (ExistsNoThrow(p)) return true;
+  const auto pending = logs_.find(p.native());
+  return pending != logs_.end() && !pending->second.bytes.empty();
 }
 
 bool FileSystem::ReadAll(std::string_view gamePath, std::string& bytes) {
@@ -146,7 +167,7 @@ bool FileSystem::ReadAll(std::string_view gamePath, std::string& bytes) {
   bytes.clear();
   std::error_code ec;
   if (!fs::is_regular_file(p, ec)) return false;
-  std::FILE* f = std::fopen(p.c_str(), "rb");
+  std::FILE* f = OpenNativeFile(p, "rb");
   if (!f) return false;
   char chunk[1 << 16];
   std::size_t n;
@@ -211,23 +232,41 @@ std::vector<std::string> FileSystem::List(std::string_view pattern) {
   for (fs::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec)) {
     std::error_code typeEc;
     if (d->is_directory(typeEc)) continue;
-    const std::string name = d->path().filename().string();
+    const std::string name = NameBytes(d->path().filename());
     if (WildcardMatch(namePart, name)) names.push_back(name);
   }
   return names;
 }
 
-void FileSystem::AppendLogLine(std::string_view text, std::string_view fileName) {
+FileSystem::PendingLog& FileSystem::LogOf(std::string_view fileName) {
   if (fileName.empty()) fileName = "log.txt";
-  auto cached = logPathCache_.find(std::string(fileName));
-  if (cached == logPathCache_.end())
-    cached = logPathCache_.emplace(std::string(fileName), Resolve(fileName)).first;
-  PendingLog& log = logs_[cached->second];
-  if (log.path.empty()) log.path = cached->second;
+  auto cached = logPathCache_.find(fileName);
+  if (cached == logPathCache_.end()) {
+    const fs::path path = Resolve(fileName);
+    auto [entry, added] = logs_.try_emplace(path.native());
+    if (added) entry->second.path = path;
+    cached = logPathCache_.emplace(std::string(fileName), &entry->second).first;
+  }
+  return *cached->second;
+}
+
+void FileSystem::AppendLogLine(std::string_view text, std::string_view fileName) {
+  PendingLog& log = LogOf(fileName);
   log.bytes.append(text);
   log.bytes.append("\r\n");
   pendingLogBytes_ += text.size() + 2;
-  if (pendingLogBytes_ > kPendingLogLimit) FlushLogs();
+  if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
+}
+
+void FileSystem::AppendLogLines(std::initializer_list<std::string_view> lines,
+                                std::string_view fileName) {
+  PendingLog& log = LogOf(fileName);
+  for (std::string_view line : lines) {
+    log.bytes.append(line);
+    log.bytes.append("\r\n");
+    pendingLogBytes_ += line.size() + 2;
+  }
+  if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
 }
 
 void FileSystem::FlushLog(PendingLog& log) {
@@ -238,16 +277,30 @@ void FileSystem::FlushLog(PendingLog& log) {
   log.bytes.shrink_to_fit();
 }
 
+// Over the bound: the largest buffers are written first, until half the bound is pending, so
+// that a parse appending to thousands of files writes few large pieces and the many small
+// files go on collecting.
+void FileSystem::FlushForMemory() {
+  std::vector<PendingLog*> pending;
+  for (auto& [path, log] : logs_)
+    if (!log.bytes.empty()) pending.push_back(&log);
+  std::sort(pending.begin(), pending.end(), [](const PendingLog* a, const PendingLog* b) {
+    return a->bytes.size() > b->bytes.size();
+  });
+  for (PendingLog* log : pending) {
+    if (pendingLogBytes_ <= kPendingLogLimit / 2) break;
+    FlushLog(*log);
+  }
+}
+
 void FileSystem::FlushLogOf(const fs::path& path) {
-  auto it = logs_.find(path);
+  auto it = logs_.find(path.native());
   if (it == logs_.end()) return;
   FlushLog(it->second);
-  logs_.erase(it);
 }
 
 void FileSystem::FlushLogs() {
   for (auto& [path, log] : logs_) FlushLog(log);
-  logs_.clear();
   pendingLogBytes_ = 0;
 }
 
@@ -259,17 +312,17 @@ void FileSystem::StartViewer(std::string_view gamePath) {
     return;
   }
   const char* viewer = std::getenv("KAV_VIEWER");
-  StartDetached((viewer && *viewer) ? viewer : "xdg-open", p.string());
+  StartDetached((viewer && *viewer) ? viewer : DefaultViewer(), NameBytes(p));
 }
 
 bool FileSystem::WriteFile(const fs::path& path, std::string_view bytes, bool append) {
   const bool existed = ExistsNoThrow(path);
-  std::FILE* f = std::fopen(path.c_str(), append ? "ab" : "wb");
+  std::FILE* f = OpenNativeFile(path, append ? "ab" : "wb");
   if (!f) return false;
   if (!existed) {
     auto it = folderCache_.find(path.parent_path().string());
     if (it != folderCache_.end()) {
-      const std::string name = path.filename().string();
+      const std::string name = NameBytes(path.filename());
       it->second.try_emplace(LowerText(name), name);
     }
   }
@@ -285,16 +338,14 @@ bool FileSystem::WriteAtomically(const fs::path& path, std::string_view bytes) {
   fs::path temp = path;
   temp += ".kavtmp";
   bool ok = false;
-  if (std::FILE* f = std::fopen(temp.c_str(), "wb")) {
+  if (std::FILE* f = OpenNativeFile(temp, "wb")) {
     ok = !(faults_ && faults_->Fails());
     if (ok && !bytes.empty()) ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     if (ok) ok = !(faults_ && faults_->Fails()) && std::fflush(f) == 0 && SyncFile(f);
     ok = (std::fclose(f) == 0) && ok;
   }
   if (ok && !(faults_ && faults_->Fails())) {
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    ok = !ec;
+    ok = MoveOver(temp, path);
   } else {
     ok = false;
   }

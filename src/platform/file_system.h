@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -91,11 +92,15 @@ class FileSystem {
   // "log.txt"). Lines are buffered per file and written in call order; a file's pending lines
   // are written before that file is read, listed, deleted or shown, and by FlushLogs.
   void AppendLogLine(std::string_view text, std::string_view fileName = {});
+  // Several lines appended to one file in one go, each with CR LF, as that many AppendLogLine
+  // calls would; for callers that write entries of many lines to many files.
+  void AppendLogLines(std::initializer_list<std::string_view> lines, std::string_view fileName);
   void FlushLogs();
 
   // Starts the text viewer on a file without waiting for it: $KAV_VIEWER when set, else
-  // xdg-open. The program and the file are separate arguments; no shell sees the name. A
-  // viewer that cannot be started is passed over.
+  // the system's viewer (DefaultViewer: notepad on Windows, xdg-open elsewhere). The program and
+  // the file are separate arguments; no shell sees the name. A viewer that cannot be started is
+  // passed over.
   void StartViewer(std::string_view gamePath);
   // Replaces how the viewer is started (the script backend reports instead of starting).
   // The starter gets the path as given and the resolved native path.
@@ -114,6 +119,8 @@ class FileSystem {
   bool WriteFile(const std::filesystem::path& path, std::string_view bytes, bool append);
   bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes);
   void FlushLog(PendingLog& log);
+  void FlushForMemory();
+  PendingLog& LogOf(std::string_view fileName);
   void FlushLogOf(const std::filesystem::path& path);
   void ForgetFolderCache(const std::filesystem::path& folder);
   // Entry names of a folder by their lower-case form (the first of equal forms wins).
@@ -123,9 +130,16 @@ class FileSystem {
   std::filesystem::path root_;
   FaultPlan* faults_ = nullptr;
   ViewerStarter viewerStarter_;
-  // Pending log lines by resolved path; lookups by the name as given are cached.
-  std::map<std::filesystem::path, PendingLog> logs_;
-  std::unordered_map<std::string, std::filesystem::path> logPathCache_;
+  // Pending log lines by resolved path; lookups by the name as given are cached. Both are hash
+  // maps with lookups by string view, since a parse appends to thousands of files. Entries stay
+  // (with no bytes) once written, so the cache can point at them.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using NativePath = std::filesystem::path::string_type;
+  std::unordered_map<NativePath, PendingLog> logs_;
+  std::unordered_map<std::string, PendingLog*, NameHash, std::equal_to<>> logPathCache_;
   std::size_t pendingLogBytes_ = 0;
   static constexpr std::size_t kPendingLogLimit = 32u << 20;  // bound on buffered log bytes
   // Entry names of folders already listed for case-insensitive resolution.

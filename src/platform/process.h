@@ -2,18 +2,36 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace kav::platform {
 
 // Starts program with one argument, without a shell and without waiting for it.
-// False when it could not be started.
+// False when it could not be started. On Windows the argument is quoted on the command line so
+// that blanks and other characters in it cannot change the command.
 bool StartDetached(const std::string& program, const std::string& argument);
 
 // True when program can be started: a path to an executable file, or a name found on PATH.
 bool ProgramExists(const std::string& program);
 
+// Standard output carries the bytes as written (Windows would turn each LF into CR LF).
+void UseBinaryStandardOutput();
+
+// The system's text viewer: "notepad" on Windows, "xdg-open" elsewhere.
+const char* DefaultViewer();
+
 // Forces a written file's bytes to the disk.
 bool SyncFile(std::FILE* file);
+
+// File names are the game's bytes (the system's ANSI code page on Windows); these convert
+// between them and the system's own path type.
+std::filesystem::path PathFromBytes(std::string_view bytes);
+std::string NameBytes(const std::filesystem::path& path);
+std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode);
+
+// Renames from over to in one step, replacing to; the rename itself reaches the disk.
+bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace kav::platform

@@ -49,6 +49,24 @@ bool ProgramExists(const std::string& program) {
   return false;
 }
 
+void UseBinaryStandardOutput() {}
+
+const char* DefaultViewer() { return "xdg-open"; }
+
 bool SyncFile(std::FILE* file) { return fsync(fileno(file)) == 0; }
+
+std::filesystem::path PathFromBytes(std::string_view bytes) {
+  return std::filesystem::path(std::string(bytes));
+}
+
+std::string NameBytes(const std::filesystem::path& path) { return path.string(); }
+
+std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode) {
+  return std::fopen(path.c_str(), mode);
+}
+
+bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
 
 }  // namespace kav::platform

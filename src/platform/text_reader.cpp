@@ -1,7 +1,9 @@
 #include "platform/text_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace kav::platform {
@@ -10,6 +12,15 @@ namespace {
 constexpr char kCR = 13;
 constexpr char kLF = 10;
 constexpr char kEndOfFile = 26;
+
+// The next CR at or after `from` (npos when none): most lines of the game's files are a few
+// bytes long, so the first bytes are looked at one by one before the library search.
+std::size_t FindCR(const std::string& data, std::size_t from) {
+  const std::size_t stop = std::min(data.size(), from + 16);
+  for (std::size_t i = from; i < stop; ++i)
+    if (data[i] == kCR) return i;
+  return stop < data.size() ? data.find(kCR, stop) : std::string::npos;
+}
 }  // namespace
 
 TextReader::TextReader(std::string contents) : data_(std::move(contents)), open_(true) {
@@ -21,12 +32,14 @@ void TextReader::Seek(std::uint64_t position) {
   pos_ = position > end_ ? end_ : static_cast<std::size_t>(position);
 }
 
-std::string TextReader::ReadLine() {
+std::string TextReader::ReadLine() { return std::string(ReadLineView()); }
+
+std::string_view TextReader::ReadLineView() {
   if (pos_ >= end_) return {};
   const std::size_t start = pos_;
-  std::size_t cr = data_.find(kCR, pos_);
+  std::size_t cr = FindCR(data_, pos_);
   if (cr == std::string::npos || cr > end_) cr = end_;
-  std::string line = data_.substr(start, cr - start);
+  const std::string_view line(data_.data() + start, cr - start);
   pos_ = cr;
   if (pos_ < end_) {
     ++pos_;  // the CR
@@ -36,26 +49,53 @@ std::string TextReader::ReadLine() {
 }
 
 void TextReader::SkipLines(int count) {
-  for (int i = 0; i < count && pos_ < end_; ++i) {
-    std::size_t cr = data_.find(kCR, pos_);
-    if (cr == std::string::npos || cr >= end_) {
-      pos_ = end_;
+  // Only the CRs need counting (the LF a line end consumes is never a CR); eight bytes at a time.
+  const char* const begin = data_.data();
+  const char* p = begin + pos_;
+  const char* const end = begin + end_;
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  constexpr std::uint64_t kCRs = kOnes * static_cast<unsigned char>(kCR);
+  while (count > 0 && end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    const std::uint64_t x = word ^ kCRs;  // zero bytes where the CRs are
+    const std::uint64_t crs = ~(((x & ~kHigh) + ~kHigh) | x | ~kHigh);  // high bit per CR
+    const int n = __builtin_popcountll(crs);
+    if (n >= count) break;  // the last line end is in this word: byte by byte
+    count -= n;
+    p += 8;
+  }
+  for (; count > 0 && p < end; ++p) {
+    if (*p != kCR) continue;
+    if (--count == 0) {
+      ++p;
+      if (p < end && *p == kLF) ++p;
+      pos_ = static_cast<std::size_t>(p - begin);
       return;
     }
-    pos_ = cr + 1;
-    if (pos_ < end_ && data_[pos_] == kLF) ++pos_;
   }
+  pos_ = static_cast<std::size_t>(p - begin);
+  if (count > 0) pos_ = end_;
 }
 
 double TextReader::ReadNumber() {
   if (pos_ >= end_) return 0;
   while (pos_ < end_ && data_[pos_] == ' ') ++pos_;
-  std::string text;
+  // The collected bytes are usually one run of the file (no tab or LF among them): a view.
+  const std::size_t start = pos_;
+  bool skipped = false;
   while (pos_ < end_) {
     const char c = data_[pos_];
     if (c == ' ' || c == ',' || c == kCR) break;
-    if (c != '\t' && c != kLF) text.push_back(c);
+    skipped |= c == '\t' || c == kLF;
     ++pos_;
+  }
+  std::string collected;
+  std::string_view text(data_.data() + start, pos_ - start);
+  if (skipped) {
+    for (char c : text)
+      if (c != '\t' && c != kLF) collected.push_back(c);
+    text = collected;
   }
   while (pos_ < end_ && (data_[pos_] == ' ' || data_[pos_] == '\t' || data_[pos_] == kLF)) ++pos_;
   if (pos_ < end_) {
@@ -69,11 +109,40 @@ double TextReader::ReadNumber() {
   return ParseDecimal(text);
 }
 
-std::int32_t TextReader::ReadInt() { return RoundToInt32(ReadNumber()); }
+std::int32_t TextReader::ReadInt() {
+  // A plain integer ended by a comma or a line end, the most common number of the game's files:
+  // converted directly; anything else goes the general way.
+  const std::size_t start = pos_;
+  std::size_t i = pos_;
+  while (i < end_ && data_[i] == ' ') ++i;
+  const bool negative = i < end_ && data_[i] == '-';
+  if (i < end_ && (data_[i] == '-' || data_[i] == '+')) ++i;
+  const std::size_t first = i;
+  std::int64_t value = 0;
+  while (i < end_ && i - first < 9 && data_[i] >= '0' && data_[i] <= '9')
+    value = value * 10 + (data_[i++] - '0');
+  if (i > first && (i == end_ || data_[i] == ',' || data_[i] == kCR)) {
+    if (i < end_ && data_[i++] == kCR && i < end_ && data_[i] == kLF) ++i;
+    pos_ = i;
+    return static_cast<std::int32_t>(negative ? -value : value);
+  }
+  pos_ = start;
+  return RoundToInt32(ReadNumber());
+}
 
 double ParseDecimal(std::string_view text) {
   std::size_t i = 0;
   const std::size_t n = text.size();
+  // Plain integers (the counts of the card archive, most numbers of the game's files) are
+  // converted directly; up to 15 digits the result is exactly what strtod gives.
+  if (n > 0 && n <= 16) {
+    std::size_t d = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (d < n && n - d <= 15) {
+      std::int64_t value = 0;
+      for (; d < n && text[d] >= '0' && text[d] <= '9'; ++d) value = value * 10 + (text[d] - '0');
+      if (d == n) return text[0] == '-' ? -static_cast<double>(value) : static_cast<double>(value);
+    }
+  }
   if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
   std::size_t digits = 0;
   while (i < n && text[i] >= '0' && text[i] <= '9') ++i, ++digits;

@@ -23,6 +23,9 @@ class TextReader {
   void Seek(std::uint64_t position);           // a position past the end reads as the end
 
   std::string ReadLine();
+  // The same line as a view into the reader's bytes, valid while the reader lives (and is not
+  // assigned to): lets a walk over a large file keep its line buffers without a copy per line.
+  std::string_view ReadLineView();
   void SkipLines(int count);
   // The number read: blanks skipped, bytes collected up to a blank, comma or CR (tabs and LFs
   // skipped, not collected), converted as a decimal number (0 when empty or not a number), then

@@ -1,7 +1,5 @@
 #include "ranklet/main_window.h"
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -408,16 +406,12 @@ void RefreshRatings(Session& session, ui::Dialog& window) {
   auto& view = session.view;
   const auto& d = window;
   view.genderFilter = Checked(d, id::kFemaleOnly) + 2 * Checked(d, id::kAllGenders);
-  const int type = Checked(d, id::kTagTeamRatings) + 2 * Checked(d, id::kSixManRatings) +
-                   3 * Checked(d, id::kOverallRatings);
   view.showRecord = Checked(d, id::kShowRecord);
   session.run.showRecord = view.showRecord;  // one record option for both tools
   view.brandFilter = d.Selected(id::kBrandList);
-  view.ratingsSortKey = Checked(d, id::kSortName) + 2 * Checked(d, id::kSortWins) +
-                        3 * Checked(d, id::kSortLosses) + 4 * Checked(d, id::kSortDraws) +
-                        5 * Checked(d, id::kSortStreak);
+  view.ratingsSortKey = ChosenSortKey(d);
   view.sortInverted = Checked(d, id::kOrderInverted);
-  FillRatingsTable(session, window, static_cast<database::RatingsType>(std::clamp(type, 0, 3)));
+  FillRatingsTable(session, window, ChosenRatingsType(d));
 }
 
 void RefillTitleList(Session& session, ui::Dialog& window) {

@@ -8,6 +8,10 @@
 
 namespace kav::ranklet {
 
+// The ratings type and the sort key that the window's option buttons choose.
+database::RatingsType ChosenRatingsType(const ui::Dialog& window);
+int ChosenSortKey(const ui::Dialog& window);
+
 // Rebuilds the ratings table (list view 1014) from the points table of that type and RankletView.
 void FillRatingsTable(Session& session, ui::Dialog& window, database::RatingsType type);
 // Writes the ratings report for the window's options and opens it.

@@ -1,6 +1,7 @@
 #include "ratings/card_archive.h"
 
 #include <algorithm>
+#include <string>
 
 namespace kav::ratings {
 
@@ -26,7 +27,7 @@ bool IsNoteLine(std::string_view line) {
 void ReadSegment(platform::TextReader& file, CardSegment& segment) {
   segment.position = file.Position();
   segment.lineCount = file.ReadInt();
-  segment.header = file.ReadLine();
+  segment.header.assign(file.ReadLineView());
   segment.keptCount = std::clamp(segment.lineCount, 0, kMaxKeptLines);
   segment.bye = false;
   if (segment.lines_.size() < static_cast<std::size_t>(segment.keptCount) + 1)
@@ -36,7 +37,7 @@ void ReadSegment(platform::TextReader& file, CardSegment& segment) {
   int firstNote = 0;
   for (int i = 1; i <= segment.keptCount; ++i) {
     std::string& line = segment.lines_[i];
-    line = file.ReadLine();
+    line.assign(file.ReadLineView());  // reuses the slot's buffer
     if (line.find("[BYE]") != std::string::npos) segment.bye = true;
     if (line.empty()) lastEmpty = i;
     if (i >= 2 && firstNote == 0 && IsNoteLine(line)) firstNote = i;
@@ -53,15 +54,39 @@ void ReadSegment(platform::TextReader& file, CardSegment& segment) {
   }
 }
 
+namespace {
+
+// The highest number of the card files in the working folder ("cardra.001" ... as
+// CardFileNumberText writes them), 0 when there is none.
+std::int64_t LastCardFileNumber(platform::FileSystem& fs) {
+  constexpr std::string_view kPrefix = "cardra.";
+  std::int64_t last = 0;
+  for (const std::string& name : fs.List("cardra.*")) {
+    const std::string_view digits = std::string_view(name).substr(kPrefix.size());
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
+    const int number = std::stoi(std::string(digits));
+    if (CardFileNumberText(number) == digits) last = std::max<std::int64_t>(last, number);
+  }
+  return last;
+}
+
+}  // namespace
+
 CardArchiveReader::CardArchiveReader(platform::FileSystem& fs) : fs_(fs) {
   platform::TextReader inf = fs_.OpenText("card.inf");
   cardCount_ = std::max(0, inf.ReadInt());
+  // Cards after the last card file present can hold no segments. A card.inf announcing far
+  // more cards than the files hold (up to 2^31 - 1) must not keep the walk going for hours.
+  walkEnd_ =
+      static_cast<int>(std::min<std::int64_t>(cardCount_, LastCardFileNumber(fs_) * kCardsPerFile));
 }
 
 bool CardArchiveReader::NextCard() {
   while (NextSegment() != nullptr) {
   }
-  if (card_ >= cardCount_) return false;
+  if (card_ >= walkEnd_) return false;
   ++card_;
   if ((card_ - 1) % kCardsPerFile == 0) {
     fileName_ = CardFileName(card_);
@@ -106,8 +131,9 @@ ResultSentenceText ResultSentence(std::span<const std::string> lines) {
   if (count == 0) return {"", 1};
   auto line = [&](int i) -> const std::string& { return lines[i - 1]; };
 
-  std::string s = line(1);
-  int next = 2;
+  ResultSentenceText result{line(1), 2};
+  std::string& s = result.text;
+  int& next = result.next;
   while (true) {
     if (!s.empty() && (s.back() == ':' || s.back() == '.')) break;
     if (next > count) return {"", 1};  // nothing left to complete it
@@ -118,13 +144,16 @@ ResultSentenceText ResultSentence(std::span<const std::string> lines) {
   }
 
   // Runs of blanks become one blank.
-  std::string collapsed;
-  collapsed.reserve(s.size());
-  for (char c : s) {
-    if (c == ' ' && !collapsed.empty() && collapsed.back() == ' ') continue;
-    collapsed.push_back(c);
+  auto at = s.find("  ");
+  if (at != std::string::npos) {
+    std::size_t out = at + 1;
+    for (std::size_t in = at + 1; in < s.size(); ++in) {
+      if (s[in] == ' ' && s[out - 1] == ' ') continue;
+      s[out++] = s[in];
+    }
+    s.resize(out);
   }
-  return {std::move(collapsed), next};
+  return result;
 }
 
 }  // namespace kav::ratings

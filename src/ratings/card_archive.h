@@ -85,20 +85,23 @@ class CardArchiveReader {
   int CardNumber() const { return card_; }  // the current card, 0 before the first
 
   // Moves to the next card (the rest of the current card is read and dropped): opens the next
-  // card file when the card is the first of its file, and reads T. False after card N.
+  // card file when the card is the first of its file, and reads T. False after card N, and
+  // after the last card that the last card file present can hold (the cards after it could
+  // only be empty).
   bool NextCard();
   // The next segment of the current card, or null when the card is complete (T reached 0 or
   // less, or its file has ended). The segment is valid until the next call on the reader.
   const CardSegment* NextSegment();
 
-  // The whole walk: onCard(c) at the start of every card (also of a card without segments),
-  // then onSegment for each of its segments.
+  // The whole walk: onCard(c) at the start of every card that NextCard visits (also of a card
+  // without segments), then onSegment for each of its segments.
   void Walk(const std::function<void(const CardSegment&)>& onSegment,
             const std::function<void(int card)>& onCard = {});
 
  private:
   platform::FileSystem& fs_;
   int cardCount_ = 0;
+  int walkEnd_ = 0;  // the last card the walk visits: N, or the last card of the last file present
   int card_ = 0;
   platform::TextReader file_;
   std::string fileName_;

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/process.h"
 #include "session/session.h"
 #include "startup/command_line.h"
 #include "startup/startup.h"
 #include "ui/script/script_ui.h"
-#ifdef KAV_HAVE_FLTK
+#if defined(KAV_HAVE_FLTK) || defined(KAV_HAVE_WIN32)
 #include "ui/desktop.h"
 #endif
 
@@ -33,6 +34,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  kav::platform::UseBinaryStandardOutput();
   std::vector<std::string> rest;
   std::string scriptFile;
   bool haveScript = false;
@@ -76,7 +78,7 @@ int main(int argc, char** argv) {
     return ui.Failed() ? 2 : 0;
   }
 
-#ifdef KAV_HAVE_FLTK
+#if defined(KAV_HAVE_FLTK) || defined(KAV_HAVE_WIN32)
   if (kav::ui::DesktopAvailable()) {
     std::unique_ptr<kav::ui::Ui> ui = kav::ui::MakeDesktopUi(fs);
     if (ui) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -90,6 +91,31 @@ PluginRun RunCommand(const std::filesystem::path& workingFolder,
     if (!line.empty() && line.front() == '{') run.events.push_back(ParseJson(line));
   }
   return run;
+}
+
+std::filesystem::path HostPath(const std::string& reported) {
+  if (reported.size() < 3 || (reported[0] != 'Z' && reported[0] != 'z') || reported[1] != ':' ||
+      reported[2] != '\\')
+    return reported;
+  // Wine finds a file whatever the letter case of its name, so each component is looked up
+  // the same way.
+  const auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  std::filesystem::path path = "/";
+  std::istringstream parts(reported.substr(3));
+  for (std::string part; std::getline(parts, part, '\\');) {
+    if (part.empty()) continue;
+    std::filesystem::path next = path / part;
+    std::error_code ec;
+    if (!std::filesystem::exists(next, ec)) {
+      for (const auto& entry : std::filesystem::directory_iterator(path, ec))
+        if (lower(entry.path().filename().string()) == lower(part)) next = entry.path();
+    }
+    path = next;
+  }
+  return path;
 }
 
 PluginRun RunPluginScript(const std::filesystem::path& workingFolder, const std::string& script,

@@ -11,9 +11,9 @@ namespace kav::testing {
 
 struct PluginRun {
   int exitCode = -1;
-  std::string output;               // standard output
-  std::vector<JsonValue> events;    // one per output line
-  std::string errors;               // standard error
+  std::string output;             // standard output
+  std::vector<JsonValue> events;  // one per output line
+  std::string errors;             // standard error
 
   // The events of one kind ("dialog", "msgbox", "dump", ...), in order.
   std::vector<const JsonValue*> Events(const std::string& kind) const;
@@ -26,6 +26,10 @@ struct PluginRun {
 // example "wine /path/kavplugin.exe").
 PluginRun RunPluginScript(const std::filesystem::path& workingFolder, const std::string& script,
                           const std::vector<std::string>& args);
+
+// A path that the plugin printed, as a path of this system: when the plugin runs under Wine it
+// reports Windows paths, and Wine's drive Z: is the root of the Linux file system.
+std::filesystem::path HostPath(const std::string& reported);
 
 // Runs any command (program and arguments, no shell) and returns its exit code and output.
 PluginRun RunCommand(const std::filesystem::path& workingFolder,

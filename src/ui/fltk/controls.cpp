@@ -87,6 +87,7 @@ PushButton::PushButton(int x, int y, int w, int h, ControlHook hook, std::string
 }
 
 void PushButton::SetLabel(std::string_view cp1252) {
+  text_ = std::string(cp1252);
   copy_label(ToDisplay(cp1252).c_str());
   mnemonic_ = MnemonicOf(cp1252);
 }
@@ -129,7 +130,9 @@ CheckBox::CheckBox(int x, int y, int w, int h, ControlHook hook, std::string_vie
 }
 
 void CheckBox::SetLabel(std::string_view cp1252) {
-  copy_label(ToDisplay(cp1252).c_str());
+  text_ = std::string(cp1252);
+  // A blank keeps the text off the box, as the system draws it.
+  copy_label((" " + ToDisplay(cp1252)).c_str());
   mnemonic_ = MnemonicOf(cp1252);
 }
 
@@ -166,7 +169,8 @@ OptionButton::OptionButton(int x, int y, int w, int h, ControlHook hook, std::st
 }
 
 void OptionButton::SetLabel(std::string_view cp1252) {
-  copy_label(ToDisplay(cp1252).c_str());
+  text_ = std::string(cp1252);
+  copy_label((" " + ToDisplay(cp1252)).c_str());
   mnemonic_ = MnemonicOf(cp1252);
 }
 
@@ -232,7 +236,10 @@ StaticLabel::StaticLabel(int x, int y, int w, int h, std::string_view label) : F
   SetLabel(label);
 }
 
-void StaticLabel::SetLabel(std::string_view cp1252) { copy_label(ToDisplay(cp1252).c_str()); }
+void StaticLabel::SetLabel(std::string_view cp1252) {
+  text_ = std::string(cp1252);
+  copy_label(ToDisplay(cp1252).c_str());
+}
 
 GroupFrame::GroupFrame(int x, int y, int w, int h, std::string_view label) : Fl_Box(x, y, w, h) {
   labeltype(kPlainLabel);
@@ -240,7 +247,10 @@ GroupFrame::GroupFrame(int x, int y, int w, int h, std::string_view label) : Fl_
   SetLabel(label);
 }
 
-void GroupFrame::SetLabel(std::string_view cp1252) { copy_label(ToDisplay(cp1252).c_str()); }
+void GroupFrame::SetLabel(std::string_view cp1252) {
+  text_ = std::string(cp1252);
+  copy_label(ToDisplay(cp1252).c_str());
+}
 
 void GroupFrame::draw() {
   fl_font(labelfont(), labelsize());

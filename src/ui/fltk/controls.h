@@ -63,12 +63,22 @@ class FocusReporter {
   bool reported_ = false;
 };
 
+// A control with a text of its own (buttons, labels, frames), kept as the program gave it.
+class LabelledControl {
+ public:
+  virtual ~LabelledControl() = default;
+  const std::string& LabelText() const { return text_; }
+
+ protected:
+  std::string text_;  // Windows-1252
+};
+
 // True when the shortcut event being handled is this label's mnemonic: Alt with the letter, or
 // the letter alone while the keyboard focus is on a button-like control of the same window (as
 // dialog keyboards work: an edit box or a list keeps its letters).
 bool MnemonicPressed(const Fl_Widget* control, char mnemonic);
 
-class PushButton : public Fl_Button {
+class PushButton : public Fl_Button, public LabelledControl {
  public:
   PushButton(int x, int y, int w, int h, ControlHook hook, std::string_view label);
   int handle(int event) override;
@@ -80,7 +90,7 @@ class PushButton : public Fl_Button {
   char mnemonic_ = 0;
 };
 
-class CheckBox : public Fl_Check_Button {
+class CheckBox : public Fl_Check_Button, public LabelledControl {
  public:
   CheckBox(int x, int y, int w, int h, ControlHook hook, std::string_view label);
   int handle(int event) override;
@@ -94,7 +104,7 @@ class CheckBox : public Fl_Check_Button {
 
 // An option button checks itself when chosen and clears the others of its group; the arrow keys
 // move the choice within the group.
-class OptionButton : public Fl_Round_Button {
+class OptionButton : public Fl_Round_Button, public LabelledControl {
  public:
   OptionButton(int x, int y, int w, int h, ControlHook hook, std::string_view label);
   int handle(int event) override;
@@ -111,13 +121,13 @@ class OptionButton : public Fl_Round_Button {
   std::shared_ptr<std::vector<OptionButton*>> group_;
 };
 
-class StaticLabel : public Fl_Box {
+class StaticLabel : public Fl_Box, public LabelledControl {
  public:
   StaticLabel(int x, int y, int w, int h, std::string_view label);
   void SetLabel(std::string_view cp1252);
 };
 
-class GroupFrame : public Fl_Box {
+class GroupFrame : public Fl_Box, public LabelledControl {
  public:
   GroupFrame(int x, int y, int w, int h, std::string_view label);
   void SetLabel(std::string_view cp1252);

@@ -191,10 +191,8 @@ std::string FltkDialog::Text(ControlId id) const {
   if (auto* edit = dynamic_cast<EditBox*>(c->widget)) return edit->Text();
   if (auto* edit = dynamic_cast<MultiLineEdit*>(c->widget)) return edit->Text();
   if (auto* combo = dynamic_cast<ComboBox*>(c->widget)) return combo->Item(combo->Selected());
-  if (dynamic_cast<ListBox*>(c->widget) || dynamic_cast<ListView*>(c->widget) ||
-      dynamic_cast<ProgressBar*>(c->widget))
-    return c->spec->text;
-  return FromDisplay(c->widget->label() ? c->widget->label() : "");
+  if (auto* labelled = dynamic_cast<LabelledControl*>(c->widget)) return labelled->LabelText();
+  return c->spec->text;
 }
 
 void FltkDialog::SetText(ControlId id, std::string_view text) {

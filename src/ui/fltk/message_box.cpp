@@ -28,15 +28,14 @@ namespace {
 // not on a button, Escape and the close box do what the box allows.
 class BoxWindow : public KavWindow {
  public:
-  BoxWindow(int w, int h, std::function<void(int)> onKey, std::function<void()> onClose)
-      : KavWindow(w, h), onKey_(std::move(onKey)), onClose_(std::move(onClose)) {
-    callback(Closed, this);
-  }
+  BoxWindow(int w, int h) : KavWindow(w, h) { callback(Closed, this); }
+  void OnKey(std::function<void(int)> onKey) { onKey_ = std::move(onKey); }
+  void OnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
   int handle(int event) override {
     if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && !Disabled()) {
       const int key = Fl::event_key();
       if (key == FL_Enter || key == FL_KP_Enter || key == FL_Escape) {
-        onKey_(key);
+        if (onKey_) onKey_(key);
         return 1;
       }
     }
@@ -45,7 +44,8 @@ class BoxWindow : public KavWindow {
 
  private:
   static void Closed(Fl_Widget*, void* self) {
-    if (Fl::event() == FL_CLOSE) static_cast<BoxWindow*>(self)->onClose_();
+    auto* window = static_cast<BoxWindow*>(self);
+    if (Fl::event() == FL_CLOSE && window->onClose_) window->onClose_();
   }
   std::function<void(int)> onKey_;
   std::function<void()> onClose_;
@@ -163,17 +163,24 @@ Answer RunMessageBox(FltkUi& ui, const MessageBoxSpec& box, WindowHandle owner) 
   const int height = topH + stripH;
 
   std::optional<Answer> answer;
-  BoxWindow window(width, height, [&](int key) {
+  BoxWindow window(width, height);
+  // The box goes as soon as it is answered.
+  const auto finish = [&](Answer a) {
+    answer = a;
+    window.hide();
+  };
+  window.OnKey([&](int key) {
     if (key == FL_Escape) {
-      if (cancel) answer = cancel;
+      if (cancel) finish(*cancel);
     } else if (auto* focused = dynamic_cast<PushButton*>(Fl::focus())) {
       focused->do_callback();
     }
-  }, [&] {
-    // The close box gives the box's cancel answer where it has one.
-    if (cancel) answer = cancel;
   });
-  ButtonSink sink([&](ControlId id) { answer = buttons[id].answer; });
+  // The close box gives the box's cancel answer where it has one.
+  window.OnClose([&] {
+    if (cancel) finish(*cancel);
+  });
+  ButtonSink sink([&](ControlId id) { finish(buttons[id].answer); });
   window.begin();
   auto* top = new Fl_Box(0, 0, width, topH);
   top->box(FL_FLAT_BOX);
@@ -230,16 +237,22 @@ std::optional<std::string> RunPrompt(FltkUi& ui, std::string_view caption, std::
 
   enum class Outcome { Pending, Ok, Cancel };
   Outcome outcome = Outcome::Pending;
-  BoxWindow window(width, height, [&](int key) {
+  BoxWindow window(width, height);
+  const auto finish = [&](Outcome o) {
+    outcome = o;
+    window.hide();
+  };
+  window.OnKey([&](int key) {
     if (key == FL_Escape) {
-      outcome = Outcome::Cancel;
+      finish(Outcome::Cancel);
     } else if (auto* focused = dynamic_cast<PushButton*>(Fl::focus())) {
       focused->do_callback();
     } else {
-      outcome = Outcome::Ok;
+      finish(Outcome::Ok);
     }
-  }, [&] { outcome = Outcome::Cancel; });
-  ButtonSink sink([&](ControlId id) { outcome = id == 0 ? Outcome::Ok : Outcome::Cancel; });
+  });
+  window.OnClose([&] { finish(Outcome::Cancel); });
+  ButtonSink sink([&](ControlId id) { finish(id == 0 ? Outcome::Ok : Outcome::Cancel); });
   window.begin();
   auto* label = new Fl_Box(margin, margin, innerW, textH);
   label->labeltype(kPlainLabel);

@@ -1,0 +1,139 @@
+// The Chronix's parse of a generated 10,000-card archive against a floor measured in the same
+// run: reading the archive's bytes once and writing the bytes the parse writes, in one file.
+// Prints "RATIO chronix-parse <parse time / floor time>", the peak memory, and how long opening
+// the busiest wrestler's records and titles held takes.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "history/file_safe_name.h"
+#include "history/parser.h"
+#include "history/records.h"
+#include "history/title_history.h"
+#include "support/chronix_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from) {
+  return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// What the parse writes: the history folder and the logs it appends to.
+const char* const kLogs[] = {"debug.log",  "parselog.txt", "parselog_leftover.txt",
+                             "titles.log", "titles2.log",  "mylog.log"};
+
+void RemoveLogs(const fs::path& game) {
+  for (const char* log : kLogs) fs::remove(game / log);
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::string bytes;
+  if (std::FILE* f = std::fopen(p.c_str(), "rb")) {
+    char chunk[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+std::string WrittenBytes(const fs::path& game) {
+  std::string all;
+  for (const auto& e : fs::directory_iterator(game / "tempwlr")) all += ReadFile(e.path());
+  for (const char* log : kLogs) all += ReadFile(game / log);
+  return all;
+}
+
+bool IsArchiveFile(const std::string& name) {
+  return name == "card.inf" || name == "card.ovv" || name.rfind("cardra.", 0) == 0;
+}
+
+// The floor: every archive byte read once, the parse's output written once into one file.
+double Floor(const fs::path& game, const std::string& written) {
+  const auto start = Clock::now();
+  std::size_t read = 0;
+  for (const auto& e : fs::directory_iterator(game))
+    if (IsArchiveFile(e.path().filename().string())) read += ReadFile(e.path()).size();
+  const fs::path out = game / "floor.out";
+  if (std::FILE* f = std::fopen(out.c_str(), "wb")) {
+    std::fwrite(written.data(), 1, written.size(), f);
+    std::fclose(f);
+  }
+  const double t = Seconds(start);
+  fs::remove(out);
+  return read > 0 ? t : 0;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  const fs::path root =
+      fs::temp_directory_path() / ("kav-chronix-bench-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  const fs::path game = kav::testing::GenerateGame(root, 1, 400, 10000);
+  if (game.empty()) {
+    std::fprintf(stderr, "chronix-parse: the game generator failed\n");
+    return 1;
+  }
+  double parseTime = 0;
+  double openTime = 0;
+  double peakMb = 0;
+  std::string written;
+  {
+    kav::testing::ChronixGame g(game);
+    std::vector<double> parses;
+    for (int run = 0; run < 3; ++run) {
+      RemoveLogs(game);
+      const auto start = Clock::now();
+      kav::history::ParseCardArchive(g.ctx);
+      g.fs.FlushLogs();
+      parses.push_back(Seconds(start));
+    }
+    parseTime = Median(parses);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);  // before the floor holds the written bytes in memory
+    peakMb = usage.ru_maxrss / 1024.0;
+    written = WrittenBytes(game);
+
+    // Opening the wrestler with the largest history file.
+    std::string busiest;
+    std::uintmax_t largest = 0;
+    for (const auto& e : fs::directory_iterator(game / "tempwlr")) {
+      const std::string name = e.path().filename().string();
+      if (name.ends_with(".dat") && name != ".dat" && e.file_size() > largest) {
+        largest = e.file_size();
+        busiest = kav::history::NameFromFileSafe(name.substr(0, name.size() - 4));
+      }
+    }
+    const auto start = Clock::now();
+    kav::history::ComputeOpponentRecords(g.ctx, busiest, kav::history::kAllMatches);
+    kav::history::FillRecordsTable(g.state.opponents, true);
+    kav::history::ShowTitlesHeld(g.ctx, busiest);
+    openTime = Seconds(start);
+  }
+  std::vector<double> floors;
+  for (int run = 0; run < 3; ++run) floors.push_back(Floor(game, written));
+  const double floor = Median(floors);
+
+  std::printf("# chronix-parse: parse %.3f s, floor %.3f s, %.1f MB written, peak memory %.1f MB\n",
+              parseTime, floor, written.size() / 1e6, peakMb);
+  std::printf("# chronix-open: records and titles held of the busiest wrestler in %.1f ms\n",
+              openTime * 1e3);
+  std::printf("RATIO chronix-parse %.2f\n", floor > 0 ? parseTime / floor : 0.0);
+  fs::remove_all(root);
+  return 0;
+}

@@ -1,0 +1,248 @@
+#include "history/parser.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "history/history_files.h"
+#include "history/result_line.h"
+#include "history/text_pieces.h"
+#include "history/title_tracker.h"
+#include "ratings/card_archive.h"
+
+namespace kav::history {
+
+namespace {
+
+// Tried in this order: the first that occurs decides, wherever it stands in the sentence.
+constexpr std::string_view kWinKeywords[] = {" pinned ", " defeated ", " made ", " beat ",
+                                             " won a"};
+constexpr std::string_view kDrawKeywords[] = {
+    " a draw ", " a double countout ", " a double disqualification ", " a no contest ", " drew "};
+constexpr char kResultLetters[] = "lwde";
+
+// For each keyword list, the 1-based position of the first occurrence of its first keyword (in
+// list order) that occurs at all, 0 when none does. Every keyword begins with a blank, so one
+// walk over the blanks of the text finds the first occurrence of each.
+struct KeywordPositions {
+  std::size_t win = 0;
+  std::size_t draw = 0;
+};
+
+KeywordPositions FindKeywords(std::string_view text) {
+  constexpr std::size_t kWins = std::size(kWinKeywords);
+  constexpr std::size_t kDraws = std::size(kDrawKeywords);
+  std::size_t first[kWins + kDraws] = {};  // 1-based positions, 0: not seen
+  for (std::size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', at + 1)) {
+    const std::string_view rest = text.substr(at);
+    for (std::size_t k = 0; k < kWins + kDraws; ++k)
+      if (first[k] == 0 && rest.starts_with(k < kWins ? kWinKeywords[k] : kDrawKeywords[k - kWins]))
+        first[k] = at + 1;
+  }
+  KeywordPositions found;
+  for (std::size_t k = 0; k < kWins && found.win == 0; ++k) found.win = first[k];
+  for (std::size_t k = 0; k < kDraws && found.draw == 0; ++k) found.draw = first[kWins + k];
+  return found;
+}
+
+// A match that took place carries its time, as in "0:12:34": the first colon of some line has
+// the next colon exactly three characters further on.
+bool ShowsTime(std::string_view line) {
+  const std::size_t first = line.find(':');
+  if (first == std::string_view::npos) return false;
+  const std::size_t next = line.find(':', first + 1);
+  return next != std::string_view::npos && next == first + 3;
+}
+
+// Removes every note that opens with `open` and closes with the first `close` after it, from the
+// character before the opening through the closing. A note without its closing ends the removal;
+// the rest of the text stays.
+void RemoveNotes(std::string& text, std::string_view open, char close) {
+  while (true) {
+    const std::size_t at = text.find(open);
+    if (at == std::string::npos) return;
+    const std::size_t end = text.find(close, at + open.size());
+    if (end == std::string::npos) return;
+    const std::size_t from = at > 0 ? at - 1 : 0;
+    text.erase(from, end - from + 1);
+  }
+}
+
+std::string JoinLines(const std::vector<std::string>& lines, std::size_t first, std::size_t end) {
+  std::string out;
+  for (std::size_t i = first; i < end; ++i) {
+    if (i != first) out.append("||");
+    out.append(lines[i]);
+  }
+  return out;
+}
+
+class ArchiveParse {
+ public:
+  explicit ArchiveParse(ChronixContext& ctx) : ctx_(ctx) {
+    for (const auto& pair : ctx.run.cardNameMap) {
+      if (pair.cardName.View().empty()) continue;  // an empty card name would match everywhere
+      nameMap_.push_back(
+          {pair.cardName.Str(), pair.rosterName.Str() + " [as " + pair.cardName.Str() + "]"});
+    }
+  }
+
+  void Segment(int card, const std::string& overview, const ratings::CardSegment& segment) {
+    const std::span<const std::string> kept = segment.Lines();
+    if (!kept.empty()) {
+      debug_.clear();
+      for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i) debug_.append("\r\n");
+        debug_.append(kept[i]);
+      }
+      ctx_.fs.AppendLogLine(debug_, "debug.log");
+    }
+    const bool hasTime = std::any_of(kept.begin(), kept.end(), ShowsTime);
+    if (segment.bye || !hasTime || Contains(segment.header, "Interview") ||
+        Contains(segment.header, "Announcement"))
+      return;
+    lines_.assign(kept.begin(), kept.end());
+    ApplyCardNames();
+    const std::size_t boundary =
+        std::min<std::size_t>(segment.noteBoundary > 0 ? segment.noteBoundary : 0, lines_.size());
+
+    // The tracker gets the sentence as the archive tells it, notes and when-clause included.
+    const std::string fullSentence = ratings::ResultSentence(lines_).text;
+    std::string sentence = fullSentence;
+    std::string whenClause;
+    if (const std::size_t when = FindText(sentence, " when ");
+        when != std::string::npos && !HasText(sentence, " passed out ")) {
+      whenClause = sentence.substr(when);
+      sentence.resize(when);
+    }
+    RemoveNotes(sentence, "(w/", ')');
+    RemoveNotes(sentence, "[as ", ']');
+
+    const auto [win, draw] = FindKeywords(sentence);
+    if (win == 0 && draw == 0) {
+      ctx_.fs.AppendLogLine(sentence, "parselog.txt");
+      return;
+    }
+    ParticipantList result;
+    if (win != 0) result = ParseResultLine(ctx_, sentence + whenClause, win, Reading::Win);
+    if (draw != 0) result = ParseResultLine(ctx_, sentence + whenClause, draw, Reading::Draw);
+
+    TitleChanges titles = TrackTitleChanges(ctx_, lines_, boundary, fullSentence);
+    const std::string resultPart = JoinLines(lines_, 0, boundary);
+    const std::string afterPart = JoinLines(lines_, boundary, lines_.size());
+
+    for (std::size_t i = 0; i < titles.changes.size(); ++i) {
+      TitleChange& change = titles.changes[i];
+      if (change.flag != 2) continue;
+      TitleHolding& holding = titles.holdings[i];
+      const std::string& t = change.title;
+      const std::string handedOver = "The " + t + " was handed over to " + change.holder;
+      const std::string note = "(" + change.holder + " won the " + t + ".)";
+      AppendEntry(ctx_.fs, File(rawLogs_, t, TitleRawLog),
+                  TitleMatchEntry{overview, card, handedOver, note, change.holder, 1});
+      AppendEntry(ctx_.fs, File(titleLogs_, t, TitleExpandedLog),
+                  TitleHolderEntry{overview, card, segment.header, handedOver, note, holding.person,
+                                   1, holding.partners});
+      AppendEntry(ctx_.fs, File(holderLogs_, holding.person, HolderExpandedLog),
+                  HolderTitleEntry{overview, card, handedOver, note, t, 1});
+      change.flag = 0;
+      holding.flag = 0;
+    }
+
+    const std::string count = std::to_string(titles.holdings.size());
+    std::string summary;
+    for (std::size_t i = 0; i < result.participants.size(); ++i) {
+      const Participant& p = result.participants[i];
+      if (i) summary.push_back('|');
+      summary.append("[\\").append(p.name).push_back(':');
+      summary.push_back(kResultLetters[p.resultCode & 3]);
+      summary.append(":").append(count).append("\\]");
+    }
+
+    for (const TitleChange& change : titles.changes)
+      AppendEntry(
+          ctx_.fs, File(rawLogs_, change.title, TitleRawLog),
+          TitleMatchEntry{overview, card, resultPart, afterPart, change.holder, change.flag});
+    for (const TitleHolding& h : titles.holdings) {
+      AppendEntry(ctx_.fs, File(titleLogs_, h.title, TitleExpandedLog),
+                  TitleHolderEntry{overview, card, segment.header, resultPart, afterPart, h.person,
+                                   h.flag, h.partners});
+      AppendEntry(ctx_.fs, File(holderLogs_, h.person, HolderExpandedLog),
+                  HolderTitleEntry{overview, card, resultPart, afterPart, h.title, h.flag});
+    }
+    MatchEntry entry{overview,  card, segment.header,  summary, resultPart,
+                     afterPart, {},   result.matchKind};
+    for (const Participant& p : result.participants) {
+      entry.letter = std::string(1, kResultLetters[p.resultCode & 3]);
+      AppendEntry(ctx_.fs, File(wrestlerFiles_, p.name, WrestlerHistoryFile), entry);
+    }
+  }
+
+ private:
+  // Every card-name pair in order replaces its card name in every line, later pairs seeing the
+  // results of earlier ones. Names hold no line end, so a pair is found in some line exactly when
+  // it is found in the lines joined (debug_, replaced as the lines would be); only those pairs
+  // are applied line by line.
+  void ApplyCardNames() {
+    if (nameMap_.empty()) return;
+    std::string& joined = debug_;
+    for (const auto& [cardName, replacement] : nameMap_) {
+      if (joined.find(cardName) == std::string::npos) continue;
+      joined = ReplaceAll(joined, cardName, replacement);
+      for (std::string& line : lines_)
+        if (line.find(cardName) != std::string::npos)
+          line = ReplaceAll(line, cardName, replacement);
+    }
+  }
+
+  // File names by name: a parse appends to the same few thousand files again and again.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using FileNames = std::unordered_map<std::string, std::string, NameHash, std::equal_to<>>;
+  static const std::string& File(FileNames& names, std::string_view name,
+                                 std::string (*fileOf)(std::string_view)) {
+    auto found = names.find(name);
+    if (found != names.end()) return found->second;
+    return names.emplace(std::string(name), fileOf(name)).first->second;
+  }
+
+  ChronixContext& ctx_;
+  std::vector<std::pair<std::string, std::string>> nameMap_;  // card name, its replacement
+  std::vector<std::string> lines_;
+  std::string debug_;
+  FileNames wrestlerFiles_, rawLogs_, titleLogs_, holderLogs_;
+};
+
+void EmptyHistoryFolder(platform::FileSystem& fs) {
+  const std::string folder(kHistoryFolder);
+  fs.CreateFolder(folder);
+  for (const std::string& name : fs.List(folder + "\\*.*")) fs.Delete(folder + "\\" + name);
+}
+
+}  // namespace
+
+void ParseCardArchive(ChronixContext& ctx, const ParseProgress& progress) {
+  EmptyHistoryFolder(ctx.fs);
+  ratings::CardArchiveReader archive(ctx.fs);
+  for (const char* pattern : {"log??.log", "log?.log"})
+    for (const std::string& name : ctx.fs.List(pattern)) ctx.fs.Delete(name);
+  if (progress.open) progress.open(kParseCaption, archive.CardCount());
+  platform::TextReader overviews = ctx.fs.OpenText("card.ovv");
+
+  ArchiveParse parse(ctx);
+  std::string overview;
+  while (archive.NextCard()) {
+    const int card = archive.CardNumber();
+    if (progress.set) progress.set(card);
+    overview = overviews.ReadLine();
+    while (const ratings::CardSegment* segment = archive.NextSegment())
+      parse.Segment(card, overview, *segment);
+  }
+  if (progress.close) progress.close();
+}
+
+}  // namespace kav::history

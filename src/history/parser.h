@@ -1,0 +1,27 @@
+// The Chronix's parse of the whole card archive into the history folder: one file per wrestler
+// and three per title or title holder, plus the diagnostic logs.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "history/chronix_context.h"
+
+namespace kav::history {
+
+// How the parse shows its progress; the window layer connects it to the progress window.
+// Any member may be left empty.
+struct ParseProgress {
+  std::function<void(std::string_view caption, int steps)> open;
+  std::function<void(int step)> set;
+  std::function<void()> close;
+};
+
+inline constexpr std::string_view kParseCaption = "Parsing Cards... Please Wait...";
+
+// Empties the history folder and rebuilds it from the archive. Shows no message; what it
+// cannot use goes to debug.log, parselog.txt, parselog_leftover.txt, titles.log and
+// titles2.log. The run's LastHolderList carries over from earlier parses.
+void ParseCardArchive(ChronixContext& ctx, const ParseProgress& progress = {});
+
+}  // namespace kav::history

@@ -1,0 +1,123 @@
+#include "history/title_tracker.h"
+
+#include "database/participants.h"
+#include "history/result_line.h"
+#include "history/text_pieces.h"
+
+namespace kav::history {
+
+namespace {
+
+constexpr std::string_view kWon = " won ";
+constexpr std::string_view kRetained = " retained ";
+
+std::string TitleAfter(std::string_view line, std::size_t from) {
+  std::string_view title = from <= line.size() ? line.substr(from) : std::string_view();
+  while (!title.empty() && (title.back() == ')' || title.back() == '.')) title.remove_suffix(1);
+  return std::string(title);
+}
+
+std::string HolderBefore(std::string_view line, std::size_t at) {
+  std::string_view holder = line.substr(0, at);
+  while (!holder.empty() && holder.front() == '(') holder.remove_prefix(1);
+  return std::string(holder);
+}
+
+int FindTitleName(const database::Database& db, std::string_view title) {
+  for (std::size_t i = 0; i < db.titleNameList.size(); ++i)
+    if (db.titleNameList[i] == title) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+TitleChanges TrackTitleChanges(ChronixContext& ctx, const std::vector<std::string>& afterLines,
+                               std::size_t firstAfterLine, std::string_view sentence) {
+  std::vector<std::string>& lastHolders = ctx.state.lastHolderList;
+  if (lastHolders.size() < ctx.db.titleNameList.size())
+    lastHolders.resize(ctx.db.titleNameList.size());
+
+  std::vector<TitleChange> entries;
+  std::string logLine;
+  for (std::size_t g = firstAfterLine; g < afterLines.size(); ++g) {
+    const std::string& line = afterLines[g];
+    TitleChange e;
+    if (const std::size_t won = FindText(line, kWon); won != std::string::npos) {
+      e.holder = HolderBefore(line, won);
+      e.title = TitleAfter(line, won + 9);  // after " won the "
+      e.flag = 1;
+    } else if (const std::size_t kept = FindText(line, kRetained); kept != std::string::npos) {
+      e.holder = HolderBefore(line, kept);
+      e.title = TitleAfter(line, kept + 14);  // after " retained the "
+      e.flag = 0;
+    }
+    // The sentence may carry the holder's note: a manager "(w/ M)" or a team's members.
+    if (!e.holder.empty()) {
+      const std::size_t at = sentence.find(e.holder + " (");
+      if (at != std::string_view::npos) {
+        const std::size_t blank = at + e.holder.size();
+        const std::size_t close = sentence.find(')', blank + 2);
+        if (close != std::string_view::npos)
+          e.holder.append(sentence.substr(blank, close - blank + 1));
+      }
+    }
+    logLine.assign(line);
+    logLine.append(" => ").append(e.title).append(", ").append(e.holder).append(", ");
+    logLine.push_back(static_cast<char>('0' + e.flag));
+    ctx.fs.AppendLogLine(logLine, "titles.log");
+    if (const std::size_t manager = FindText(e.holder, " (w/"); manager != std::string::npos)
+      e.holder.resize(manager);
+    if (const int index = FindTitleName(ctx.db, e.title); index >= 0) {
+      std::string& last = lastHolders[index];
+      if (e.flag == 0 && last != e.holder &&
+          database::SameParticipants(ctx.fs, ctx.db, last, e.holder) == 0)
+        e.flag = 2;
+      last = e.holder;
+    }
+    entries.push_back(std::move(e));
+  }
+
+  // Lines without a title go; the last entry takes the place of each one removed.
+  for (std::size_t i = 0; i < entries.size();) {
+    if (entries[i].title.empty()) {
+      entries[i] = std::move(entries.back());
+      entries.pop_back();
+    } else {
+      ++i;
+    }
+  }
+
+  TitleChanges out;
+  out.changes = std::move(entries);
+  for (const TitleChange& c : out.changes) out.holdings.push_back({c.holder, c.title, c.flag, {}});
+  for (std::size_t g = 0; g < out.changes.size(); ++g) {
+    const std::vector<std::string_view> persons = RosterNamesOf(ctx, out.changes[g].holder);
+    if (persons.size() < 2) continue;
+    for (std::size_t h = 0; h < persons.size(); ++h) {
+      std::string partners = "|";
+      for (std::size_t o = 0; o < persons.size(); ++o) {
+        if (o == h) continue;
+        partners.append(persons[o]);
+        partners.push_back('|');
+      }
+      if (h == 0) {
+        out.holdings[g].person = std::string(persons[0]);
+        out.holdings[g].partners = std::move(partners);
+      } else {
+        out.holdings.push_back({std::string(persons[h]), out.changes[g].title, out.changes[g].flag,
+                                std::move(partners)});
+      }
+    }
+  }
+
+  if (!out.holdings.empty()) {
+    ctx.fs.AppendLogLine("", "titles2.log");
+    ctx.fs.AppendLogLine(sentence, "titles2.log");
+    for (const TitleHolding& h : out.holdings)
+      ctx.fs.AppendLogLine(h.title + " - " + h.person + " - " + std::to_string(h.flag),
+                           "titles2.log");
+  }
+  return out;
+}
+
+}  // namespace kav::history

@@ -1,0 +1,125 @@
+// The Windows side of process.h: CreateProcess for the viewer, and file names in the system's
+// ANSI code page (the game's texts are bytes of that code page, so names pass unchanged).
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include "platform/process.h"
+
+namespace kav::platform {
+
+namespace {
+
+std::wstring Widen(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  const int n =
+      MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), n);
+  return wide;
+}
+
+std::string Narrow(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                    0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(), n,
+                      nullptr, nullptr);
+  return bytes;
+}
+
+// One argument in double quotes as the C runtime's command-line parser reads it back:
+// backslashes are literal except before a quote, where they (and the quote) are escaped.
+std::string QuoteArgument(const std::string& argument) {
+  std::string quoted = "\"";
+  std::size_t backslashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == '"') {
+      quoted.append(backslashes * 2 + 1, '\\');
+    } else {
+      quoted.append(backslashes, '\\');
+    }
+    backslashes = 0;
+    quoted.push_back(c);
+  }
+  quoted.append(backslashes * 2, '\\');
+  quoted.push_back('"');
+  return quoted;
+}
+
+// The program file for a bare program name, looked up in the system folders only, so that a
+// "notepad.exe" lying in the game's folder is never the one started.
+std::string SystemProgram(const std::string& program) {
+  if (program.find_first_of("\\/:") != std::string::npos) return program;
+  const std::string file = program + ".exe";
+  char folder[MAX_PATH];
+  for (UINT (*where)(LPSTR, UINT) : {&GetSystemDirectoryA, &GetWindowsDirectoryA}) {
+    const UINT n = where(folder, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) continue;
+    const std::string candidate = std::string(folder, n) + "\\" + file;
+    if (GetFileAttributesA(candidate.c_str()) != INVALID_FILE_ATTRIBUTES) return candidate;
+  }
+  return {};
+}
+
+}  // namespace
+
+bool StartDetached(const std::string& program, const std::string& argument) {
+  const std::string application = SystemProgram(program);
+  if (application.empty()) return false;
+  // The program's own name as the first word, then the quoted argument:
+  // "notepad " + the file name.
+  std::string commandLine = program + " " + QuoteArgument(argument);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &process))
+    return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+void UseBinaryStandardOutput() {
+  std::fflush(stdout);
+  _setmode(_fileno(stdout), _O_BINARY);
+}
+
+const char* DefaultViewer() { return "notepad"; }
+
+bool ProgramExists(const std::string& program) {
+  if (program.empty()) return false;
+  const std::wstring name = Widen(program);
+  wchar_t found[MAX_PATH];
+  return SearchPathW(nullptr, name.c_str(), L".exe", MAX_PATH, found, nullptr) > 0;
+}
+
+bool SyncFile(std::FILE* file) {
+  const intptr_t handle = _get_osfhandle(_fileno(file));
+  return handle != -1 && FlushFileBuffers(reinterpret_cast<HANDLE>(handle));
+}
+
+std::filesystem::path PathFromBytes(std::string_view bytes) {
+  return std::filesystem::path(Widen(bytes));
+}
+
+std::string NameBytes(const std::filesystem::path& path) { return Narrow(path.native()); }
+
+std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode) {
+  return _wfopen(path.c_str(), Widen(mode).c_str());
+}
+
+bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return MoveFileExW(from.c_str(), to.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+}  // namespace kav::platform

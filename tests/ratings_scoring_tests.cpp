@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "ratings/card_archive.h"
+#include "ratings/name_mention.h"
+#include "ratings/rank_contenders.h"
+#include "support/card_archive_builder.h"
+#include "support/ratings_world.h"
+
+namespace kav::ratings {
+namespace {
+
+using kav::testing::CardText;
+using kav::testing::RatingsWorld;
+using kav::testing::SegmentText;
+using kav::testing::WriteCardArchive;
+
+// (k, j) -> the points that entry j won against entry k.
+using Cells = std::map<std::pair<int, int>, int>;
+
+Cells NonZeroCells(const database::ContenderTable& table) {
+  Cells cells;
+  for (int k = 0; k <= table.count; ++k) {
+    for (int j = 0; j <= table.count; ++j) {
+      const int v = table.headToHead[k * (database::ContenderTable::kCapacity + 1) + j];
+      if (v != 0) cells[{k, j}] = v;
+    }
+  }
+  return cells;
+}
+
+// The singles world of most cases: Adam Apple holds the World Title (entry 0); Bert Brown,
+// Carl Cole and Dave Dune are contenders 1, 2 and 3. Short names are the last words.
+struct Singles : RatingsWorld {
+  int title = 0;
+  explicit Singles(int matchType = 1, std::string_view holder = "Adam Apple") {
+    for (const char* n : {"Adam Apple", "Bert Brown", "Carl Cole", "Dave Dune"})
+      AddWrestler({.name = n});
+    title = AddTitle(holder, "World Title", matchType);
+    SetContenders(title, {"Bert Brown", "Carl Cole", "Dave Dune"});
+  }
+  std::vector<std::string> Rank(const std::vector<CardText>& cards) {
+    WriteCardArchive(dir, cards);
+    return RankContenders(fs, db, title, state);
+  }
+  Cells Score(const std::string& header, const std::vector<std::string>& lines) {
+    Rank({{{header, lines}}});
+    return NonZeroCells(db.titles[title].contenders);
+  }
+};
+
+struct PointsCase {
+  std::string header;
+  std::vector<std::string> lines;
+  Cells cells;
+};
+
+TEST(RankContendersPoints, EveryFinishAndTheChampionsWeight) {
+  const std::vector<PointsCase> cases = {
+      // plain: 3 between contenders, 6 against the champion
+      {"Singles",
+       {"Bert Brown pinned Carl Cole in the middle of the ring."},
+       {{{2, 1}, 3}, {{1, 2}, -3}}},
+      {"Singles", {"Dave Dune beat Adam Apple in a short match."}, {{{0, 3}, 6}, {{3, 0}, -6}}},
+      // disqualification or countout: 2 and 4
+      {"Singles",
+       {"Bert Brown defeated Carl Cole by disqualification after a low blow."},
+       {{{2, 1}, 2}, {{1, 2}, -2}}},
+      {"Singles",
+       {"Carl Cole defeated Adam Apple by countout in a wild brawl."},
+       {{{0, 2}, 4}, {{2, 0}, -4}}},
+      // a move or a submission: 4 and 8, also over a disqualification
+      {"Singles",
+       {"Adam Apple pinned Bert Brown with the Apple Pie."},
+       {{{1, 0}, 8}, {{0, 1}, -8}}},
+      {"Singles",
+       {"Dave Dune made Bert Brown submit to the Dune Lock."},
+       {{{1, 3}, 4}, {{3, 1}, -4}}},
+      {"Singles",
+       {"Bert Brown defeated Carl Cole by disqualification after hitting him with the chair."},
+       {{{2, 1}, 4}, {{1, 2}, -4}}},
+      // draws: 1 each, also with the champion
+      {"Singles", {"Bert Brown and Adam Apple battled to a draw."}, {{{0, 1}, 1}, {{1, 0}, 1}}},
+      {"Singles", {"Carl Cole and Dave Dune drew in a long match."}, {{{3, 2}, 1}, {{2, 3}, 1}}},
+      // the verb priority is pinned, defeated, made, beat, whatever comes first in the text
+      {"Singles",
+       {"Dave Dune beat Bert Brown and pinned Carl Cole in the end."},
+       {{{2, 3}, 3}, {{2, 1}, 3}, {{3, 2}, -3}, {{1, 2}, -3}}},
+      // the result sentence runs over wrapped lines; the segment's other lines do not count
+      {"Singles",
+       {"Bert Brown pinned", "Carl Cole in the ring.", "Dave Dune pinned Adam Apple in a rematch."},
+       {{{2, 1}, 3}, {{1, 2}, -3}}},
+      // names that fail the grammar around them are not found
+      {"Singles", {"Bert Brown pinned Carl Cole."}, {}},                // only "." after the name
+      {"Singles", {"(Bert Brown pinned Carl Cole in a rematch."}, {}},  // a name at position 2
+      // only the first occurrence counts, even when it fails the grammar
+      {"Singles",
+       {"Bert Browning and Carl Cole defeated Bert Brown and Dave Dune in a match."},
+       {{{3, 2}, 3}, {{2, 3}, -3}}},
+      // byes and interviews score nothing
+      {"Singles", {"Bert Brown pinned Carl Cole in a rematch [BYE]."}, {}},
+      {"Interview", {"Bert Brown pinned Carl Cole in a rematch."}, {}},
+      {"Announcement", {"Bert Brown pinned Carl Cole in a rematch."}, {}},
+      // an unterminated sentence is empty
+      {"Singles", {"Bert Brown pinned Carl Cole in a rematch"}, {}},
+  };
+  for (const PointsCase& c : cases) {
+    Singles w;
+    EXPECT_EQ(w.Score(c.header, c.lines), c.cells) << c.header << ": " << c.lines[0];
+  }
+}
+
+TEST(RankContendersPoints, SidesOfTheVerbAndFlagsLines) {
+  Singles w;
+  const Cells cells = w.Score(
+      "Tag Team", {"Bert Brown and Carl Cole defeated Dave Dune and Adam Apple in a tag match."});
+  const Cells expected = {{{3, 1}, 3},  {{0, 1}, 6},  {{3, 2}, 3},  {{0, 2}, 6},
+                          {{1, 3}, -3}, {{2, 3}, -3}, {{1, 0}, -6}, {{2, 0}, -6}};
+  EXPECT_EQ(cells, expected);
+  // Partners stand on the same side of the verb: each ordered pair of them writes a flags line.
+  const std::vector<std::string> expectedLog = {"flags:  49 35 25", "flags:  1 16 25",
+                                                "flags:  16 1 25", "flags:  35 49 25"};
+  EXPECT_EQ(w.ReadLines("log.txt"), expectedLog);
+}
+
+TEST(RankContendersPoints, WhenClauseDecidesOnSinglesTitlesOnly) {
+  const std::vector<std::string> lines = {
+      "Bert Brown and Carl Cole defeated Dave Dune and Adam Apple when Brown pinned Dune with a "
+      "roll-up."};
+  {
+    Singles singles;
+    EXPECT_EQ(singles.Score("Tag Team", lines), (Cells{{{3, 1}, 3}, {{1, 3}, -3}}));
+  }
+  {
+    Singles tag(2);
+    EXPECT_EQ(tag.Score("Tag Team", lines), (Cells{{{3, 1}, 3},
+                                                   {{0, 1}, 6},
+                                                   {{3, 2}, 3},
+                                                   {{0, 2}, 6},
+                                                   {{1, 3}, -3},
+                                                   {{2, 3}, -3},
+                                                   {{1, 0}, -6},
+                                                   {{2, 0}, -6}}));
+  }
+  {
+    // " passed out " keeps the sentence whole, so the full names decide.
+    Singles singles;
+    EXPECT_EQ(singles.Score("Singles", {"Bert Brown defeated Carl Cole when Cole passed out in the "
+                                        "sleeper."}),
+              (Cells{{{2, 1}, 3}, {{1, 2}, -3}}));
+  }
+}
+
+TEST(RankContendersPoints, TeamsAreFoundByTheirMembersInEitherOrder) {
+  RatingsWorld w;
+  for (const char* n : {"Adam Apple", "Bert Brown", "Carl Cole", "Dave Dune"})
+    w.AddWrestler({.name = n});
+  const int t = w.AddTitle("vacant", "Tag Titles", 2);
+  w.SetContenders(t, {"Bert Brown and Carl Cole", "The Squad (Dave Dune and Adam Apple)"});
+  WriteCardArchive(w.dir, {{{"Tag Team",
+                             {"Carl Cole and Bert Brown defeated Adam Apple and Dave Dune in a "
+                              "tag match."}}}});
+  const std::vector<std::string> lines = RankContenders(w.fs, w.db, t, w.state);
+  // No champion weight for a vacant title: 3, not 6.
+  EXPECT_EQ(NonZeroCells(w.db.titles[t].contenders), (Cells{{{2, 1}, 3}, {{1, 2}, -3}}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Bert Brown and Carl Cole (+3)",
+                                             "The Squad (Dave Dune and Adam Apple) (-3)"}));
+}
+
+TEST(RankContendersPoints, NotHandledSentences) {
+  Singles w;
+  w.Score("Singles", {"Bert Brown and Carl Cole in a no contest."});
+  EXPECT_EQ(
+      w.ReadLines("log.txt"),
+      (std::vector<std::string>{"Not handled: Bert Brown and Carl Cole in a no contest.", ""}));
+}
+
+TEST(RankContendersPoints, EliminationLines) {
+  const std::vector<std::string> rumble = {
+      "Bert Brown won the Royal Rumble.",    "Brown threw out Cole",
+      "Cole defeated Dune by countout",      "Apple, Brown and Cole collided",
+      "Dune and Cole had a double pin here", "Apple beat Dune via the Apple Drop",
+      "Cole and Dune fell out together",
+      "Brown and Cole threw out nobody",  // same side of the verb: passed over silently
+  };
+  Singles w;
+  EXPECT_EQ(w.Score("Royal Rumble", rumble),
+            (Cells{{{2, 1}, 2},       // Brown threw out Cole: 2
+                   {{1, 2}, -2 + 0},  //
+                   {{3, 2}, 2 + 1},   // Cole defeated Dune by countout, then a draw
+                   {{2, 3}, -2 + 1},  //
+                   {{3, 0}, 8},       // the champion, via the move: 2 x 4
+                   {{0, 3}, -8}}));
+  EXPECT_EQ(w.ReadLines("log.txt"),
+            (std::vector<std::string>{"Apple, Brown and Cole collided",
+                                      "Not handled: Bert Brown won the Royal Rumble.", ""}));
+  // A stage-two log entry holds the sentence and the elimination line.
+  EXPECT_EQ(
+      w.ReadLines("log1.log"),
+      (std::vector<std::string>{"Logging 2 points for Bert Brown against Carl Cole for:",
+                                "Bert Brown won the Royal Rumble.", "Brown threw out Cole", ""}));
+}
+
+TEST(RankContendersPoints, WhichHeadersRunWhichStage) {
+  const std::vector<std::string> told = {"Bert Brown defeated Carl Cole in a match.",
+                                         "  x Brown beat Dune"};
+  const std::vector<std::string> plain = {"Bert Brown defeated Carl Cole in a match.",
+                                          "Brown beat Dune"};
+  const Cells sentence = {{{2, 1}, 3}, {{1, 2}, -3}};
+  const Cells line = {{{3, 1}, 3}, {{1, 3}, -3}};
+  const Cells both = {{{2, 1}, 3}, {{1, 2}, -3}, {{3, 1}, 3}, {{1, 3}, -3}};
+  const std::vector<PointsCase> cases = {
+      {"Four Corners", told, line},    // told as eliminations: stage two only
+      {"Triangle Match", told, line},  //
+      {"Four Corners", plain, both},   // both stages
+      {"Elimination Match", plain, line}, {"Elimination", plain, {}},  // neither stage
+      {"Singles", told, sentence},
+  };
+  for (const PointsCase& c : cases) {
+    Singles w;
+    EXPECT_EQ(w.Score(c.header, c.lines), c.cells) << c.header;
+  }
+}
+
+TEST(RankContendersLogs, EachAwardIsExplainedInTheLogOfItsEntry) {
+  Singles w;
+  w.dir.Write("log0.log", "old\r\n");
+  const std::vector<std::string> lines = {"Adam Apple pinned Bert Brown with the Apple Pie.", "",
+                                          "(Adam Apple retained the World Title.)"};
+  w.Score("Singles", lines);
+  EXPECT_EQ(w.Read("log0.log"),
+            "Logging 8 points for Adam Apple against Bert Brown for:\r\n"
+            "Adam Apple pinned Bert Brown with the Apple Pie.\r\n\r\n"
+            "(Adam Apple retained the World Title.)\r\n\r\n");
+  EXPECT_EQ(w.Read("log1.log"),
+            "Logging -8 points for Bert Brown against Adam Apple for:\r\n"
+            "Adam Apple pinned Bert Brown with the Apple Pie.\r\n\r\n"
+            "(Adam Apple retained the World Title.)\r\n\r\n");
+  w.Score("Singles", {"Bert Brown and Adam Apple battled to a draw."});
+  EXPECT_EQ(w.Read("log0.log"),
+            "Logging 1 point for Adam Apple against Bert Brown for:\r\n"
+            "Bert Brown and Adam Apple battled to a draw.\r\n\r\n");
+}
+
+TEST(RankContendersLogs, OldLogsAreDeletedIncludingContender100) {
+  Singles w;
+  for (const char* f : {"log5.log", "log42.log", "log100.log", "logx.log"}) w.dir.Write(f, "old");
+  w.dir.Write("log.txt", "kept\r\n");
+  w.dir.Write("log2.txt", "kept\r\n");
+  w.dir.Write("log1000.log", "kept");
+  w.Rank({});
+  for (const char* f : {"log5.log", "log42.log", "log100.log", "logx.log"})
+    EXPECT_FALSE(w.dir.Exists(f)) << f;
+  EXPECT_EQ(w.Read("log.txt"), "kept\r\n");
+  EXPECT_EQ(w.Read("log2.txt"), "kept\r\n");
+  EXPECT_TRUE(w.dir.Exists("log1000.log"));
+}
+
+TEST(RankContendersList, TotalsOrderAndLines) {
+  Singles w;
+  // Bert: +4 (Carl) +8 (Adam) = 12; Carl: -4 +1 (draw with Adam) = -3; Dave 0; Adam: +1 -8
+  const std::vector<std::string> lines =
+      w.Rank({{{"Singles", {"Bert Brown pinned Carl Cole with the Brown Bomb."}}},
+              {{"Singles", {"Carl Cole and Adam Apple battled to a draw."}},
+               {"Singles", {"Bert Brown pinned Adam Apple with the Brown Bomb."}}}});
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"Bert Brown (+12)", "Dave Dune (+0)", "Carl Cole (-3)"}));
+  EXPECT_EQ(w.state.contenderOrder, (std::vector<std::int32_t>{0, 1, 3, 2}));
+  EXPECT_EQ(w.db.titles[w.title].contenders.entries[0].total, -7);
+}
+
+TEST(RankContendersList, NoArchiveGivesZeroTotalsAndNoContendersNoLines) {
+  Singles w;
+  EXPECT_EQ(w.Rank({}),
+            (std::vector<std::string>{"Bert Brown (+0)", "Carl Cole (+0)", "Dave Dune (+0)"}));
+  w.SetContenders(w.title, {});
+  EXPECT_TRUE(w.Rank({}).empty());
+  EXPECT_EQ(w.state.contenderOrder.size(), 1u);
+  EXPECT_EQ(ContenderLine("X", -3), "X (-3)");
+}
+
+TEST(RankContendersMatches, EverySegmentWhoseNotesNameTheTitle) {
+  Singles w;
+  std::vector<CardText> cards;
+  cards.push_back(
+      {{"Singles", {"Adam Apple pinned Bert Brown.", "", "(Adam Apple retained the World Title.)"}},
+       {"Interview", {"x", "", "(Adam Apple retained the World Title.)"}},
+       {"Singles", {"Bert Brown vs Carl Cole [BYE]", "", "(Adam Apple retained the World Title.)"}},
+       // before the note boundary, or without ".)" right after the name: no match
+       {"Singles", {"The World Title.) was on the line.", "x", "", "(A won the Tag Title.)"}},
+       {"Singles", {"a", "", "(Adam Apple retained the World Title belt.)"}},
+       // no note and no empty line: the boundary is 0 and every line counts
+       {"Singles", {"(Adam Apple won the World Title.)"}}});
+  // More than 500 matches are all kept: the last ones are truly the last.
+  for (int c = 0; c < 40; ++c) {
+    CardText card;
+    for (int s = 0; s < 15; ++s) card.push_back({"Singles", {"x", "", "(B won the World Title.)"}});
+    cards.push_back(card);
+  }
+  w.Rank(cards);
+  const std::vector<database::TitleMatch>& matches = w.db.titles[w.title].matches;
+  ASSERT_EQ(matches.size(), 4u + 600u);
+  for (const database::TitleMatch& m :
+       {matches[0], matches[1], matches[2], matches[3], matches.back()}) {
+    const auto segment = ReadSegmentAt(w.fs, m.fileName, m.position);
+    ASSERT_TRUE(segment.has_value());
+    EXPECT_NE(segment->Line(segment->keptCount).find("World Title.)"), std::string::npos);
+  }
+  EXPECT_EQ(matches.back().fileName, "cardra.002");
+  const auto last = ReadSegmentAt(w.fs, matches.back().fileName, matches.back().position);
+  // the last segment of card 41, the latest card
+  EXPECT_EQ(last->Line(3), "(B won the World Title.)");
+}
+
+struct MentionCase {
+  std::string text;
+  std::string name;
+  bool fits;
+  std::vector<std::string> log2;
+};
+
+TEST(VerifyNameMentionGrammar, WordsAfterAndBefore) {
+  const std::vector<MentionCase> cases = {
+      {"Bert Brown pinned Carl", "Bert Brown", true, {}},
+      {"Carl pinned Bert Brown", "Bert Brown", true, {}},  // the name ends the text
+      {"Carl pinned Bert Brown.", "Bert Brown", false, {"Not recognized: Carl pinned Bert Brown."}},
+      {"Carl pinned Bert Brown.x",
+       "Bert Brown",
+       false,
+       {"Not recognized: Carl pinned Bert Brown.x"}},
+      {"Carl pinned Bert Brown, Al", "Bert Brown", true, {}},
+      {"Team ( Bert Brown) won", "Bert Brown", true, {}},  // "(" before the blank, ")" after
+      {"Carl, Bert Brown and Al", "Bert Brown", true, {}},
+      {"Bert Brown hit Carl",
+       "Bert Brown",
+       false,
+       {"Found after: 'hit'", "Not recognized: Bert Brown hit Carl"}},
+      {"Bert Brown pinnedCarl", "Bert Brown", false, {"Not recognized: Bert Brown pinnedCarl"}},
+      {"Bert Browning won", "Bert Brown", false, {"Not recognized: Bert Browning won"}},
+      {"xBert Brown pinned Carl", "Bert Brown", false, {"Not recognized: xBert Brown pinned Carl"}},
+      {"Al hit Bert Brown with it",
+       "Bert Brown",
+       false,
+       {"Found before: hit", "Not recognized: Al hit Bert Brown with it"}},
+      {"Al,Bert Brown with it", "Bert Brown", false, {"Not recognized: Al,Bert Brown with it"}},
+      // the word before must itself follow a blank
+      {"Al Bert Brown with it", "Bert Brown", false, {"Not recognized: Al Bert Brown with it"}},
+      {"and Bert Brown with it", "Bert Brown", false, {"Not recognized: and Bert Brown with it"}},
+      {"Al and Bert Brown with it", "Bert Brown", true, {}},
+      // both tests are made, so both findings are logged
+      {"Al hit Bert Brown as well",
+       "Bert Brown",
+       false,
+       {"Found after: 'as'", "Found before: hit", "Not recognized: Al hit Bert Brown as well"}},
+  };
+  {
+    RatingsWorld w;
+    for (const char* word : {"defeated", "and", "after", "by", "made", "pinned", "submit", "when",
+                             "with", "drew", "won", "in", "via", "passed", "battled", "beat"}) {
+      EXPECT_TRUE(VerifyNameMention(w.fs, "Bert Brown " + std::string(word) + " Carl", 10, 1))
+          << word;
+    }
+    for (const char* word : {"pinned", "defeated", "made", "and", "drew", "beat", "when"}) {
+      const std::string text = "Al " + std::string(word) + " Bert Brown";
+      EXPECT_TRUE(VerifyNameMention(w.fs, text, 10, static_cast<int>(text.size()) - 9)) << word;
+    }
+    EXPECT_EQ(w.Read("log2.txt"), "");
+  }
+  for (const MentionCase& c : cases) {
+    RatingsWorld w;
+    const int position = static_cast<int>(c.text.find(c.name)) + 1;
+    EXPECT_EQ(VerifyNameMention(w.fs, c.text, static_cast<int>(c.name.size()), position), c.fits)
+        << c.text;
+    EXPECT_EQ(w.ReadLines("log2.txt"), c.log2) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace kav::ratings

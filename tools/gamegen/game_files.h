@@ -1,0 +1,17 @@
+// Writes a generated world and its archive as a game folder: OUTDIR/data (the shared data
+// folder), OUTDIR/game (the running game, the plugin's working folder) and OUTDIR/kav.cnf.
+#pragma once
+
+#include <filesystem>
+
+#include "archive.h"
+#include "rng.h"
+#include "world.h"
+
+namespace kav::gamegen {
+
+// False when a file could not be written.
+bool WriteGame(const std::filesystem::path& root, const World& world, const Archive& archive,
+               Rng& rng);
+
+}  // namespace kav::gamegen
