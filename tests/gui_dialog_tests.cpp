@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,44 +54,92 @@ DialogTemplate Gallery() {
   t.minimizeBox = true;
   t.closeResult = 7;
   t.controls = {
-      {.id = kTypeFrame, .kind = ControlKind::GroupBox, .text = "Ratings Type", .rect = {4, 2, 84, 66}},
-      {.id = kSingles, .kind = ControlKind::OptionButton, .text = "&Singles Ratings",
-       .rect = {9, 14, 74, 10}, .startsGroup = true},
-      {.id = kTags, .kind = ControlKind::OptionButton, .text = "&Tag Team Ratings", .rect = {9, 25, 76, 10}},
-      {.id = kBoth, .kind = ControlKind::OptionButton, .text = "Six Man Ratin&gs", .rect = {9, 36, 74, 10}},
-      {.id = kNormal, .kind = ControlKind::OptionButton, .text = "Nor&mal", .rect = {9, 50, 36, 10},
+      {.id = kTypeFrame,
+       .kind = ControlKind::GroupBox,
+       .text = "Ratings Type",
+       .rect = {4, 2, 84, 66}},
+      {.id = kSingles,
+       .kind = ControlKind::OptionButton,
+       .text = "&Singles Ratings",
+       .rect = {9, 14, 74, 10},
+       .startsGroup = true},
+      {.id = kTags,
+       .kind = ControlKind::OptionButton,
+       .text = "&Tag Team Ratings",
+       .rect = {9, 25, 76, 10}},
+      {.id = kBoth,
+       .kind = ControlKind::OptionButton,
+       .text = "Six Man Ratin&gs",
+       .rect = {9, 36, 74, 10}},
+      {.id = kNormal,
+       .kind = ControlKind::OptionButton,
+       .text = "Nor&mal",
+       .rect = {9, 50, 36, 10},
        .startsGroup = true},
       {.id = kDivider, .kind = ControlKind::VerticalLine, .rect = {46, 48, 1, 14}},
-      {.id = kInverted, .kind = ControlKind::OptionButton, .text = "In&verted", .rect = {49, 50, 38, 10}},
-      {.id = kRecord, .kind = ControlKind::CheckBox, .text = "S&how Record", .rect = {4, 72, 70, 10},
+      {.id = kInverted,
+       .kind = ControlKind::OptionButton,
+       .text = "In&verted",
+       .rect = {49, 50, 38, 10}},
+      {.id = kRecord,
+       .kind = ControlKind::CheckBox,
+       .text = "S&how Record",
+       .rect = {4, 72, 70, 10},
        .startsGroup = true},
-      {.id = kNameLabel, .kind = ControlKind::Label, .text = "Weight Class Name", .rect = {94, 5, 66, 10}},
+      {.id = kNameLabel,
+       .kind = ControlKind::Label,
+       .text = "Weight Class Name",
+       .rect = {94, 5, 66, 10}},
       {.id = kName, .kind = ControlKind::Edit, .rect = {160, 4, 100, 12}},
       {.id = kCount, .kind = ControlKind::Edit, .rect = {264, 4, 24, 12}, .digitsOnly = true},
-      {.id = kTitleName, .kind = ControlKind::Edit, .text = "World Heavyweight Title",
-       .rect = {292, 4, 124, 12}, .readOnly = true},
-      {.id = kWrestlers, .kind = ControlKind::ListBox, .rect = {94, 20, 96, 62}, .sorted = true,
-       .verticalScroll = true, .sunken = true},
-      {.id = kStyles, .kind = ControlKind::ListBox, .rect = {194, 20, 96, 62},
-       .multipleSelection = true, .verticalScroll = true},
+      {.id = kTitleName,
+       .kind = ControlKind::Edit,
+       .text = "World Heavyweight Title",
+       .rect = {292, 4, 124, 12},
+       .readOnly = true},
+      {.id = kWrestlers,
+       .kind = ControlKind::ListBox,
+       .rect = {94, 20, 96, 62},
+       .sorted = true,
+       .verticalScroll = true,
+       .sunken = true},
+      {.id = kStyles,
+       .kind = ControlKind::ListBox,
+       .rect = {194, 20, 96, 62},
+       .multipleSelection = true,
+       .verticalScroll = true},
       {.id = kBrand, .kind = ControlKind::ComboBox, .rect = {294, 20, 122, 60}},
       {.id = kApply, .kind = ControlKind::Button, .text = "&Apply", .rect = {294, 52, 58, 14}},
       {.id = kExit, .kind = ControlKind::Button, .text = "E&xit", .rect = {358, 52, 58, 14}},
-      {.id = kRatings, .kind = ControlKind::ListView, .text = "Ratings", .rect = {4, 88, 286, 78},
+      {.id = kRatings,
+       .kind = ControlKind::ListView,
+       .text = "Ratings",
+       .rect = {4, 88, 286, 78},
        .headersClickable = false},
-      {.id = kMatches, .kind = ControlKind::ListBox, .rect = {294, 88, 122, 78},
-       .verticalScroll = true, .font = {"Courier New", 9}},
-      {.id = kDefenses, .kind = ControlKind::Edit, .text = "Title Defenses", .rect = {4, 170, 412, 58},
-       .multiLine = true, .wantReturn = true, .verticalScroll = true, .font = {"Courier New", 9}},
-      {.id = kProgress, .kind = ControlKind::ProgressBar, .text = "Progress", .rect = {4, 234, 412, 10}},
+      {.id = kMatches,
+       .kind = ControlKind::ListBox,
+       .rect = {294, 88, 122, 78},
+       .verticalScroll = true,
+       .font = {"Courier New", 9}},
+      {.id = kDefenses,
+       .kind = ControlKind::Edit,
+       .text = "Title Defenses",
+       .rect = {4, 170, 412, 58},
+       .multiLine = true,
+       .wantReturn = true,
+       .verticalScroll = true,
+       .font = {"Courier New", 9}},
+      {.id = kProgress,
+       .kind = ControlKind::ProgressBar,
+       .text = "Progress",
+       .rect = {4, 234, 412, 10}},
   };
   return t;
 }
 
 std::string Describe(const Event& e) {
-  static const char* const kNames[] = {"Init",        "Clicked",      "Accelerator",
-                                       "SelChange",   "DoubleClick",  "FocusGained",
-                                       "FocusLost",   "ItemChanged"};
+  static const char* const kNames[] = {"Init",        "Clicked",     "Accelerator", "SelChange",
+                                       "DoubleClick", "FocusGained", "FocusLost",   "ItemChanged"};
   std::string text = std::to_string(e.id) + " " + kNames[static_cast<int>(e.code)];
   if (e.code == Notification::ItemChanged) text += " " + std::to_string(e.item);
   return text;
@@ -98,12 +147,16 @@ std::string Describe(const Event& e) {
 
 class GalleryTest : public ::testing::Test {
  protected:
-  GalleryTest() : fs_(dir_.Path()), ui_(fs_) {}
+  GalleryTest() : fs_(dir_.Path()) {}
+  void SetUp() override {
+    if (!kav::testing::PrepareDisplay()) GTEST_SKIP() << "no display";
+    ui_ = std::make_unique<FltkUi>(fs_);
+  }
 
   // Runs the gallery; fill runs on Init, steps once the dialog is on the screen.
   int Run(const std::function<void(FltkDialog&)>& steps,
           const std::function<void(Dialog&)>& fill = {}) {
-    return ui_.RunModal(Gallery(), [&](Dialog& d, const Event& e) {
+    return ui_->RunModal(Gallery(), [&](Dialog& d, const Event& e) {
       if (e.code == Notification::Init) {
         auto& dialog = dynamic_cast<FltkDialog&>(d);
         FillGallery(d);
@@ -119,22 +172,23 @@ class GalleryTest : public ::testing::Test {
   }
 
   static void FillGallery(Dialog& d) {
-    for (const char* name : {"Zed Zeppelin", "beta Blocker", "Alpha Omega", "\xC9mile Dubois",
-                             "Beta Blocker"})
+    for (const char* name :
+         {"Zed Zeppelin", "beta Blocker", "Alpha Omega", "\xC9mile Dubois", "Beta Blocker"})
       d.AddItem(kWrestlers, name);
-    for (const char* style : {"All", "Technical Wrestlers", "Brawlers", "High-Flyers",
-                              "Powerhouses", "Heels"})
+    for (const char* style :
+         {"All", "Technical Wrestlers", "Brawlers", "High-Flyers", "Powerhouses", "Heels"})
       d.AddItem(kStyles, style);
     for (const char* brand : {"Monday Night", "Saturday Slam", "B&B Wrestling"})
       d.AddItem(kBrand, brand);
-    d.SetColumns(kRatings, {{"#", 30}, {"Name", 150}, {"Pts", 40, Align::Right},
-                            {"W-L-D", 50, Align::Center}});
+    d.SetColumns(
+        kRatings,
+        {{"#", 30}, {"Name", 150}, {"Pts", 40, Align::Right}, {"W-L-D", 50, Align::Center}});
     d.AddRow(kRatings, {"1", "Zo\xEB Fontaine", "124", "12-3-1"});
     d.AddRow(kRatings, {"2", "Ren\xE9 Dupr\xE9", "117", "11-4-0"});
     d.AddRow(kRatings, {"3", "The Masked Marauder With A Very Long Name", "98", "9-6-2"});
     d.AddRow(kRatings, {"4", "Big Jim", "75", "7-8-0"});
-    for (const char* line : {"Wrestler        W  L  D", "Alpha Omega     3  1  0",
-                             "Zed Zeppelin    1  3  0"})
+    for (const char* line :
+         {"Wrestler        W  L  D", "Alpha Omega     3  1  0", "Zed Zeppelin    1  3  0"})
       d.AddItem(kMatches, line);
     d.SetText(kDefenses,
               "Zo\xEB Fontaine def. Big Jim (pinfall)\r\nTitle retained\r\n\r\n"
@@ -161,7 +215,7 @@ class GalleryTest : public ::testing::Test {
 
   kav::testing::TempDir dir_;
   platform::FileSystem fs_;
-  FltkUi ui_;
+  std::unique_ptr<FltkUi> ui_;
   std::vector<std::string> seen_;
 };
 
@@ -181,7 +235,7 @@ TEST_F(GalleryTest, InitComesFirstAndTheCloseBoxGivesTheCloseResult) {
 TEST_F(GalleryTest, WithoutSystemMenuTheCloseBoxDoesNothing) {
   DialogTemplate t = Gallery();
   t.systemMenu = false;
-  const int result = ui_.RunModal(t, [&](Dialog& d, const Event& e) {
+  const int result = ui_->RunModal(t, [&](Dialog& d, const Event& e) {
     if (e.code != Notification::Init) return;
     auto& dialog = dynamic_cast<FltkDialog&>(d);
     Later([&dialog] {
@@ -195,7 +249,7 @@ TEST_F(GalleryTest, WithoutSystemMenuTheCloseBoxDoesNothing) {
 
 TEST_F(GalleryTest, LaysOutByDialogUnits) {
   Run([&](FltkDialog& d) {
-    const DialogMetrics& m = ui_.Metrics();
+    const DialogMetrics& m = ui_->Metrics();
     EXPECT_EQ(d.Window()->w(), m.X(420));
     EXPECT_EQ(d.Window()->h(), m.Y(250));
     Fl_Widget* name = d.Widget(kName);
@@ -240,6 +294,13 @@ TEST_F(GalleryTest, ButtonsReportClicksAndMnemonics) {
     Click(*d.Widget(kExit));
     Key(*d.Window(), 'x', "x", FL_ALT);
     EXPECT_EQ(Take(), Seen{});
+    // A new text brings its own mnemonic.
+    EXPECT_EQ(d.Text(kApply), "&Apply");
+    d.SetText(kApply, "&Go");
+    EXPECT_EQ(d.Text(kApply), "&Go");
+    Key(*d.Window(), 'g', "g", FL_ALT);
+    Key(*d.Window(), 'a', "a", FL_ALT);
+    EXPECT_EQ(Take(), (Seen{"1020 Accelerator"}));
   });
 }
 
@@ -380,7 +441,7 @@ TEST_F(GalleryTest, EditBoxesTakeWindows1252TextAndReportFocus) {
   Run([&](FltkDialog& d) {
     d.Widget(kName)->take_focus();
     Take();
-    Key(*d.Window(), 0xe9, "\xC3\xA9");       // é
+    Key(*d.Window(), 0xe9, "\xC3\xA9");        // é
     Key(*d.Window(), 0x20ac, "\xE2\x82\xAC");  // € is a Windows-1252 character (0x80)
     Key(*d.Window(), 0x141, "\xC5\x81");       // Ł is not: refused as typed
     EXPECT_EQ(d.Text(kName), "\xE9\x80");
@@ -396,8 +457,8 @@ TEST_F(GalleryTest, EditBoxesTakeWindows1252TextAndReportFocus) {
     d.Widget(kTitleName)->take_focus();
     Key(*d.Window(), 'q', "q");
     EXPECT_EQ(d.Text(kTitleName), "World Heavyweight Title");
-    EXPECT_EQ(Take(), (Seen{"1030 FocusLost", "1031 FocusGained", "1031 FocusLost",
-                            "1032 FocusGained"}));
+    EXPECT_EQ(Take(),
+              (Seen{"1030 FocusLost", "1031 FocusGained", "1031 FocusLost", "1032 FocusGained"}));
     // Multi-line text keeps CR LF on the program's side and LF in the widget.
     auto* editor = dynamic_cast<Fl_Text_Editor*>(d.Widget(kDefenses));
     d.SetText(kDefenses, "a\r\nb");
@@ -420,7 +481,7 @@ TEST_F(GalleryTest, ListViewReportsTheRowThatLostThenTheRowThatGained) {
     EXPECT_EQ(d.ItemCount(kRatings), 4);
     EXPECT_EQ(d.ItemText(kRatings, 1), "2");
     EXPECT_EQ(d.CellText(kRatings, 1, 1), "Ren\xE9 Dupr\xE9");
-    EXPECT_EQ(view->col_width(1), ui_.Metrics().ColumnPixels(150));
+    EXPECT_EQ(view->col_width(1), ui_->Metrics().ColumnPixels(150));
     const int header = view->col_header_height();
     const int row = view->row_height(0);
     auto rowY = [&](int r) { return header + r * row + row / 2 + 2; };
@@ -469,9 +530,10 @@ TEST_F(GalleryTest, NestedModalBlocksTheOwnerAndGivesTheFocusBack) {
     DialogTemplate inner;
     inner.caption = "Weight Classes";
     inner.rect = {70, 70, 193, 60};
-    inner.controls = {{.id = 1038, .kind = ControlKind::Button, .text = "&OK", .rect = {151, 45, 39, 12}}};
+    inner.controls = {
+        {.id = 1038, .kind = ControlKind::Button, .text = "&OK", .rect = {151, 45, 39, 12}}};
     std::vector<std::string> innerSeen;
-    const int result = ui_.RunModal(
+    const int result = ui_->RunModal(
         inner,
         [&](Dialog& in, const Event& e) {
           innerSeen.push_back(Describe(e));
@@ -483,7 +545,7 @@ TEST_F(GalleryTest, NestedModalBlocksTheOwnerAndGivesTheFocusBack) {
           Later([&] {
             Settle();
             EXPECT_TRUE(d.Window()->Disabled());
-            EXPECT_EQ(ui_.TopDialog(), &nested);
+            EXPECT_EQ(ui_->TopDialog(), &nested);
             // The owner takes no clicks while the nested dialog runs.
             Click(*d.Widget(kApply));
             Key(*d.Window(), 'a', "a", FL_ALT);

@@ -1,8 +1,7 @@
-#include "startup/game_window_finder.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "startup/game_window_finder.h"
 #include "support/temp_dir.h"
 
 namespace kav::startup {
@@ -33,6 +32,7 @@ struct SearchCase {
   std::vector<TopLevelWindow> windows;
   ui::WindowHandle expected;
   int found;
+  friend void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GameWindowSearchTest : public ::testing::TestWithParam<SearchCase> {};
@@ -62,10 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
                    4,
                    1},
         // Substring tests: a fragment that is a prefix of another program's name matches it.
-        SearchCase{"PrefixMatchesLongerName", "DOSBox&&KAV", {{9, "DOSBox Program: KAVMATCH"}},
-                   9, 1},
-        SearchCase{"CaseMatters", kGamePatterns, {{10, "dosbox book"}, {11, "DOSBOX BOOK"}}, 0,
-                   0},
+        SearchCase{
+            "PrefixMatchesLongerName", "DOSBox&&KAV", {{9, "DOSBox Program: KAVMATCH"}}, 9, 1},
+        SearchCase{"CaseMatters", kGamePatterns, {{10, "dosbox book"}, {11, "DOSBOX BOOK"}}, 0, 0},
         SearchCase{"EveryFragmentNeeded", "A&&B&&C", {{12, "A B"}, {13, "C B A"}}, 13, 1},
         SearchCase{"EmptyFragmentsIgnored", "&&B", {{14, "xBx"}}, 14, 1},
         SearchCase{"UntitledWindowsSkipped", "&&", {{15, ""}, {16, "anything"}}, 16, 1}),

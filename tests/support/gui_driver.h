@@ -5,10 +5,15 @@
 // header brings in X11, whose macros (None, Bool, ...) would otherwise break GoogleTest.
 #pragma once
 
+#include <gtest/gtest.h>
+// (GoogleTest before FLTK, see above.)
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Choice.H>
+#include <FL/Fl_Help_View.H>
+#include <FL/Fl_Image_Surface.H>
 #include <FL/Fl_Input.H>
+#include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Text_Editor.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
@@ -25,7 +30,9 @@
 #include <png.h>
 #endif
 
+#include "ui/fltk/fltk_dialog.h"
 #include "ui/fltk/fltk_ui.h"
+#include "ui/fltk/x11_desktop.h"
 
 namespace kav::testing {
 
@@ -47,6 +54,43 @@ inline void Settle(double seconds = 0.15) {
   const double step = 0.01;
   for (double t = 0; t < seconds; t += step) Fl::wait(step);
   Fl::flush();
+}
+
+// Runs the steps once a dialog with this caption is the innermost running dialog (the tools open
+// theirs after loading). A dialog that never comes fails the test, and whatever dialog is open
+// then is ended, so that the run returns.
+struct DialogWatch {
+  ui::fltk::FltkUi* ui;
+  std::string caption;
+  std::function<void(ui::fltk::FltkDialog&)> steps;
+  double left;
+
+  static constexpr double kPoll = 0.05;
+  static void Poll(void* data) {
+    auto* watch = static_cast<DialogWatch*>(data);
+    ui::fltk::FltkDialog* dialog = watch->ui->TopDialog();
+    if (dialog && dialog->Caption() == watch->caption) {
+      auto steps = std::move(watch->steps);
+      delete watch;
+      Settle();
+      steps(*dialog);
+      return;
+    }
+    watch->left -= kPoll;
+    if (watch->left > 0) {
+      Fl::repeat_timeout(kPoll, Poll, data);
+      return;
+    }
+    ADD_FAILURE() << "no dialog \"" << watch->caption << "\"";
+    if (dialog) dialog->End(0);
+    delete watch;
+  }
+};
+
+inline void WhenDialog(ui::fltk::FltkUi& ui, const std::string& caption,
+                       std::function<void(ui::fltk::FltkDialog&)> steps, double seconds = 60) {
+  Fl::add_timeout(DialogWatch::kPoll, DialogWatch::Poll,
+                  new DialogWatch{&ui, caption, std::move(steps), seconds});
 }
 
 inline void SetPointer(Fl_Widget& w, int dx, int dy) {
@@ -98,20 +142,44 @@ struct Picture {
   }
 };
 
+// The window drawn into an image of its own, so that other windows on the screen (tests run in
+// parallel on one display) cannot cover it.
 inline Picture TakePicture(Fl_Window& window) {
   Settle();
-  window.redraw();
-  Settle(0.05);
   Picture p;
   p.w = window.w();
   p.h = window.h();
-  window.make_current();
-  unsigned char* pixels = fl_read_image(nullptr, 0, 0, p.w, p.h);
-  if (pixels) {
-    p.rgb.assign(pixels, pixels + static_cast<std::size_t>(p.w) * p.h * 3);
-    delete[] pixels;
+  Fl_Image_Surface surface(p.w, p.h);
+  surface.set_current();
+  fl_color(FL_WHITE);
+  fl_rectf(0, 0, p.w, p.h);
+  surface.draw(&window);
+  Fl_RGB_Image* image = surface.image();
+  Fl_Display_Device::display_device()->set_current();
+  if (image && image->d() >= 3) {
+    const auto* bits = reinterpret_cast<const unsigned char*>(image->data()[0]);
+    const int depth = image->d();
+    const int line = image->ld() ? image->ld() : p.w * depth;
+    p.rgb.reserve(static_cast<std::size_t>(p.w) * p.h * 3);
+    for (int y = 0; y < p.h; ++y)
+      for (int x = 0; x < p.w; ++x)
+        for (int c = 0; c < 3; ++c) p.rgb.push_back(bits[y * line + x * depth + c]);
   }
+  delete image;
   return p;
+}
+
+// True when the tests can open windows. The pointer is parked in a corner of the screen: without
+// a window manager (as under Xvfb) the keyboard focus follows the pointer, and windows of tests
+// running beside each other would otherwise take it from one another.
+inline bool PrepareDisplay() {
+  if (!ui::fltk::DisplayOpens()) return false;
+  fl_open_display();
+  Window root = RootWindow(fl_display, fl_screen);
+  XWarpPointer(fl_display, 0, root, 0, 0, 0, 0, DisplayWidth(fl_display, fl_screen) - 1,
+               DisplayHeight(fl_display, fl_screen) - 1);
+  XSync(fl_display, False);
+  return true;
 }
 
 // Writes the picture as a PNG file; false when PNG support is not built in.

@@ -137,7 +137,8 @@ Canvas::Shade Vertical(Rgb top, Rgb bottom, double y0, double y1) {
 Fl_RGB_Image* DrawRankletIcon(int size) {
   Canvas c(size);
   const Rgb outline = Hex(0x1B3A63);
-  const std::array<std::array<double, 3>, 3> blocks = {{{1.5, 11.5, 19}, {10.5, 21.5, 14}, {20.5, 30.5, 22}}};
+  const std::array<std::array<double, 3>, 3> blocks = {
+      {{1.5, 11.5, 19}, {10.5, 21.5, 14}, {20.5, 30.5, 22}}};
   const std::array<Rgb, 3> medals = {Hex(0xC9CFD6), Hex(0xF2C230), Hex(0xCD7F32)};
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     const auto [x0, x1, top] = blocks[i];
@@ -154,11 +155,11 @@ Fl_RGB_Image* DrawRankletIcon(int size) {
 // The Chronix: a red record book with a gold band and a clock.
 Fl_RGB_Image* DrawChronixIcon(int size) {
   Canvas c(size);
-  c.Fill(RoundRect(6, 2.5, 28, 29.5, 2), Hex(0xEDE6D3));                // page edges
-  c.Fill(RoundRect(3.5, 1.5, 26, 30.5, 2.2), Hex(0x5E1010));             // cover outline
+  c.Fill(RoundRect(6, 2.5, 28, 29.5, 2), Hex(0xEDE6D3));      // page edges
+  c.Fill(RoundRect(3.5, 1.5, 26, 30.5, 2.2), Hex(0x5E1010));  // cover outline
   c.Fill(RoundRect(4.5, 2.5, 25, 29.5, 1.6), Vertical(Hex(0xC43A3A), Hex(0x8E1B1B), 2, 30));
-  c.Fill(RoundRect(4.5, 2.5, 8.5, 29.5, 1.2), Hex(0x701515));            // spine
-  c.Fill(RoundRect(9.5, 6.5, 23, 9.5, 0.6), Hex(0xF2C230));              // title band
+  c.Fill(RoundRect(4.5, 2.5, 8.5, 29.5, 1.2), Hex(0x701515));  // spine
+  c.Fill(RoundRect(9.5, 6.5, 23, 9.5, 0.6), Hex(0xF2C230));    // title band
   c.Fill(Circle(21.5, 21.5, 9.2), Hex(0x2B2B2B));
   c.Fill(Circle(21.5, 21.5, 7.8), Vertical(Hex(0xFFFFFF), Hex(0xDCE3EA), 14, 29));
   for (int h = 0; h < 12; ++h) {
@@ -191,8 +192,7 @@ Fl_RGB_Image* DrawMessageShape(MessageIcon icon, int size) {
 const Fl_RGB_Image* Artwork::Icon(int resource, int size) {
   if (resource != kRankletIcon && resource != kChronixIcon) return nullptr;
   auto& slot = images_[{resource, size}];
-  if (!slot)
-    slot.reset(resource == kRankletIcon ? DrawRankletIcon(size) : DrawChronixIcon(size));
+  if (!slot) slot.reset(resource == kRankletIcon ? DrawRankletIcon(size) : DrawChronixIcon(size));
   return slot.get();
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 #include "ui/fltk/display_text.h"
 #include "ui/fltk/kav_window.h"
@@ -45,9 +46,8 @@ int EventKeyChar() {
   return 0;
 }
 
-// Selection is shown the same in every list: the system's highlight while the control has the
-// focus, a quieter grey when it has not (the selection stays visible).
-constexpr Fl_Color kFocusSelection = FL_SELECTION_COLOR;
+// A list box shows its selection in the highlight colour whether or not it has the focus.
+constexpr Fl_Color kSelection = FL_SELECTION_COLOR;
 
 }  // namespace
 
@@ -241,6 +241,25 @@ void StaticLabel::SetLabel(std::string_view cp1252) {
   copy_label(ToDisplay(cp1252).c_str());
 }
 
+void StaticLabel::draw() {
+  const Fl_Fontsize size = labelsize();
+  const char* text = label();
+  fl_font(labelfont(), size);
+  const bool oneLine = text && !std::strchr(text, '\n') && h() < 2 * fl_height();
+  Fl_Fontsize fitted = size;
+  if (oneLine) {
+    const Fl_Fontsize smallest = std::max(6, size * 3 / 4);
+    while (fitted > smallest) {
+      fl_font(labelfont(), fitted);
+      if (fl_width(text) <= w()) break;
+      --fitted;
+    }
+  }
+  labelsize(fitted);
+  Fl_Box::draw();
+  labelsize(size);
+}
+
 GroupFrame::GroupFrame(int x, int y, int w, int h, std::string_view label) : Fl_Box(x, y, w, h) {
   labeltype(kPlainLabel);
   set_flag(SHORTCUT_LABEL);
@@ -406,7 +425,7 @@ ListBox::ListBox(int x, int y, int w, int h, ControlHook hook, bool multiple, bo
   column_char(0);
   has_scrollbar(VERTICAL);
   color(FL_WHITE);
-  selection_color(kFocusSelection);
+  selection_color(kSelection);
   when(FL_WHEN_NEVER);
 }
 
@@ -619,15 +638,11 @@ int ListBox::handle(int event) {
       return HandleKey();
     case FL_FOCUS: {
       Fl_Browser::handle(event);
-      selection_color(kFocusSelection);
-      redraw();
       Gained(this);
       return 1;
     }
     case FL_UNFOCUS: {
       Fl_Browser::handle(event);
-      selection_color(FL_LIGHT1);
-      redraw();
       Lost();
       return 1;
     }

@@ -121,10 +121,13 @@ class OptionButton : public Fl_Round_Button, public LabelledControl {
   std::shared_ptr<std::vector<OptionButton*>> group_;
 };
 
+// A label; a one-line text a little too wide for its box is drawn a little smaller instead of
+// losing its end (the layouts were made for a narrower face).
 class StaticLabel : public Fl_Box, public LabelledControl {
  public:
   StaticLabel(int x, int y, int w, int h, std::string_view label);
   void SetLabel(std::string_view cp1252);
+  void draw() override;
 };
 
 class GroupFrame : public Fl_Box, public LabelledControl {

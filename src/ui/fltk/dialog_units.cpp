@@ -15,13 +15,9 @@ constexpr double kLayoutCharWidth = 6.0;
 constexpr double kLayoutDotsPerInch = 96.0;
 }  // namespace
 
-int DialogMetrics::X(int du) const {
-  return static_cast<int>(std::lround(du * charWidth / 4.0));
-}
+int DialogMetrics::X(int du) const { return static_cast<int>(std::lround(du * charWidth / 4.0)); }
 
-int DialogMetrics::Y(int du) const {
-  return static_cast<int>(std::lround(du * charHeight / 8.0));
-}
+int DialogMetrics::Y(int du) const { return static_cast<int>(std::lround(du * charHeight / 8.0)); }
 
 int DialogMetrics::ColumnPixels(int layoutPixels) const {
   return static_cast<int>(std::lround(layoutPixels * charWidth / kLayoutCharWidth));

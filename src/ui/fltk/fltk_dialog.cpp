@@ -16,7 +16,8 @@ namespace {
 
 bool IsMonospacedFace(const std::string& face) {
   std::string lower;
-  for (char c : face) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  for (char c : face)
+    lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   return lower.find("courier") != std::string::npos || lower.find("mono") != std::string::npos ||
          lower.find("consol") != std::string::npos || lower.find("fixed") != std::string::npos;
 }
@@ -103,7 +104,7 @@ Fl_Widget* FltkDialog::MakeControl(const ControlSpec& spec, int x, int y, int w,
       // The rectangle's height takes in the dropped-down list; the closed box is one line.
       return new ComboBox(x, y, w, std::min(h, metrics_.Y(12) + 2), hook, spec.sorted);
     case ControlKind::ListView:
-      return new ListView(x, y, w, h, hook, metrics_, spec.headersClickable);
+      return new ListView(x, y, w, h, hook, metrics_, spec.headersClickable, spec.noScrollBars);
     case ControlKind::ProgressBar:
       return new ProgressBar(x, y, w, h);
   }

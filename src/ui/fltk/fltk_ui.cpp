@@ -47,8 +47,7 @@ FltkUi::~FltkUi() {
   Fl::flush();
 }
 
-void FltkUi::PlaceWindow(Fl_Window& window, WindowHandle owner, bool centred, int x,
-                         int y) const {
+void FltkUi::PlaceWindow(Fl_Window& window, WindowHandle owner, bool centred, int x, int y) const {
   int sx = 0, sy = 0, sw = 0, sh = 0;
   Fl::screen_work_area(sx, sy, sw, sh, 0);
   int px = 0, py = 0;
@@ -119,7 +118,7 @@ void FltkUi::RunModalWindow(KavWindow& window, WindowHandle owner,
 int FltkUi::RunModal(const DialogTemplate& dialog, const Handler& handler, WindowHandle owner) {
   FltkDialog run(*this, dialog, handler, metrics_);
   KavWindow& window = *run.Window();
-  const WindowHandle placeBy = owner ? owner
+  const WindowHandle placeBy = owner                 ? owner
                                : modalStack_.empty() ? 0
                                                      : HandleOf(*modalStack_.back());
   PlaceWindow(window, placeBy, dialog.centred, dialog.rect.x, dialog.rect.y);

@@ -76,6 +76,7 @@ void RunHelpWindow(FltkUi& ui, const std::string& page, int width, int height, i
   HelpWindow window(m.X(width), m.Y(height));
   window.begin();
   auto* view = new Fl_Help_View(0, 0, window.w(), window.h());
+  view->textfont(FL_HELVETICA);
   view->textsize(m.fontSize + 1);
   view->link(FollowLink);
   window.end();

@@ -47,11 +47,12 @@ void DrawFitted(const std::string& text, int x, int y, int w, int h, Fl_Align al
 }  // namespace
 
 ListView::ListView(int x, int y, int w, int h, ControlHook hook, const DialogMetrics& metrics,
-                   bool headersClickable)
+                   bool headersClickable, bool fitColumns)
     : Fl_Table(x, y, w, h),
       hook_(hook),
       metrics_(metrics),
-      headersClickable_(headersClickable) {
+      headersClickable_(headersClickable),
+      fitColumns_(fitColumns) {
   end();
   box(FL_DOWN_FRAME);
   color(FL_WHITE);
@@ -77,11 +78,32 @@ void ListView::SetFont(Fl_Font font, int size) {
 void ListView::SetColumns(const std::vector<Column>& columns) {
   columns_ = columns;
   cols(static_cast<int>(columns_.size()));
-  for (int c = 0; c < static_cast<int>(columns_.size()); ++c)
-    col_width(c, metrics_.ColumnPixels(columns_[c].width));
+  SizeColumns();
   for (auto& row : cells_) row.resize(columns_.size());
   for (auto& row : shown_) row.resize(columns_.size());
   redraw();
+}
+
+void ListView::SizeColumns() {
+  const int n = ColumnCount();
+  std::vector<int> widths;
+  int total = 0;
+  for (const Column& c : columns_) {
+    widths.push_back(metrics_.ColumnPixels(c.width));
+    total += widths.back();
+  }
+  if (fitColumns_ && total > 0) {
+    // The room inside the frame, less a vertical scroll bar when the rows need one.
+    const int inner = h() - Fl::box_dh(box()) - col_header_height();
+    const bool scrolls = RowCount() * rowHeight_ > inner;
+    const int room = w() - Fl::box_dw(box()) - (scrolls ? Fl::scrollbar_size() : 0);
+    // Columns that do not fit give up the overflow from the widest one (the names).
+    if (total > room) {
+      const auto widest = std::max_element(widths.begin(), widths.end());
+      *widest = std::max(0, *widest - (total - room));
+    }
+  }
+  for (int c = 0; c < n; ++c) col_width(c, std::max(0, widths[c]));
 }
 
 void ListView::Clear() {
@@ -89,6 +111,7 @@ void ListView::Clear() {
   shown_.clear();
   selected_ = -1;
   rows(0);
+  if (fitColumns_) SizeColumns();
   redraw();
 }
 
@@ -102,6 +125,7 @@ int ListView::AddRow(const std::vector<std::string>& cells) {
   shown_.push_back(std::move(shown));
   rows(RowCount());
   row_height(RowCount() - 1, rowHeight_);
+  if (fitColumns_) SizeColumns();
   redraw();
   return RowCount() - 1;
 }

@@ -15,8 +15,9 @@ namespace kav::ui::fltk {
 
 class ListView : public Fl_Table {
  public:
+  // fitColumns: a view without scroll bars fits its columns into its width.
   ListView(int x, int y, int w, int h, ControlHook hook, const DialogMetrics& metrics,
-           bool headersClickable);
+           bool headersClickable, bool fitColumns);
   int handle(int event) override;
 
   void SetColumns(const std::vector<Column>& columns);
@@ -35,13 +36,15 @@ class ListView : public Fl_Table {
 
  private:
   void UserSelects(int row);
+  void SizeColumns();
   void ShowRow(int row);
   int VisibleRows();
   ControlHook hook_;
   const DialogMetrics& metrics_;
   bool headersClickable_ = true;
+  bool fitColumns_ = false;
   int pressedHeader_ = -1;
-  std::vector<Column> columns_;                 // widths in the layout's pixels
+  std::vector<Column> columns_;                  // widths in the layout's pixels
   std::vector<std::vector<std::string>> cells_;  // Windows-1252
   std::vector<std::vector<std::string>> shown_;  // UTF-8
   int selected_ = -1;

@@ -153,8 +153,8 @@ Answer RunMessageBox(FltkUi& ui, const MessageBoxSpec& box, WindowHandle owner) 
     fl_measure(text.c_str(), textW, textH, 0);
   }
   const int buttonW = m.X(50), buttonH = m.Y(14), gap = m.X(4);
-  const int buttonsW = static_cast<int>(buttons.size()) * buttonW +
-                       static_cast<int>(buttons.size() - 1) * gap;
+  const int buttonsW =
+      static_cast<int>(buttons.size()) * buttonW + static_cast<int>(buttons.size() - 1) * gap;
   const int textX = margin + (hasIcon ? iconSize + margin : 0);
   const int contentH = std::max(textH, hasIcon ? iconSize : 0);
   const int topH = contentH + 2 * margin;

@@ -200,11 +200,12 @@ bool ClientOrigin(WindowHandle window, int& x, int& y) {
 }
 
 bool DisplayOpens() {
+  if (fl_display) return true;
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name) return false;
   Display* d = XOpenDisplay(name);
   if (!d) return false;
-  XCloseDisplay(d);
+  fl_open_display(d);
   return true;
 }
 

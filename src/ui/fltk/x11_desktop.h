@@ -25,7 +25,8 @@ void SetOwner(const Fl_Window& window, WindowHandle owner);
 void SetFrameControls(const Fl_Window& window, bool closeBox, bool minimizeBox, bool resizable);
 // The screen position of a window's client area; false when there is no such window.
 bool ClientOrigin(WindowHandle window, int& x, int& y);
-// True when the display can be opened.
+// Opens the display for FLTK, once; false when it cannot be opened. The connection stays open
+// (a server without other clients would reset between a trial connection and FLTK's own).
 bool DisplayOpens();
 
 }  // namespace kav::ui::fltk
