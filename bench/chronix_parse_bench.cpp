@@ -31,8 +31,12 @@ double Seconds(Clock::time_point from) {
 const char* const kLogs[] = {"debug.log",  "parselog.txt", "parselog_leftover.txt",
                              "titles.log", "titles2.log",  "mylog.log"};
 
-void RemoveLogs(const fs::path& game) {
+// Each timed parse starts as the Chronix's first opening in a run does: the logs and the
+// history folder empty (start-up empties the folder at every exit).
+void StartFresh(const fs::path& game) {
   for (const char* log : kLogs) fs::remove(game / log);
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(game / "tempwlr", ec)) fs::remove(e.path(), ec);
 }
 
 std::string ReadFile(const fs::path& p) {
@@ -73,6 +77,13 @@ double Floor(const fs::path& game, const std::string& written) {
   return read > 0 ? t : 0;
 }
 
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -92,18 +103,22 @@ int main() {
   double parseTime = 0;
   double openTime = 0;
   double peakMb = 0;
+  double parseCpu = 0;
   std::string written;
   {
     kav::testing::ChronixGame g(game);
-    std::vector<double> parses;
+    std::vector<double> parses, cpu;
     for (int run = 0; run < 3; ++run) {
-      RemoveLogs(game);
+      StartFresh(game);
       const auto start = Clock::now();
+      const double cpuStart = CpuSeconds();
       kav::history::ParseCardArchive(g.ctx);
       g.fs.FlushLogs();
       parses.push_back(Seconds(start));
+      cpu.push_back(CpuSeconds() - cpuStart);
     }
     parseTime = Median(parses);
+    parseCpu = Median(cpu);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);  // before the floor holds the written bytes in memory
     peakMb = usage.ru_maxrss / 1024.0;
@@ -129,8 +144,10 @@ int main() {
   for (int run = 0; run < 3; ++run) floors.push_back(Floor(game, written));
   const double floor = Median(floors);
 
-  std::printf("# chronix-parse: parse %.3f s, floor %.3f s, %.1f MB written, peak memory %.1f MB\n",
-              parseTime, floor, written.size() / 1e6, peakMb);
+  std::printf(
+      "# chronix-parse: parse %.3f s (%.3f s of processor time), floor %.3f s, %.1f MB written, "
+      "peak memory %.1f MB\n",
+      parseTime, parseCpu, floor, written.size() / 1e6, peakMb);
   std::printf("# chronix-open: records and titles held of the busiest wrestler in %.1f ms\n",
               openTime * 1e3);
   std::printf("RATIO chronix-parse %.2f\n", floor > 0 ? parseTime / floor : 0.0);

@@ -460,6 +460,26 @@ TEST(RankletWrestlerMapping, BrandMappingAssignsBrandsWithoutAnAllEntry) {
   EXPECT_EQ(Brands(w), (std::vector<int>{2, 1}));
 }
 
+TEST(RankletEditors, ClassesAndBrandsCanBeAddedPastFifty) {
+  RankletWorld w(
+      "input \"Brand 51\"\n"
+      "click 1080\n"
+      "click 1016\n"
+      "settext 1030 \"Class 51\"\n"
+      "click 1038\n"
+      "dump 1079\n"
+      "dump 1013\n");
+  for (int i = 1; i <= 50; ++i) {
+    w.AddBrand("Brand " + std::to_string(i));
+    w.AddClass("Class " + std::to_string(i), i, i);
+  }
+  ranklet::RunRankletWindow(w.s);
+  EXPECT_EQ(w.s.db.BrandCount(), 51);
+  EXPECT_EQ(w.s.db.WeightClassCount(), 51);
+  EXPECT_EQ(w.LastDump(1079)["items"].size(), 52u);
+  EXPECT_EQ(w.LastDump(1013)["rows"][51][0].AsString(), "Class 51");
+}
+
 // --- the contender count -----------------------------------------------------------------
 
 TEST(RankletContenderCount, TheBoxSetsTheCountUpToTheTablesSize) {

@@ -231,5 +231,19 @@ TEST(ResultSentenceJoin, JoinsWrappedLinesUntilTheTerminator) {
   }
 }
 
+TEST(ResultSentenceJoin, BlankRunsCollapseWhereverTheyStand) {
+  // Every placement of blank runs in short sentences, against a plain reference.
+  auto collapse = [](std::string s) {
+    while (s.find("  ") != std::string::npos) s.replace(s.find("  "), 2, " ");
+    return s;
+  };
+  for (unsigned bits = 0; bits < (1u << 12); ++bits) {
+    std::string line;
+    for (int i = 0; i < 12; ++i) line.push_back(bits & (1u << i) ? ' ' : 'a');
+    line.push_back('.');
+    EXPECT_EQ(ResultSentence(std::vector<std::string>{line}).text, collapse(line)) << line;
+  }
+}
+
 }  // namespace
 }  // namespace kav::ratings

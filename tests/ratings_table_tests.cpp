@@ -11,7 +11,7 @@ namespace kav::ratings {
 namespace {
 
 using database::RatingsType;
-using kav::testing::PointsSpec;
+using kav::testing::NewPoints;
 using kav::testing::RatingsWorld;
 using Lines = std::vector<std::string>;
 
@@ -144,7 +144,7 @@ TEST(RatingsReportText, HeaderHeadingAndRows) {
                          .losses = 7,
                          .draws = 1,
                          .streak = -1});
-  t.AddPoints(t.db.tag, {.name = "Zed", .rating = 3, .matches = 1, .wins = 1234567, .streak = 2});
+  t.AddPoints(t.db.tag, {.name = "Zed", .rating = 3, .matches = 1, .wins = 123456, .streak = 2});
   t.view.genderFilter = 2;
   EXPECT_EQ(RatingsReportLines(t.db, RatingsType::TagTeam, 0, false, t.view),
             (Lines{"Ratings Type: Tag Team Ratings", "Current Gender: All",
@@ -152,7 +152,7 @@ TEST(RatingsReportText, HeaderHeadingAndRows) {
                    "Rank  Entry                                      Wins   Losses Draws  Streak",
                    std::string(79, '-'),
                    "   1  Al A and Bo B                                12      7      1     -1",
-                   "      Zed                                        1234567   0      0      2"}));
+                   "      Zed                                        123456    0      0      2"}));
 
   const std::vector<std::tuple<RatingsType, int, int, std::string, std::string, std::string>>
       heads = {

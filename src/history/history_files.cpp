@@ -28,28 +28,24 @@ std::int32_t NumberFromLine(std::string_view line) {
 }
 
 // Numbers are written as decimal text; the temporaries live until the append has copied them.
-void AppendEntry(platform::FileSystem& fs, const std::string& file, const MatchEntry& e) {
-  fs.AppendLogLines({e.overview, std::to_string(e.card), e.header, e.summary, e.resultPart,
-                     e.afterPart, e.letter, std::to_string(e.kind), ""},
-                    file);
+void AppendEntry(platform::FileSystem& fs, LogHandle file, const MatchEntry& e) {
+  fs.AppendLogLines(file, {e.overview, std::to_string(e.card), e.header, e.summary, e.resultPart,
+                           e.afterPart, e.letter, std::to_string(e.kind), ""});
 }
 
-void AppendEntry(platform::FileSystem& fs, const std::string& file, const TitleMatchEntry& e) {
-  fs.AppendLogLines({e.overview, std::to_string(e.card), e.resultPart, e.afterPart, e.holder,
-                     std::to_string(e.flag)},
-                    file);
+void AppendEntry(platform::FileSystem& fs, LogHandle file, const TitleMatchEntry& e) {
+  fs.AppendLogLines(file, {e.overview, std::to_string(e.card), e.resultPart, e.afterPart, e.holder,
+                           std::to_string(e.flag)});
 }
 
-void AppendEntry(platform::FileSystem& fs, const std::string& file, const TitleHolderEntry& e) {
-  fs.AppendLogLines({e.overview, std::to_string(e.card), e.header, e.resultPart, e.afterPart,
-                     e.person, std::to_string(e.flag), e.partners},
-                    file);
+void AppendEntry(platform::FileSystem& fs, LogHandle file, const TitleHolderEntry& e) {
+  fs.AppendLogLines(file, {e.overview, std::to_string(e.card), e.header, e.resultPart, e.afterPart,
+                           e.person, std::to_string(e.flag), e.partners});
 }
 
-void AppendEntry(platform::FileSystem& fs, const std::string& file, const HolderTitleEntry& e) {
-  fs.AppendLogLines({e.overview, std::to_string(e.card), e.resultPart, e.afterPart, e.title,
-                     std::to_string(e.flag)},
-                    file);
+void AppendEntry(platform::FileSystem& fs, LogHandle file, const HolderTitleEntry& e) {
+  fs.AppendLogLines(file, {e.overview, std::to_string(e.card), e.resultPart, e.afterPart, e.title,
+                           std::to_string(e.flag)});
 }
 
 bool ReadEntry(platform::TextReader& in, MatchEntry& e) {

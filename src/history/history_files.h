@@ -64,11 +64,17 @@ struct HolderTitleEntry {
   std::int32_t flag = 0;
 };
 
-// Each entry is handed to the file system's buffered appender as one piece.
-void AppendEntry(platform::FileSystem& fs, const std::string& file, const MatchEntry& e);
-void AppendEntry(platform::FileSystem& fs, const std::string& file, const TitleMatchEntry& e);
-void AppendEntry(platform::FileSystem& fs, const std::string& file, const TitleHolderEntry& e);
-void AppendEntry(platform::FileSystem& fs, const std::string& file, const HolderTitleEntry& e);
+// Each entry is handed to the file system's buffered appender in one call, by file name or by
+// the handle of the file's buffer.
+using LogHandle = platform::FileSystem::LogHandle;
+void AppendEntry(platform::FileSystem& fs, LogHandle file, const MatchEntry& e);
+void AppendEntry(platform::FileSystem& fs, LogHandle file, const TitleMatchEntry& e);
+void AppendEntry(platform::FileSystem& fs, LogHandle file, const TitleHolderEntry& e);
+void AppendEntry(platform::FileSystem& fs, LogHandle file, const HolderTitleEntry& e);
+template <typename Entry>
+void AppendEntry(platform::FileSystem& fs, std::string_view file, const Entry& e) {
+  AppendEntry(fs, fs.Log(file), e);
+}
 
 // Read the next entry; false at the end of the file (nothing left to read).
 bool ReadEntry(platform::TextReader& in, MatchEntry& e);

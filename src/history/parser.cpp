@@ -36,6 +36,18 @@ KeywordPositions FindKeywords(std::string_view text) {
   constexpr std::size_t kDraws = std::size(kDrawKeywords);
   std::size_t first[kWins + kDraws] = {};  // 1-based positions, 0: not seen
   for (std::size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', at + 1)) {
+    if (at + 1 >= text.size()) break;
+    switch (text[at + 1]) {  // the letter after the blank of some keyword
+      case 'p':
+      case 'd':
+      case 'm':
+      case 'b':
+      case 'w':
+      case 'a':
+        break;
+      default:
+        continue;
+    }
     const std::string_view rest = text.substr(at);
     for (std::size_t k = 0; k < kWins + kDraws; ++k)
       if (first[k] == 0 && rest.starts_with(k < kWins ? kWinKeywords[k] : kDrawKeywords[k - kWins]))
@@ -81,7 +93,8 @@ std::string JoinLines(const std::vector<std::string>& lines, std::size_t first, 
 
 class ArchiveParse {
  public:
-  explicit ArchiveParse(ChronixContext& ctx) : ctx_(ctx) {
+  explicit ArchiveParse(const ChronixContext& ctx) : ctx_(ctx) {
+    ctx_.rosterNames = &rosterNames_;
     for (const auto& pair : ctx.run.cardNameMap) {
       if (pair.cardName.View().empty()) continue;  // an empty card name would match everywhere
       nameMap_.push_back(
@@ -94,7 +107,7 @@ class ArchiveParse {
     if (!kept.empty()) {
       debug_.clear();
       for (std::size_t i = 0; i < kept.size(); ++i) {
-        if (i) debug_.append("\r\n");
+        if (i) debug_.append("\r\n", 2);
         debug_.append(kept[i]);
       }
       ctx_.fs.AppendLogLine(debug_, "debug.log");
@@ -197,20 +210,16 @@ class ArchiveParse {
     }
   }
 
-  // File names by name: a parse appends to the same few thousand files again and again.
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  using FileNames = std::unordered_map<std::string, std::string, NameHash, std::equal_to<>>;
-  static const std::string& File(FileNames& names, std::string_view name,
-                                 std::string (*fileOf)(std::string_view)) {
+  // File handles by name: a parse appends to the same few thousand files again and again.
+  using FileNames = std::unordered_map<std::string, LogHandle, TransparentHash, std::equal_to<>>;
+  LogHandle File(FileNames& names, std::string_view name, std::string (*fileOf)(std::string_view)) {
     auto found = names.find(name);
     if (found != names.end()) return found->second;
-    return names.emplace(std::string(name), fileOf(name)).first->second;
+    return names.emplace(std::string(name), ctx_.fs.Log(fileOf(name))).first->second;
   }
 
-  ChronixContext& ctx_;
+  RosterNamesCache rosterNames_;
+  ChronixContext ctx_;
   std::vector<std::pair<std::string, std::string>> nameMap_;  // card name, its replacement
   std::vector<std::string> lines_;
   std::string debug_;

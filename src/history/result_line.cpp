@@ -42,6 +42,10 @@ void ExpandTeamNotes(std::string& text) {
 }  // namespace
 
 std::vector<std::string_view> RosterNamesOf(ChronixContext& ctx, std::string_view text) {
+  if (ctx.rosterNames) {
+    if (auto found = ctx.rosterNames->find(text); found != ctx.rosterNames->end())
+      return found->second;
+  }
   std::vector<std::string_view> names;
   for (const std::int32_t index : database::SplitParticipants(ctx.fs, ctx.db, text).positions) {
     if (index >= 1 && index <= ctx.db.WrestlerCount())
@@ -49,6 +53,7 @@ std::vector<std::string_view> RosterNamesOf(ChronixContext& ctx, std::string_vie
     else
       names.emplace_back();
   }
+  if (ctx.rosterNames) ctx.rosterNames->emplace(std::string(text), names);
   return names;
 }
 

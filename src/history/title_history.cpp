@@ -14,8 +14,7 @@ namespace {
 
 const TableColumn kTitleListColumns[] = {
     {"Title Name", 150}, {"Type", 37}, {"Matches", 53}, {"Changes", 54}};
-const TableColumn kHoldersColumns[] = {
-    {"#", 30}, {"Name", 235}, {"Cards", 40}, {"Defenses", 60}};
+const TableColumn kHoldersColumns[] = {{"#", 30}, {"Name", 235}, {"Cards", 40}, {"Defenses", 60}};
 constexpr const char* kMatchTypeTexts[] = {"SNG", "TAG", "6MN", "8MN", "10M"};
 
 std::string Plural(std::int64_t count, std::string_view word) {

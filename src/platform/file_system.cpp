@@ -253,17 +253,22 @@ FileSystem::PendingLog& FileSystem::LogOf(std::string_view fileName) {
 void FileSystem::AppendLogLine(std::string_view text, std::string_view fileName) {
   PendingLog& log = LogOf(fileName);
   log.bytes.append(text);
-  log.bytes.append("\r\n");
+  log.bytes.append("\r\n", 2);
   pendingLogBytes_ += text.size() + 2;
   if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
 }
 
 void FileSystem::AppendLogLines(std::initializer_list<std::string_view> lines,
                                 std::string_view fileName) {
-  PendingLog& log = LogOf(fileName);
+  AppendLogLines(&LogOf(fileName), lines);
+}
+
+void FileSystem::AppendLogLines(LogHandle handle, std::initializer_list<std::string_view> lines) {
+  PendingLog& log = *handle;
+  if (log.bytes.empty()) log.bytes.reserve(kFreshLogReserve);
   for (std::string_view line : lines) {
     log.bytes.append(line);
-    log.bytes.append("\r\n");
+    log.bytes.append("\r\n", 2);
     pendingLogBytes_ += line.size() + 2;
   }
   if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();

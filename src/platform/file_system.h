@@ -95,6 +95,15 @@ class FileSystem {
   // Several lines appended to one file in one go, each with CR LF, as that many AppendLogLine
   // calls would; for callers that write entries of many lines to many files.
   void AppendLogLines(std::initializer_list<std::string_view> lines, std::string_view fileName);
+  // The same through a handle of the file's buffer, found once by name and valid as long as the
+  // file system, for callers that append to the same files many times.
+  struct PendingLog {
+    std::filesystem::path path;
+    std::string bytes;
+  };
+  using LogHandle = PendingLog*;
+  LogHandle Log(std::string_view fileName) { return &LogOf(fileName); }
+  void AppendLogLines(LogHandle log, std::initializer_list<std::string_view> lines);
   void FlushLogs();
 
   // Starts the text viewer on a file without waiting for it: $KAV_VIEWER when set, else
@@ -112,15 +121,11 @@ class FileSystem {
 
  private:
   friend class TextWriter;
-  struct PendingLog {
-    std::filesystem::path path;
-    std::string bytes;
-  };
+  PendingLog& LogOf(std::string_view fileName);
   bool WriteFile(const std::filesystem::path& path, std::string_view bytes, bool append);
   bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes);
   void FlushLog(PendingLog& log);
   void FlushForMemory();
-  PendingLog& LogOf(std::string_view fileName);
   void FlushLogOf(const std::filesystem::path& path);
   void ForgetFolderCache(const std::filesystem::path& folder);
   // Entry names of a folder by their lower-case form (the first of equal forms wins).
@@ -142,6 +147,9 @@ class FileSystem {
   std::unordered_map<std::string, PendingLog*, NameHash, std::equal_to<>> logPathCache_;
   std::size_t pendingLogBytes_ = 0;
   static constexpr std::size_t kPendingLogLimit = 32u << 20;  // bound on buffered log bytes
+  // What a buffer starts with when many-line entries begin to collect in it again, so that it
+  // does not grow from nothing in many small steps.
+  static constexpr std::size_t kFreshLogReserve = 4096;
   // Entry names of folders already listed for case-insensitive resolution.
   std::unordered_map<std::string, FolderIndex> folderCache_;
 };

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@ bool StartDetached(const std::string& program, const std::string& argument);
 
 // True when program can be started: a path to an executable file, or a name found on PATH.
 bool ProgramExists(const std::string& program);
+
+// The program's argument text exactly as the starting program wrote it, after the program's own
+// name and the blanks that follow it (Windows); none where the system hands over the arguments
+// split (the caller joins them).
+std::optional<std::string> RawArgumentText();
 
 // Standard output carries the bytes as written (Windows would turn each LF into CR LF).
 void UseBinaryStandardOutput();

@@ -49,6 +49,8 @@ bool ProgramExists(const std::string& program) {
   return false;
 }
 
+std::optional<std::string> RawArgumentText() { return std::nullopt; }
+
 void UseBinaryStandardOutput() {}
 
 const char* DefaultViewer() { return "xdg-open"; }

@@ -60,7 +60,7 @@ void TextReader::SkipLines(int count) {
     std::memcpy(&word, p, 8);
     const std::uint64_t x = word ^ kCRs;  // zero bytes where the CRs are
     const std::uint64_t crs = ~(((x & ~kHigh) + ~kHigh) | x | ~kHigh);  // high bit per CR
-    const int n = __builtin_popcountll(crs);
+    const int n = static_cast<int>(((crs >> 7) * kOnes) >> 56);  // one bit per CR, summed
     if (n >= count) break;  // the last line end is in this word: byte by byte
     count -= n;
     p += 8;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "ratings/byte_words.h"
+
 namespace kav::ratings {
 
 std::string CardFileNumberText(int fileNumber) {
@@ -35,13 +37,27 @@ void ReadSegment(platform::TextReader& file, CardSegment& segment) {
 
   int lastEmpty = 0;
   int firstNote = 0;
+  // The kept lines lie one after the other in the file's bytes, separated by line ends: one
+  // search over that stretch finds a "[BYE]" in any of them (the text holds no line end).
+  const char* keptBegin = nullptr;
+  const char* keptEnd = nullptr;
   for (int i = 1; i <= segment.keptCount; ++i) {
+    const std::string_view view = file.ReadLineView();
+    if (view.data() != nullptr) {
+      if (keptBegin == nullptr) keptBegin = view.data();
+      keptEnd = view.data() + view.size();
+    }
     std::string& line = segment.lines_[i];
-    line.assign(file.ReadLineView());  // reuses the slot's buffer
-    if (line.find("[BYE]") != std::string::npos) segment.bye = true;
-    if (line.empty()) lastEmpty = i;
-    if (i >= 2 && firstNote == 0 && IsNoteLine(line)) firstNote = i;
+    line.assign(view);  // reuses the slot's buffer
+    if (line.empty()) {
+      lastEmpty = i;
+    } else if (i >= 2 && firstNote == 0 && line.front() == '(' && IsNoteLine(line)) {
+      firstNote = i;
+    }
   }
+  segment.bye =
+      keptBegin != nullptr &&
+      std::string_view(keptBegin, keptEnd - keptBegin).find("[BYE]") != std::string_view::npos;
   // Lines beyond the kept ones are still read, so that the next segment starts where it should.
   if (segment.lineCount > kMaxKeptLines) file.SkipLines(segment.lineCount - kMaxKeptLines);
 
@@ -127,33 +143,49 @@ std::optional<CardSegment> ReadSegmentAt(platform::FileSystem& fs, std::string_v
 }
 
 ResultSentenceText ResultSentence(std::span<const std::string> lines) {
+  ResultSentenceText result;
+  ResultSentence(lines, result);
+  return result;
+}
+
+void ResultSentence(std::span<const std::string> lines, ResultSentenceText& out) {
   const int count = static_cast<int>(lines.size());
-  if (count == 0) return {"", 1};
+  std::string& s = out.text;
+  int& next = out.next;
+  s.clear();
+  next = 1;
+  if (count == 0) return;
   auto line = [&](int i) -> const std::string& { return lines[i - 1]; };
 
-  ResultSentenceText result{line(1), 2};
-  std::string& s = result.text;
-  int& next = result.next;
+  s = line(1);
+  next = 2;
   while (true) {
     if (!s.empty() && (s.back() == ':' || s.back() == '.')) break;
-    if (next > count) return {"", 1};  // nothing left to complete it
+    if (next > count) {  // nothing left to complete it
+      s.clear();
+      next = 1;
+      return;
+    }
     if (!line(next).empty() && line(next).front() == ':') break;
     if (line(next - 1).size() != 80) s.push_back(' ');
     s += line(next);
     ++next;
   }
 
-  // Runs of blanks become one blank.
-  auto at = s.find("  ");
-  if (at != std::string::npos) {
-    std::size_t out = at + 1;
-    for (std::size_t in = at + 1; in < s.size(); ++in) {
-      if (s[in] == ' ' && s[out - 1] == ' ') continue;
-      s[out++] = s[in];
+  // Runs of blanks become one blank. Blanks are too common for a find of "  ": eight bytes are
+  // tested at a time (overlapping by one, so that no pair is missed) for two blanks in a row.
+  std::size_t kept = 0;
+  const std::size_t size = s.size();
+  while (kept + 8 <= size && !bytes::HasPair(bytes::Load8(s.data() + kept), ' ')) kept += 7;
+  while (kept + 1 < size && !(s[kept] == ' ' && s[kept + 1] == ' ')) ++kept;
+  if (kept + 1 < size) {
+    ++kept;  // keeps the first blank of the first run
+    for (std::size_t in = kept; in < size; ++in) {
+      if (s[in] == ' ' && s[kept - 1] == ' ') continue;
+      s[kept++] = s[in];
     }
-    s.resize(out);
+    s.resize(kept);
   }
-  return result;
 }
 
 }  // namespace kav::ratings

@@ -125,6 +125,8 @@ struct ResultSentenceText {
 // ":" ends the sentence where it stands; when no line completes it the sentence is empty and next
 // is 1. Runs of blanks become one blank.
 ResultSentenceText ResultSentence(std::span<const std::string> lines);
+// The same into out, reusing its buffer (for walks that take every segment's sentence).
+void ResultSentence(std::span<const std::string> lines, ResultSentenceText& out);
 inline ResultSentenceText ResultSentence(const CardSegment& segment) {
   return ResultSentence(segment.Lines());
 }

@@ -18,7 +18,12 @@ using database::Wrestler;
 
 constexpr int kMaxCandidates = 500;
 
-std::string Num(int value) { return " " + std::to_string(value); }
+// A number as the trace writes it: one blank, then the decimal digits.
+std::string Num(int value) {
+  std::string text(1, ' ');
+  text += std::to_string(value);
+  return text;
+}
 
 struct Bounds {
   int minWeight = 0;

@@ -6,6 +6,7 @@
 
 #include "database/roster.h"
 #include "ratings/card_archive.h"
+#include "ratings/first_occurrences.h"
 #include "ratings/name_mention.h"
 
 namespace kav::ratings {
@@ -34,6 +35,7 @@ struct EntrySearch {
   std::string shortName;  // the roster's card name, empty for teams and "vacant"
   std::string logName;    // "log<j>.log"
   bool vacant = false;
+  int textSlot = -1, swappedSlot = -1, shortSlot = -1;  // in the scorer's FirstOccurrences
 };
 
 std::string SearchText(const std::string& name) {
@@ -65,6 +67,9 @@ class Scorer {
       const int w = database::FindWrestler(db, e.name);
       if (w > 0) e.shortName = db.wrestlers[w].shortName.Str();
       e.logName = "log" + std::to_string(j) + ".log";
+      e.textSlot = e.vacant ? -1 : names_.Add(e.text);
+      e.swappedSlot = e.vacant || e.swapped.empty() ? -1 : names_.Add(e.swapped);
+      e.shortSlot = shortNames_.Add(e.shortName);
     }
     pos_.resize(count_ + 1);
   }
@@ -75,12 +80,13 @@ class Scorer {
   // Stage one: the result sentence decides the match between the entries it names.
   void ScoreSentence(const CardSegment& segment, std::string& s) {
     int found = 0;
+    names_.Find(s, hits_);
     for (int j = 0; j <= count_; ++j) {
       const EntrySearch& e = entries_[j];
       int p = 0;
       if (!e.vacant) {
-        p = Find(s, e.text);
-        if (p == 0 && !e.swapped.empty()) p = Find(s, e.swapped);
+        p = hits_[e.textSlot];
+        if (p == 0 && e.swappedSlot >= 0) p = hits_[e.swappedSlot];
         if (p > 0 && !VerifyNameMention(fs_, s, static_cast<int>(e.text.size()), p)) p = 0;
       }
       pos_[j] = p;
@@ -102,9 +108,10 @@ class Scorer {
     const std::string* verbText = &s;
     if (singles_ && !clause.empty()) {
       // On a singles title the when-clause names who won the fall, by short names.
+      shortNames_.Find(clause, hits_);
       for (int j = 0; j <= count_; ++j) {
         const std::string& shortName = entries_[j].shortName;
-        int p = shortName.empty() ? 0 : Find(clause, shortName);
+        int p = hits_[entries_[j].shortSlot];
         if (p > 0 && !VerifyNameMention(fs_, clause, static_cast<int>(shortName.size()), p)) p = 0;
         pos_[j] = p;
       }
@@ -133,8 +140,9 @@ class Scorer {
     for (int i = from; i <= segment.keptCount; ++i) {
       const std::string& line = segment.Line(i);
       int found = 0;
+      shortNames_.Find(line, hits_);
       for (int j = 0; j <= count_; ++j) {
-        pos_[j] = Find(line, entries_[j].shortName);
+        pos_[j] = hits_[entries_[j].shortSlot];
         if (pos_[j] > 0) ++found;
       }
       if (found > 2) {
@@ -232,8 +240,30 @@ class Scorer {
   bool singles_;
   int count_ = 0;
   std::vector<EntrySearch> entries_;
+  FirstOccurrences names_;       // every entry's search text and its swapped form
+  FirstOccurrences shortNames_;  // every entry's short name
+  std::vector<int> hits_;
   std::vector<int> pos_;
 };
+
+// What a segment's header says about it; headers repeat from card to card, so each distinct
+// header is read once per walk.
+struct HeaderKind {
+  bool noMatch = false;       // "Interview" or "Announcement"
+  bool series = false;        // "Four Corners" or "Triangle"
+  bool sentenceOnly = false;  // neither "Royal" nor "Elimination"
+  bool eliminations = false;  // "Elimination Match", "Royal", "Four Corners" or "Triangle"
+};
+
+HeaderKind KindOf(std::string_view header) {
+  HeaderKind k;
+  k.noMatch = Contains(header, "Interview") || Contains(header, "Announcement");
+  k.series = Contains(header, "Four Corners") || Contains(header, "Triangle");
+  const bool royal = Contains(header, "Royal");
+  k.sentenceOnly = !royal && !Contains(header, "Elimination");
+  k.eliminations = Contains(header, "Elimination Match") || royal || k.series;
+  return k;
+}
 
 void DeleteContenderLogs(platform::FileSystem& fs) {
   for (const char* pattern : {"log??.log", "log?.log"}) {
@@ -261,6 +291,9 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   title.matches.clear();
 
   const std::string noteKey = title.displayName.Str() + ".)";
+  // Few distinct headers: a short list beats hashing every header.
+  std::vector<std::pair<std::string, HeaderKind>> kinds;
+  ResultSentenceText sentence;
   archive.Walk([&](const CardSegment& segment) {
     for (int i = segment.noteBoundary; i <= segment.keptCount; ++i) {
       if (Contains(segment.Line(i), noteKey)) {
@@ -268,18 +301,19 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
       }
     }
     if (segment.bye) return;
-    const std::string& header = segment.header;
-    if (Contains(header, "Interview") || Contains(header, "Announcement")) return;
+    auto kind = std::find_if(kinds.begin(), kinds.end(),
+                             [&](const auto& known) { return known.first == segment.header; });
+    if (kind == kinds.end()) {
+      kinds.emplace_back(segment.header, KindOf(segment.header));
+      kind = kinds.end() - 1;
+    }
+    const HeaderKind& k = kind->second;
+    if (k.noMatch) return;
 
-    ResultSentenceText sentence = ResultSentence(segment);
-    const bool series = Contains(header, "Four Corners") || Contains(header, "Triangle");
-    const bool toldAsEliminations = series && Contains(segment.Line(sentence.next), "  x ");
-    if (!Contains(header, "Royal") && !Contains(header, "Elimination") && !toldAsEliminations) {
-      scorer.ScoreSentence(segment, sentence.text);
-    }
-    if (Contains(header, "Elimination Match") || Contains(header, "Royal") || series) {
-      scorer.ScoreEliminations(segment, sentence.text, sentence.next);
-    }
+    ResultSentence(segment.Lines(), sentence);
+    const bool toldAsEliminations = k.series && Contains(segment.Line(sentence.next), "  x ");
+    if (k.sentenceOnly && !toldAsEliminations) scorer.ScoreSentence(segment, sentence.text);
+    if (k.eliminations) scorer.ScoreEliminations(segment, sentence.text, sentence.next);
   });
 
   const int count = scorer.Count();

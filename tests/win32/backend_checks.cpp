@@ -16,32 +16,14 @@
 #include "ui/win32/help_window.h"
 #include "ui/win32/template_builder.h"
 #include "ui/win32/windows_ui.h"
+#include "win32/checks.h"
 
 namespace {
 
 using namespace kav::ui;
 using namespace kav::ui::win32;
-
-int passed = 0;
-int failed = 0;
-
-void Check(bool ok, const std::string& what) {
-  if (ok) {
-    ++passed;
-  } else {
-    ++failed;
-    std::printf("FAILED: %s\n", what.c_str());
-  }
-}
-
-template <class A, class B>
-void CheckEqual(const A& actual, const B& expected, const std::string& what) {
-  const bool ok = static_cast<long long>(actual) == static_cast<long long>(expected);
-  Check(ok, what);
-  if (!ok)
-    std::printf("  got %lld, expected %lld\n", static_cast<long long>(actual),
-                static_cast<long long>(expected));
-}
+using kav::win32checks::Check;
+using kav::win32checks::CheckEqual;
 
 std::string ClassOf(HWND w) {
   char name[64] = {};
@@ -442,7 +424,8 @@ void CheckMakeDispatch() {
 
 }  // namespace
 
-int main() {
+// With the path of kavplugin.exe as argument, the game-window check runs too.
+int main(int argc, char** argv) {
   InitialiseCommonControls();
   WindowsUi ui;
   CheckTemplateBytes();
@@ -451,6 +434,8 @@ int main() {
   CheckProgress(ui);
   CheckBoxesAndPrompt(ui);
   CheckMakeDispatch();
-  std::printf("%d passed, %d failed\n", passed, failed);
-  return failed == 0 ? 0 : 1;
+  kav::win32checks::CheckPlatform();
+  if (argc > 1) kav::win32checks::CheckGameWindowOwner(argv[1]);
+  std::printf("%d passed, %d failed\n", kav::win32checks::passed, kav::win32checks::failed);
+  return kav::win32checks::failed == 0 ? 0 : 1;
 }

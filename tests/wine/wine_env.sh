@@ -15,6 +15,10 @@ wine_start() {
     # windows make every DestroyWindow wait two seconds for a state change that never comes.
     timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
       </dev/null >/dev/null 2>&1
+    # Courier New is the Windows font of the history lists; Wine draws it with the metric
+    # twin that Debian ships.
+    timeout 60 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' \
+      /d 'Liberation Mono' /f </dev/null >/dev/null 2>&1
     timeout 60 wineserver -w || true
     touch "$WINEPREFIX/.kav-ready"
   fi

@@ -12,6 +12,9 @@ namespace kav::gamegen {
 namespace {
 
 constexpr int kCardsPerFile = 30;
+// The text of brand entry 0 as the Ranklet writes it (its brand list shows "All" there), so
+// that a Ranklet run rewrites the plugin's files exactly as generated.
+constexpr std::string_view kNoBrand = "All";
 
 void Line(std::string& out, std::string_view text) {
   out.append(text);
@@ -179,7 +182,7 @@ bool WriteGame(const std::filesystem::path& root, const World& w, const Archive&
       Line(s, t.name);
       Line(s, t.weightClass == 0 ? std::string("All") : w.weightClasses[t.weightClass - 1].name);
       Line(s, std::string(database::GenderText(t.gender)) + "|" + std::to_string(t.styleMask) +
-                  "|" + (t.brand == 0 ? std::string() : w.brands[t.brand - 1]));
+                  "|" + (t.brand == 0 ? std::string(kNoBrand) : w.brands[t.brand - 1]));
     }
     out.File("game\\details.ttl", s);
   }
@@ -196,7 +199,7 @@ bool WriteGame(const std::filesystem::path& root, const World& w, const Archive&
       Line(s, person.name);
       Line(s, (person.weightClass == 0 ? std::string("All")
                                        : w.weightClasses[person.weightClass - 1].name) +
-                  "|" + (person.brand == 0 ? std::string() : w.brands[person.brand - 1]));
+                  "|" + (person.brand == 0 ? std::string(kNoBrand) : w.brands[person.brand - 1]));
     }
     out.File("game\\wwcl.dat", s);
   }

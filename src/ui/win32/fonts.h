@@ -11,7 +11,8 @@ namespace kav::ui::win32 {
 // -(points x dpi) / 72, truncated toward zero (negative: the character height, not the cell).
 inline int FontHeight(int points, int dpi) { return -(points * dpi) / 72; }
 
-// Normal weight, not italic, underlined or struck out; the caller deletes it.
+// Normal weight, not italic, underlined or struck out, fixed pitch where the face is missing;
+// the caller deletes it.
 HFONT CreatePointFont(const std::string& face, int points);
 
 }  // namespace kav::ui::win32

@@ -1,0 +1,159 @@
+// RankContenders for a singles title with 10 contenders on a generated game of 10,000 cards,
+// against reading every byte of the card archive once and writing the bytes of the logs that one
+// ranking writes once. Prints "RATIO rank-contenders <ranking time / floor time>", then the time
+// of one whole title selection (BuildContenders with its ranking) on a 2,000-card game.
+//
+//   rank_contenders_bench [--game DIR]   DIR: a game folder kav-gamegen already wrote
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "ratings/card_archive.h"
+#include "ratings/contenders.h"
+#include "ratings/rank_contenders.h"
+#include "support/ratings_game.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+std::size_t g_sink = 0;
+
+template <typename F>
+double Seconds(F&& f) {
+  const auto start = Clock::now();
+  f();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+bool Generate(const fs::path& out, int cards) {
+  const std::string command = std::string("\"") + KAV_TOOLS_DIR +
+                              "/kav-gamegen\" --seed 5 --wrestlers 400 --cards " +
+                              std::to_string(cards) + " \"" + out.string() + "\" >/dev/null";
+  return std::system(command.c_str()) == 0;
+}
+
+// The log files one ranking writes (the per-entry logs), and how many bytes it appended to the
+// two shared logs.
+std::vector<std::string> PerEntryLogs(kav::platform::FileSystem& files) {
+  std::vector<std::string> logs;
+  for (const char* pattern : {"log?.log", "log??.log", "log100.log"})
+    for (const std::string& name : files.List(pattern)) logs.push_back(name);
+  return logs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path given;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--game" && i + 1 < argc) given = argv[++i];
+  const fs::path root =
+      fs::temp_directory_path() / ("kav-rank-bench-" + std::to_string(static_cast<long>(getpid())));
+  if (given.empty() && (!Generate(root / "big", 10000) || !Generate(root / "small", 2000))) {
+    std::fprintf(stderr, "rank_contenders_bench: the game generator failed\n");
+    return 1;
+  }
+  const fs::path big = given.empty() ? root / "big" / "game" : given / "game";
+
+  {
+    kav::testing::RatingsGame game(big);
+    const int title = game.FirstHeldTitle(1);
+    if (title == 0) {
+      std::fprintf(stderr, "rank_contenders_bench: the game has no singles title\n");
+      return 1;
+    }
+    // Ten contenders chosen the way the Ranklet chooses them.
+    kav::ratings::BuildContenders(game.fs, game.db, 10, title, game.state);
+    game.fs.FlushLogs();
+    const int contenders = game.db.titles[title].contenders.count;
+
+    // What one ranking writes: the per-entry logs and the growth of log.txt and log2.txt.
+    std::string bytes;
+    auto sharedLogBytes = [&] {
+      std::size_t n = 0;
+      for (const char* log : {"log.txt", "log2.txt"})
+        if (game.fs.ReadAll(log, bytes)) n += bytes.size();
+      return n;
+    };
+    const std::size_t sharedBefore = sharedLogBytes();
+    kav::ratings::RankContenders(game.fs, game.db, title, game.state);
+    game.fs.FlushLogs();
+    const std::size_t sharedWritten = sharedLogBytes() - sharedBefore;
+    std::vector<std::pair<std::string, std::string>> logs;
+    for (const std::string& name : PerEntryLogs(game.fs)) {
+      game.fs.ReadAll(name, bytes);
+      logs.emplace_back("floor-" + name, bytes);
+    }
+    logs.emplace_back("floor-shared.txt", std::string(sharedWritten, 'x'));
+    std::size_t logBytes = 0;
+    for (const auto& log : logs) logBytes += log.second.size();
+
+    const int cards = kav::ratings::CardArchiveReader(game.fs).CardCount();
+    std::vector<std::string> archiveFiles = {"card.inf"};
+    for (int c = 1; c <= cards; c += kav::ratings::kCardsPerFile)
+      archiveFiles.push_back(kav::ratings::CardFileName(c));
+
+    std::vector<double> rank, floor;
+    for (int i = 0; i < 15; ++i) {
+      for (const auto& log : logs) game.fs.Delete(log.first);  // the floor writes new files
+      rank.push_back(Seconds([&] {
+        const auto lines = kav::ratings::RankContenders(game.fs, game.db, title, game.state);
+        game.fs.FlushLogs();
+        g_sink += lines.size();
+      }));
+      floor.push_back(Seconds([&] {
+        for (const std::string& file : archiveFiles) {
+          game.fs.ReadAll(file, bytes);
+          g_sink += bytes.size();
+        }
+        for (const auto& [name, text] : logs) {
+          kav::platform::TextWriter w = game.fs.Create(name);
+          w.Write(text);
+          w.Close();
+        }
+      }));
+    }
+    const double r = Median(rank), f = Median(floor);
+    std::printf(
+        "rank contenders: %d cards, %d contenders, %zu title matches, %zu log bytes: %.3f ms; "
+        "reading the archive and writing the logs: %.3f ms (median of %zu)\n",
+        cards, contenders, game.db.titles[title].matches.size(), logBytes, r * 1e3, f * 1e3,
+        rank.size());
+    std::printf("RATIO rank-contenders %.2f\n", r / f);
+  }
+
+  if (given.empty()) {
+    kav::testing::RatingsGame game(root / "small" / "game");
+    const int title = game.FirstHeldTitle(1);
+    kav::ratings::BuildContenders(game.fs, game.db, 5, title, game.state);  // warm the cache
+    game.fs.FlushLogs();
+    std::vector<double> select;
+    for (int i = 0; i < 15; ++i) {
+      select.push_back(Seconds([&] {
+        const auto lines = kav::ratings::BuildContenders(game.fs, game.db, 5, title, game.state);
+        game.fs.FlushLogs();
+        g_sink += lines ? lines->size() : 0;
+      }));
+    }
+    std::printf("title selection on a 2,000-card archive: %.3f ms (median of %zu)\n",
+                Median(select) * 1e3, select.size());
+  }
+
+  std::error_code ec;
+  if (given.empty()) fs::remove_all(root, ec);
+  return g_sink == 0 ? 1 : 0;
+}

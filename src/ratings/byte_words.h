@@ -1,0 +1,45 @@
+// Tests on eight bytes at a time, for the scans that run over every result of the archive.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace kav::ratings::bytes {
+
+inline constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+inline constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+
+inline std::uint64_t Load8(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Nonzero when one of the eight bytes equals c: the high bit of each such byte is set (a byte
+// after a match may be marked too, so use it to skip, not to locate).
+inline std::uint64_t HasByte(std::uint64_t x, unsigned char c) {
+  const std::uint64_t y = x ^ (kOnes * c);
+  return (y - kOnes) & ~y & kHighs;
+}
+
+// The high bit of exactly the bytes that equal c.
+inline std::uint64_t BytesEqual(std::uint64_t x, unsigned char c) {
+  const std::uint64_t y = x ^ (kOnes * c);
+  const std::uint64_t low7 = kOnes * 127;
+  return ~(((y & low7) + low7) | y | low7);
+}
+
+// Nonzero when two neighbouring bytes of the eight both equal c.
+inline std::uint64_t HasPair(std::uint64_t x, unsigned char c) {
+  const std::uint64_t e = BytesEqual(x, c);
+  return e & (e << 8);
+}
+
+// Nonzero when one of the eight bytes lies strictly between lo and hi (0 <= lo < hi <= 128);
+// bytes of 128 and above never count.
+inline std::uint64_t HasBetween(std::uint64_t x, unsigned lo, unsigned hi) {
+  const std::uint64_t low7 = x & (kOnes * 127);
+  return (kOnes * (127 + hi) - low7) & ~x & (low7 + kOnes * (127 - lo)) & kHighs;
+}
+
+}  // namespace kav::ratings::bytes
