@@ -31,6 +31,8 @@ bool StartDetached(const std::string& program, const std::string& argument) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+std::optional<std::string> RawArgumentText() { return std::nullopt; }
+
 void UseBinaryStandardOutput() {}
 
 const char* DefaultViewer() { return "xdg-open"; }
