@@ -14,6 +14,9 @@ namespace kav::platform {
 // that blanks and other characters in it cannot change the command.
 bool StartDetached(const std::string& program, const std::string& argument);
 
+// True when program can be started: a path to an executable file, or a name found on PATH.
+bool ProgramExists(const std::string& program);
+
 // The program's argument text exactly as the starting program wrote it, after the program's own
 // name and the blanks that follow it (Windows); none where the system hands over the arguments
 // split (the caller joins them).

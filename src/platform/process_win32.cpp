@@ -110,6 +110,13 @@ void UseBinaryStandardOutput() {
 
 const char* DefaultViewer() { return "notepad"; }
 
+bool ProgramExists(const std::string& program) {
+  if (program.empty()) return false;
+  const std::wstring name = Widen(program);
+  wchar_t found[MAX_PATH];
+  return SearchPathW(nullptr, name.c_str(), L".exe", MAX_PATH, found, nullptr) > 0;
+}
+
 bool SyncFile(std::FILE* file) {
   const intptr_t handle = _get_osfhandle(_fileno(file));
   return handle != -1 && FlushFileBuffers(reinterpret_cast<HANDLE>(handle));

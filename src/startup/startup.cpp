@@ -3,6 +3,7 @@
 #include "database/startup_steps.h"
 #include "platform/process.h"
 #include "startup/command_line.h"
+#include "startup/game_window_finder.h"
 #include "startup/plugin_files.h"
 #include "startup/run_tool.h"
 
@@ -98,7 +99,7 @@ int RunPlugin(Session& s, std::string_view argumentText) {
   LoadDatabase(s);
   s.ui.CloseProgress();
 
-  s.run.gameWindow = 0;
+  s.run.gameWindow = FindGameWindow(s.ui, s.fs);
   RunTool(s);
 
   Shutdown(s);
