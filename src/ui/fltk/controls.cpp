@@ -440,7 +440,9 @@ void ListBox::Clear() {
 int ListBox::Add(std::string_view cp1252) {
   const int index = sorted_ ? SortedInsertIndex(items_, cp1252) : Count();
   items_.insert(items_.begin() + index, std::string(cp1252));
-  const std::string shown = ToDisplay(cp1252);
+  // An empty entry is shown as a blank: without a format character Fl_Browser looks at the byte
+  // after an empty line's end when it measures or draws the line.
+  const std::string shown = cp1252.empty() ? std::string(" ") : ToDisplay(cp1252);
   if (index >= Fl_Browser::size())
     Fl_Browser::add(shown.c_str());
   else
