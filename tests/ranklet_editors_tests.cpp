@@ -460,6 +460,26 @@ TEST(RankletWrestlerMapping, BrandMappingAssignsBrandsWithoutAnAllEntry) {
   EXPECT_EQ(Brands(w), (std::vector<int>{2, 1}));
 }
 
+TEST(RankletEditors, ClassesAndBrandsCanBeAddedPastFifty) {
+  RankletWorld w(
+      "input \"Brand 51\"\n"
+      "click 1080\n"
+      "click 1016\n"
+      "settext 1030 \"Class 51\"\n"
+      "click 1038\n"
+      "dump 1079\n"
+      "dump 1013\n");
+  for (int i = 1; i <= 50; ++i) {
+    w.AddBrand("Brand " + std::to_string(i));
+    w.AddClass("Class " + std::to_string(i), i, i);
+  }
+  ranklet::RunRankletWindow(w.s);
+  EXPECT_EQ(w.s.db.BrandCount(), 51);
+  EXPECT_EQ(w.s.db.WeightClassCount(), 51);
+  EXPECT_EQ(w.LastDump(1079)["items"].size(), 52u);
+  EXPECT_EQ(w.LastDump(1013)["rows"][51][0].AsString(), "Class 51");
+}
+
 // --- the contender count -----------------------------------------------------------------
 
 TEST(RankletContenderCount, TheBoxSetsTheCountUpToTheTablesSize) {
@@ -471,6 +491,31 @@ TEST(RankletContenderCount, TheBoxSetsTheCountUpToTheTablesSize) {
     EXPECT_EQ(w.s.run.contenderShowCount, count) << typed;
     EXPECT_EQ(w.LastDump(1090)["text"].AsString(), shown) << typed;
   }
+}
+
+TEST(RankletContenderCount, ContenderLinesPastTheCountOpenNoLog) {
+  // Count 1, but the first title takes both later holders as its contenders.
+  RankletWorld w(
+      "settext 1090 \"1\"\n"
+      "blur 1090\n"
+      "select 1023 0\n"
+      "dump 1024\n"
+      "dblclick 1024 0\n"
+      "dblclick 1024 1\n"
+      "dblclick 1024 3\n"
+      "dblclick 1024 2\n");
+  for (const char* holder : {"Ace", "Bob", "Cy"}) {
+    const int t = w.AddTitle(std::string(holder) + " Belt");
+    w.s.db.titles[t].holder = w.s.names.Make(holder);
+  }
+  ranklet::RunRankletWindow(w.s);
+  const auto items = w.LastDump(1024)["items"].Strings();
+  ASSERT_EQ(items.size(), 4u) << w.out.str();
+  EXPECT_EQ(items[0], "Champion: Ace");
+  const auto opened = w.Events("open");
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0]["file"].AsString(),
+            "log" + std::to_string(w.s.ratings.contenderOrder[1]) + ".log");
 }
 
 // --- the zoom window and the viewers -----------------------------------------------------

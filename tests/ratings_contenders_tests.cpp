@@ -9,18 +9,18 @@
 namespace kav::ratings {
 namespace {
 
+using kav::testing::NewWrestler;
 using kav::testing::RatingsWorld;
-using kav::testing::WrestlerSpec;
 using Lines = std::vector<std::string>;
 
 struct World : RatingsWorld {
   // A roster wrestler with a singles ratings entry of this rating.
-  int Rated(const WrestlerSpec& spec, double rating) {
-    const int w = AddWrestler(spec);
-    AddPoints(db.singles, {.name = spec.name,
+  int Rated(const NewWrestler& given, double rating) {
+    const int w = AddWrestler(given);
+    AddPoints(db.singles, {.name = given.name,
                            .rating = rating,
-                           .maxWeight = spec.weight,
-                           .gender = spec.gender,
+                           .maxWeight = given.weight,
+                           .gender = given.gender,
                            .members = {w}});
     return w;
   }

@@ -11,7 +11,7 @@ namespace kav::ratings {
 namespace {
 
 using database::RatingsType;
-using kav::testing::PointsSpec;
+using kav::testing::NewPoints;
 using kav::testing::RatingsWorld;
 using Lines = std::vector<std::string>;
 

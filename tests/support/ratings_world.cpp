@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "database/points_tables.h"
 #include "database/roster.h"
 
 namespace kav::testing {
@@ -13,21 +14,21 @@ RatingsWorld::RatingsWorld() : fs(dir.Path()) {
 
 RatingsWorld::~RatingsWorld() { names.TearDown(); }
 
-int RatingsWorld::AddWrestler(const WrestlerSpec& spec) {
+int RatingsWorld::AddWrestler(const NewWrestler& given) {
   database::Wrestler w;
-  w.name = names.Make(spec.name);
-  std::string shortName = spec.shortName;
+  w.name = names.Make(given.name);
+  std::string shortName = given.shortName;
   if (shortName.empty()) {
-    const auto blank = spec.name.rfind(' ');
-    shortName = blank == std::string::npos ? spec.name : spec.name.substr(blank + 1);
+    const auto blank = given.name.rfind(' ');
+    shortName = blank == std::string::npos ? given.name : given.name.substr(blank + 1);
   }
   w.shortName = names.Make(shortName);
   w.rosterClass = 1;
-  w.weight = spec.weight;
-  w.gender = spec.gender;
-  w.styleBits = spec.styleBits;
-  w.weightClassIndex = spec.weightClassIndex;
-  w.brandIndex = spec.brandIndex;
+  w.weight = given.weight;
+  w.gender = given.gender;
+  w.styleBits = given.styleBits;
+  w.weightClassIndex = given.weightClassIndex;
+  w.brandIndex = given.brandIndex;
   db.wrestlers.push_back(w);
   const int index = db.WrestlerCount();
   database::IndexWrestlerNames(db);
@@ -57,26 +58,22 @@ void RatingsWorld::SetContenders(int title, std::initializer_list<std::string_vi
   for (std::string_view name : contenders) table.entries[++table.count].name = names.Make(name);
 }
 
-int RatingsWorld::AddPoints(database::PointsTable& table, const PointsSpec& spec) {
+int RatingsWorld::AddPoints(database::PointsTable& table, const NewPoints& given) {
   database::PointsEntry e;
-  e.name = names.Make(spec.name);
-  e.rating = spec.rating;
-  e.matches = spec.matches;
-  e.wins = spec.wins;
-  e.losses = spec.losses;
-  e.draws = spec.draws;
-  e.streak = spec.streak;
-  e.maxWeight = spec.maxWeight;
-  e.gender = spec.gender;
-  e.brandIndex = spec.brandIndex;
-  e.members = spec.members;
-  e.memberCount = static_cast<int>(spec.members.size());
-  e.winsKey = static_cast<std::int64_t>(spec.wins) * (1LL << 45) +
-              static_cast<std::int64_t>(30000 - spec.losses) * (1LL << 30) +
-              static_cast<std::int64_t>(spec.draws) * (1LL << 15) + spec.streak;
-  e.drawsKey = static_cast<std::int64_t>(spec.draws) * (1LL << 45) +
-               static_cast<std::int64_t>(spec.wins) * (1LL << 30) +
-               static_cast<std::int64_t>(30000 - spec.losses) * (1LL << 15) + spec.streak;
+  e.name = names.Make(given.name);
+  e.rating = given.rating;
+  e.matches = given.matches;
+  e.wins = given.wins;
+  e.losses = given.losses;
+  e.draws = given.draws;
+  e.streak = given.streak;
+  e.maxWeight = given.maxWeight;
+  e.gender = given.gender;
+  e.brandIndex = given.brandIndex;
+  e.members = given.members;
+  e.memberCount = static_cast<int>(given.members.size());
+  e.winsKey = database::WinsKey(given.wins, given.losses, given.draws, given.streak);
+  e.drawsKey = database::DrawsKey(given.wins, given.losses, given.draws, given.streak);
   table.entries.push_back(e);
   table.entryCount = static_cast<int>(table.entries.size()) - 1;
 

@@ -16,7 +16,7 @@
 
 namespace kav::testing {
 
-struct WrestlerSpec {
+struct NewWrestler {
   std::string name;
   std::string shortName;  // the last word of the name when empty
   int weight = 220;
@@ -26,7 +26,7 @@ struct WrestlerSpec {
   int brandIndex = 0;
 };
 
-struct PointsSpec {
+struct NewPoints {
   std::string name;
   double rating = 0;
   int matches = 1, wins = 0, losses = 0, draws = 0, streak = 0;
@@ -42,13 +42,13 @@ class RatingsWorld {
   ~RatingsWorld();
 
   database::NameText Name(std::string_view text) { return names.Make(text); }
-  int AddWrestler(const WrestlerSpec& spec);
+  int AddWrestler(const NewWrestler& given);
   int AddWeightClass(std::string_view name, int minWeight, int maxWeight);
   int AddTitle(std::string_view holder, std::string_view displayName, int matchType);
   // Entry 0 becomes the title's holder, entries 1.. the contenders given.
   void SetContenders(int title, std::initializer_list<std::string_view> contenders);
   // Adds an entry; the orders are rebuilt from the entries (ranking by rating, ...).
-  int AddPoints(database::PointsTable& table, const PointsSpec& spec);
+  int AddPoints(database::PointsTable& table, const NewPoints& given);
 
   // The file's bytes after every pending log line was written.
   std::string Read(std::string_view file);
