@@ -57,6 +57,41 @@ TEST(TextReaderFastPaths, IntegersEqualTheRoundedNumberRead) {
   }
 }
 
+// The number read as the game's convention words it, byte by byte, from `pos` of `text`.
+double NumberReadByTheRule(const std::string& text, std::size_t& pos) {
+  std::size_t end = text.find('\x1a');
+  if (end == std::string::npos) end = text.size();
+  if (pos >= end) return 0;
+  while (pos < end && text[pos] == ' ') ++pos;
+  std::string collected;
+  for (; pos < end && text[pos] != ' ' && text[pos] != ',' && text[pos] != '\r'; ++pos)
+    if (text[pos] != '\t' && text[pos] != '\n') collected.push_back(text[pos]);
+  while (pos < end && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n')) ++pos;
+  if (pos < end && text[pos] == ',') {
+    ++pos;
+  } else if (pos < end && text[pos] == '\r') {
+    ++pos;
+    if (pos < end && text[pos] == '\n') ++pos;
+  }
+  return ParseDecimal(collected);
+}
+
+TEST(TextReaderFastPaths, NumbersEqualTheRule) {
+  std::mt19937 gen(13);
+  for (int round = 0; round < 5000; ++round) {
+    const std::string text = RandomText(gen, gen() % 30);
+    TextReader reader(text);
+    std::size_t pos = 0;
+    for (int k = 0; k < 4; ++k) {
+      const double expected = NumberReadByTheRule(text, pos);
+      const double got = reader.ReadNumber();
+      ASSERT_EQ(got, expected) << round;
+      ASSERT_EQ(std::signbit(got), std::signbit(expected)) << round;
+      ASSERT_EQ(reader.Position(), pos) << round;
+    }
+  }
+}
+
 TEST(TextReaderFastPaths, DecimalsEqualTheLibraryConversion) {
   std::mt19937 gen(5);
   static const char kBytes[] = "0123456789012345678901234567890123456789.-+e";

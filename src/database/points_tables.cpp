@@ -112,9 +112,14 @@ std::uint64_t RealKey(double v) {
   return (bits >> 63) ? ~bits : bits | (1ull << 63);
 }
 
-unsigned char Fold(unsigned char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
-}
+constexpr std::array<unsigned char, 256> kFolded = [] {
+  std::array<unsigned char, 256> folded{};
+  for (int c = 0; c < 256; ++c)
+    folded[c] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return folded;
+}();
+
+unsigned char Fold(unsigned char c) { return kFolded[c]; }
 
 // Names with a to z compared as A to Z, other bytes by value: sorted by their first eight
 // folded bytes, then each run of equal beginnings by the rest.
@@ -124,10 +129,12 @@ std::vector<std::int32_t> NameOrder(const PointsTable& table) {
   std::vector<std::string_view> names(n + 1);
   for (std::size_t i = 1; i <= n; ++i) {
     names[i] = table.entries[i].name.View();
+    // The first eight folded bytes, big end first, zeros after a shorter name.
+    const std::size_t size = std::min<std::size_t>(names[i].size(), 8);
     std::uint64_t p = 0;
-    for (std::size_t k = 0; k < 8; ++k)
-      p = (p << 8) | (k < names[i].size() ? Fold(static_cast<unsigned char>(names[i][k])) : 0);
-    prefix[i] = p;
+    for (std::size_t k = 0; k < size; ++k)
+      p = (p << 8) | Fold(static_cast<unsigned char>(names[i][k]));
+    prefix[i] = size == 0 ? 0 : p << (8 * (8 - size));
   }
   std::vector<std::int32_t> order = OrderByKey(prefix);
   auto less = [&](std::int32_t a, std::int32_t b) {
@@ -224,9 +231,9 @@ bool WalkPieces(std::string_view text, bool slashIsAnd, int& slashes, std::size_
   bool andSlash = false;
   slashes = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    switch (kPieceBytes[static_cast<unsigned char>(s[i])]) {
-      case kPlain:
-        break;
+    const unsigned char kind = kPieceBytes[static_cast<unsigned char>(s[i])];
+    if (kind == kPlain) continue;  // most bytes: letters
+    switch (kind) {
       case kComma:
         piece(text.substr(pos, i - pos));
         if (i + 1 < n && kPieceBytes[static_cast<unsigned char>(s[i + 1])] >= kSlash) return false;

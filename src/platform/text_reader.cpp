@@ -18,6 +18,9 @@ namespace {
 constexpr char kCR = 13;
 constexpr char kLF = 10;
 constexpr char kEndOfFile = 26;
+// Exact doubles: a quotient of digits by one of these is correctly rounded, as strtod's result.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // The number of set bits, without a library call on processors that lack the instruction.
 [[maybe_unused]] int BitCount(std::uint64_t x) {
@@ -27,13 +30,28 @@ constexpr char kEndOfFile = 26;
   return static_cast<int>((x * 0x0101010101010101ull) >> 56);
 }
 
-// The next CR at or after `from` (npos when none): most lines of the game's files are a few
-// bytes long, so the first bytes are looked at one by one before the library search.
+// The next CR at or after `from` (npos when none): 16 bytes at a time where the processor
+// compares 16 at once (most lines of the game's files are shorter), else the first bytes one by
+// one before the library search.
 std::size_t FindCR(const std::string& data, std::size_t from) {
+#if KAV_TEXT_READER_SSE2
+  const char* const base = data.data();
+  const __m128i crs = _mm_set1_epi8(kCR);
+  std::size_t i = from;
+  for (; i + 16 <= data.size(); i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, crs)));
+    if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
+  }
+  for (; i < data.size(); ++i)
+    if (data[i] == kCR) return i;
+  return std::string::npos;
+#else
   const std::size_t stop = std::min(data.size(), from + 16);
   for (std::size_t i = from; i < stop; ++i)
     if (data[i] == kCR) return i;
   return stop < data.size() ? data.find(kCR, stop) : std::string::npos;
+#endif
 }
 }  // namespace
 
@@ -117,6 +135,35 @@ void TextReader::SkipLines(int count) {
 
 double TextReader::ReadNumber() {
   if (pos_ >= end_) return 0;
+  // A plain number (digits with an optional sign and fraction, at most 15 digits) ended by a
+  // comma or a line end, the score totals of the points files: converted directly, exactly as
+  // ParseDecimal converts it; anything else goes the general way.
+  {
+    std::size_t i = pos_;
+    const bool negative = data_[i] == '-';
+    if (data_[i] == '-' || data_[i] == '+') ++i;
+    std::int64_t value = 0;
+    int digits = 0, fraction = 0;
+    bool point = false;
+    for (; i < end_; ++i) {
+      const char c = data_[i];
+      if (c >= '0' && c <= '9') {
+        value = value * 10 + (c - '0');
+        ++digits;
+        fraction += point;
+      } else if (c == '.' && !point) {
+        point = true;
+      } else {
+        break;
+      }
+    }
+    if (digits > 0 && digits <= 15 && (i == end_ || data_[i] == ',' || data_[i] == kCR)) {
+      if (i < end_ && data_[i++] == kCR && i < end_ && data_[i] == kLF) ++i;
+      pos_ = i;
+      const double magnitude = static_cast<double>(value) / kPowersOfTen[fraction];
+      return negative ? -magnitude : magnitude;
+    }
+  }
   while (pos_ < end_ && data_[pos_] == ' ') ++pos_;
   // The collected bytes are usually one run of the file (no tab or LF among them): a view.
   const std::size_t start = pos_;
@@ -174,8 +221,6 @@ double ParseDecimal(std::string_view text) {
   // points files) are converted directly: with at most 15 digits the digits are an exact double
   // and so is the power of ten, and their correctly rounded quotient is exactly what strtod gives.
   if (n > 0 && n <= 17) {
-    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::size_t d = (text[0] == '-' || text[0] == '+') ? 1 : 0;
     std::int64_t value = 0;
     std::size_t digits = 0, fraction = 0;
