@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "platform/process.h"
@@ -265,12 +266,23 @@ void FileSystem::AppendLogLines(std::initializer_list<std::string_view> lines,
 
 void FileSystem::AppendLogLines(LogHandle handle, std::initializer_list<std::string_view> lines) {
   PendingLog& log = *handle;
-  if (log.bytes.empty()) log.bytes.reserve(kFreshLogReserve);
+  // One size check per entry: the buffer grows by doubling (as appending would), then the
+  // lines are copied in.
+  std::size_t size = 0;
+  for (std::string_view line : lines) size += line.size() + 2;
+  std::string& bytes = log.bytes;
+  const std::size_t at = bytes.size();
+  if (at + size > bytes.capacity())
+    bytes.reserve(std::max({at + size, 2 * bytes.capacity(), kFreshLogReserve}));
+  bytes.resize(at + size);
+  char* out = bytes.data() + at;
   for (std::string_view line : lines) {
-    log.bytes.append(line);
-    log.bytes.append("\r\n", 2);
-    pendingLogBytes_ += line.size() + 2;
+    std::memcpy(out, line.data(), line.size());
+    out += line.size();
+    *out++ = '\r';
+    *out++ = '\n';
   }
+  pendingLogBytes_ += size;
   if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
 }
 
