@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <system_error>
 
 #include "platform/process.h"
@@ -266,21 +265,16 @@ void FileSystem::AppendLogLines(std::initializer_list<std::string_view> lines,
 
 void FileSystem::AppendLogLines(LogHandle handle, std::initializer_list<std::string_view> lines) {
   PendingLog& log = *handle;
-  // One size check per entry: the buffer grows by doubling (as appending would), then the
-  // lines are copied in.
+  // The buffer grows once per entry, by doubling as appending would; the lines then fit.
   std::size_t size = 0;
   for (std::string_view line : lines) size += line.size() + 2;
   std::string& bytes = log.bytes;
   const std::size_t at = bytes.size();
   if (at + size > bytes.capacity())
     bytes.reserve(std::max({at + size, 2 * bytes.capacity(), kFreshLogReserve}));
-  bytes.resize(at + size);
-  char* out = bytes.data() + at;
   for (std::string_view line : lines) {
-    std::memcpy(out, line.data(), line.size());
-    out += line.size();
-    *out++ = '\r';
-    *out++ = '\n';
+    bytes.append(line);
+    bytes.append("\r\n", 2);
   }
   pendingLogBytes_ += size;
   if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
