@@ -11,6 +11,7 @@
 
 #include "database/name_lookup.h"
 #include "database/participants.h"
+#include "database/piece_resolver.h"
 #include "database/roster.h"
 #include "database/settings_reader.h"
 #include "database/weight_classes.h"
@@ -163,35 +164,6 @@ void FinishEntry(PointsEntry& e, const RatingSettings& settings, int bonusTitle,
   e.drawsKey = DrawsKey(e.wins, e.losses, e.draws, e.streak);
   e.rating = RatingOf(e, settings, bonusTitle, titleCount);
 }
-
-// The roster's names and the team names in one table: one lookup per piece tells the wrestler
-// (the first with that name) and whether the piece would be expanded as a team.
-class PieceResolver {
- public:
-  static constexpr std::int32_t kTeam = 1 << 30;
-
-  PieceResolver(const Database& db, const TeamsFile& teams)
-      : lookup_(static_cast<std::size_t>(db.WrestlerCount()) + teams.teams.size()),
-        teamLookup_(teams.byName.size()) {
-    for (int i = 1; i <= db.WrestlerCount(); ++i) lookup_.Insert(db.wrestlers[i].name.View(), i);
-    for (const auto& [name, indexes] : teams.byName) {
-      lookup_.Insert(name, 0) |= kTeam;
-      teamLookup_.Insert(name, static_cast<std::int32_t>(teamLists_.size()));
-      teamLists_.push_back(&indexes);
-    }
-  }
-  // The first wrestler of that name (0: none), with kTeam added when it names a team.
-  std::int32_t Find(std::string_view piece) const { return lookup_.Find(piece, 0); }
-  // The teams of that name, in file order; null when none.
-  const std::vector<std::int32_t>* TeamsNamed(std::string_view piece) const {
-    const std::int32_t i = teamLookup_.Find(piece, -1);
-    return i < 0 ? nullptr : teamLists_[static_cast<std::size_t>(i)];
-  }
-
- private:
-  NameLookup lookup_, teamLookup_;
-  std::vector<const std::vector<std::int32_t>*> teamLists_;
-};
 
 // The title bonus: the first title whose holder names the same people.
 class TitleBonus {
