@@ -1,10 +1,15 @@
 #include "platform/text_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace kav::platform {
 
@@ -13,13 +18,31 @@ constexpr char kCR = 13;
 constexpr char kLF = 10;
 constexpr char kEndOfFile = 26;
 
-// The next CR at or after `from` (npos when none): most lines of the game's files are a few
-// bytes long, so the first bytes are looked at one by one before the library search.
-std::size_t FindCR(const std::string& data, std::size_t from) {
-  const std::size_t stop = std::min(data.size(), from + 16);
-  for (std::size_t i = from; i < stop; ++i)
+// The first CR in [from, end), or end when there is none. Most lines of the game's files are a
+// few dozen bytes long and a whole archive is read line by line, so sixteen bytes are tested at
+// a time where the processor can (eight elsewhere).
+std::size_t FindCR(const char* data, std::size_t from, std::size_t end) {
+  std::size_t i = from;
+#if defined(__SSE2__) || defined(_M_X64)
+  const __m128i crs = _mm_set1_epi8(kCR);
+  for (; i + 16 <= end; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, crs)));
+    if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
+  }
+#else
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  for (; i + 8 <= end; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + i, 8);
+    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(kCR));
+    const std::uint64_t crs = ~(((x & ~kHigh) + ~kHigh) | x | ~kHigh);  // high bit per CR
+    if (crs != 0) break;  // located byte by byte below
+  }
+#endif
+  for (; i < end; ++i)
     if (data[i] == kCR) return i;
-  return stop < data.size() ? data.find(kCR, stop) : std::string::npos;
+  return end;
 }
 }  // namespace
 
@@ -37,8 +60,7 @@ std::string TextReader::ReadLine() { return std::string(ReadLineView()); }
 std::string_view TextReader::ReadLineView() {
   if (pos_ >= end_) return {};
   const std::size_t start = pos_;
-  std::size_t cr = FindCR(data_, pos_);
-  if (cr == std::string::npos || cr > end_) cr = end_;
+  const std::size_t cr = FindCR(data_.data(), pos_, end_);
   const std::string_view line(data_.data() + start, cr - start);
   pos_ = cr;
   if (pos_ < end_) {
@@ -60,7 +82,7 @@ void TextReader::SkipLines(int count) {
     std::memcpy(&word, p, 8);
     const std::uint64_t x = word ^ kCRs;  // zero bytes where the CRs are
     const std::uint64_t crs = ~(((x & ~kHigh) + ~kHigh) | x | ~kHigh);  // high bit per CR
-    const int n = static_cast<int>(((crs >> 7) * kOnes) >> 56);  // one bit per CR, summed
+    const int n = static_cast<int>(((crs >> 7) * kOnes) >> 56);         // one bit per CR, summed
     if (n >= count) break;  // the last line end is in this word: byte by byte
     count -= n;
     p += 8;
