@@ -587,3 +587,10 @@ TEST_F(GalleryTest, Screenshot) {
 
 }  // namespace
 }  // namespace kav::ui::fltk
+
+// The system's font and X libraries keep caches for the life of the process; the leak checker of
+// the sanitizer build would report them, and they are not this program's.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libX11.so\nleak:libXft.so\nleak:libxcb.so\n"
+         "leak:libfreetype.so\n";
+}

@@ -11,6 +11,7 @@
 
 #include "support/gui_driver.h"
 #include "support/temp_dir.h"
+#include "ui/fltk/artwork.h"
 #include "ui/fltk/controls.h"
 #include "ui/fltk/fltk_dialog.h"
 #include "ui/fltk/fltk_ui.h"
@@ -285,6 +286,38 @@ TEST_F(WindowsTest, ViewerProgramFromTheSettingGetsTheFile) {
   for (int i = 0; i < 200 && !dir_.Exists("opened.txt"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_NE(dir_.Read("opened.txt").find("ratings.tmp"), std::string::npos);
+}
+
+TEST(ArtworkTest, IconsAreOurOwnPictures) {
+  Artwork art;
+  EXPECT_EQ(art.Icon(0), nullptr);
+  EXPECT_EQ(art.Icon(104), nullptr);
+  // Both icons side by side on white, at 64 pixels, for the documentation.
+  kav::testing::Picture picture;
+  picture.w = 2 * 64 + 3 * 8;
+  picture.h = 64 + 2 * 8;
+  picture.rgb.assign(static_cast<std::size_t>(picture.w) * picture.h * 3, 255);
+  int left = 8;
+  for (int resource : {103, 111}) {
+    const Fl_RGB_Image* icon = art.Icon(resource, 64);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_EQ(icon->d(), 4);
+    const auto* bits = reinterpret_cast<const unsigned char*>(icon->data()[0]);
+    int opaque = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const unsigned char* p = bits + (y * 64 + x) * 4;
+        if (p[3] > 200) ++opaque;
+        unsigned char* out = &picture.rgb[((y + 8) * picture.w + left + x) * 3];
+        for (int c = 0; c < 3; ++c)
+          out[c] = static_cast<unsigned char>((p[c] * p[3] + 255 * (255 - p[3])) / 255);
+      }
+    EXPECT_GT(opaque, 64 * 64 / 3) << resource;
+    EXPECT_LT(opaque, 64 * 64) << "the corners stay clear";
+    left += 64 + 8;
+  }
+  EXPECT_NE(art.Icon(103, 64), art.Icon(111, 64));
+  kav::testing::SavePng(picture, kav::testing::ScreenshotFolder() / "icons.png");
 }
 
 }  // namespace

@@ -247,17 +247,18 @@ void StaticLabel::draw() {
   fl_font(labelfont(), size);
   const bool oneLine = text && !std::strchr(text, '\n') && h() < 2 * fl_height();
   Fl_Fontsize fitted = size;
+  const Fl_Align wanted = align();
   if (oneLine) {
-    const Fl_Fontsize smallest = std::max(6, size * 3 / 4);
-    while (fitted > smallest) {
-      fl_font(labelfont(), fitted);
-      if (fl_width(text) <= w()) break;
-      --fitted;
-    }
+    // A one-line label a little too wide for its box is drawn smaller, and it always stays on
+    // its one line instead of wrapping into a second line that its box cuts off.
+    const Fl_Fontsize smallest = std::max(6, size * 2 / 3);
+    while (fl_width(text) > w() && fitted > smallest) fl_font(labelfont(), --fitted);
+    align((wanted & ~(FL_ALIGN_WRAP | FL_ALIGN_CLIP)) | FL_ALIGN_INSIDE);
   }
   labelsize(fitted);
   Fl_Box::draw();
   labelsize(size);
+  align(wanted);
 }
 
 GroupFrame::GroupFrame(int x, int y, int w, int h, std::string_view label) : Fl_Box(x, y, w, h) {
@@ -439,7 +440,9 @@ void ListBox::Clear() {
 int ListBox::Add(std::string_view cp1252) {
   const int index = sorted_ ? SortedInsertIndex(items_, cp1252) : Count();
   items_.insert(items_.begin() + index, std::string(cp1252));
-  const std::string shown = ToDisplay(cp1252);
+  // An empty entry is shown as a blank: without a format character Fl_Browser looks at the byte
+  // after an empty line's end when it measures or draws the line.
+  const std::string shown = cp1252.empty() ? std::string(" ") : ToDisplay(cp1252);
   if (index >= Fl_Browser::size())
     Fl_Browser::add(shown.c_str());
   else

@@ -39,22 +39,22 @@ void FltkDialog::Build() {
   const int height = metrics_.Y(template_.rect.h);
   window_ = std::make_unique<KavWindow>(width, height);
   window_->begin();
-  for (const ControlSpec& spec : template_.controls) {
-    Fl_Widget* widget = MakeControl(spec, metrics_.X(spec.rect.x), metrics_.Y(spec.rect.y),
-                                    metrics_.X(spec.rect.w), metrics_.Y(spec.rect.h));
-    ApplyFont(widget, spec);
-    controls_[spec.id] = {&spec, widget};
+  for (const ControlSpec& entry : template_.controls) {
+    Fl_Widget* widget = MakeControl(entry, metrics_.X(entry.rect.x), metrics_.Y(entry.rect.y),
+                                    metrics_.X(entry.rect.w), metrics_.Y(entry.rect.h));
+    ApplyFont(widget, entry);
+    controls_[entry.id] = {&entry, widget};
   }
   window_->end();
 
   // Option buttons form groups: a group starts at an option button that starts one and takes in
   // every option button up to the next control that starts a group.
   std::shared_ptr<std::vector<OptionButton*>> group;
-  for (const ControlSpec& spec : template_.controls) {
-    if (spec.startsGroup) group.reset();
-    if (spec.kind != ControlKind::OptionButton) continue;
+  for (const ControlSpec& entry : template_.controls) {
+    if (entry.startsGroup) group.reset();
+    if (entry.kind != ControlKind::OptionButton) continue;
     if (!group) group = std::make_shared<std::vector<OptionButton*>>();
-    auto* button = static_cast<OptionButton*>(controls_[spec.id].widget);
+    auto* button = static_cast<OptionButton*>(controls_[entry.id].widget);
     group->push_back(button);
     button->SetGroup(group);
   }
@@ -70,53 +70,53 @@ void FltkDialog::Build() {
   SetCaption(template_.caption);
 }
 
-Fl_Widget* FltkDialog::MakeControl(const ControlSpec& spec, int x, int y, int w, int h) {
-  const ControlHook hook{this, spec.id};
-  switch (spec.kind) {
+Fl_Widget* FltkDialog::MakeControl(const ControlSpec& entry, int x, int y, int w, int h) {
+  const ControlHook hook{this, entry.id};
+  switch (entry.kind) {
     case ControlKind::GroupBox:
-      return new GroupFrame(x, y, w, h, spec.text);
+      return new GroupFrame(x, y, w, h, entry.text);
     case ControlKind::OptionButton:
-      return new OptionButton(x, y, w, h, hook, spec.text);
+      return new OptionButton(x, y, w, h, hook, entry.text);
     case ControlKind::CheckBox:
-      return new CheckBox(x, y, w, h, hook, spec.text);
+      return new CheckBox(x, y, w, h, hook, entry.text);
     case ControlKind::Label:
-      return new StaticLabel(x, y, w, h, spec.text);
+      return new StaticLabel(x, y, w, h, entry.text);
     case ControlKind::VerticalLine:
       return new VerticalLine(x, y, w, h);
     case ControlKind::Button:
-      return new PushButton(x, y, w, h, hook, spec.text);
+      return new PushButton(x, y, w, h, hook, entry.text);
     case ControlKind::Edit:
-      if (spec.multiLine) {
-        auto* edit = new MultiLineEdit(x, y, w, h, hook, spec.readOnly);
-        edit->SetText(spec.text);
+      if (entry.multiLine) {
+        auto* edit = new MultiLineEdit(x, y, w, h, hook, entry.readOnly);
+        edit->SetText(entry.text);
         return edit;
       } else {
-        auto* edit = new EditBox(x, y, w, h, hook, spec.digitsOnly, spec.readOnly);
-        edit->SetText(spec.text);
+        auto* edit = new EditBox(x, y, w, h, hook, entry.digitsOnly, entry.readOnly);
+        edit->SetText(entry.text);
         return edit;
       }
     case ControlKind::ListBox: {
-      auto* list = new ListBox(x, y, w, h, hook, spec.multipleSelection, spec.sorted);
-      if (spec.horizontalScroll) list->has_scrollbar(Fl_Browser_::BOTH);
+      auto* list = new ListBox(x, y, w, h, hook, entry.multipleSelection, entry.sorted);
+      if (entry.horizontalScroll) list->has_scrollbar(Fl_Browser_::BOTH);
       return list;
     }
     case ControlKind::ComboBox:
       // The rectangle's height takes in the dropped-down list; the closed box is one line.
-      return new ComboBox(x, y, w, std::min(h, metrics_.Y(12) + 2), hook, spec.sorted);
+      return new ComboBox(x, y, w, std::min(h, metrics_.Y(12) + 2), hook, entry.sorted);
     case ControlKind::ListView:
-      return new ListView(x, y, w, h, hook, metrics_, spec.headersClickable, spec.noScrollBars);
+      return new ListView(x, y, w, h, hook, metrics_, entry.headersClickable, entry.noScrollBars);
     case ControlKind::ProgressBar:
       return new ProgressBar(x, y, w, h);
   }
-  return new StaticLabel(x, y, w, h, spec.text);
+  return new StaticLabel(x, y, w, h, entry.text);
 }
 
-void FltkDialog::ApplyFont(Fl_Widget* widget, const ControlSpec& spec) {
+void FltkDialog::ApplyFont(Fl_Widget* widget, const ControlSpec& entry) {
   Fl_Font font = FL_HELVETICA;
   int size = metrics_.fontSize;
-  if (!spec.font.face.empty() || spec.font.points > 0) {
-    if (IsMonospacedFace(spec.font.face)) font = FL_COURIER;
-    if (spec.font.points > 0) size = metrics_.FontPixels(spec.font.points);
+  if (!entry.font.face.empty() || entry.font.points > 0) {
+    if (IsMonospacedFace(entry.font.face)) font = FL_COURIER;
+    if (entry.font.points > 0) size = metrics_.FontPixels(entry.font.points);
   }
   widget->labelfont(font);
   widget->labelsize(size);
@@ -193,7 +193,7 @@ std::string FltkDialog::Text(ControlId id) const {
   if (auto* edit = dynamic_cast<MultiLineEdit*>(c->widget)) return edit->Text();
   if (auto* combo = dynamic_cast<ComboBox*>(c->widget)) return combo->Item(combo->Selected());
   if (auto* labelled = dynamic_cast<LabelledControl*>(c->widget)) return labelled->LabelText();
-  return c->spec->text;
+  return c->entry->text;
 }
 
 void FltkDialog::SetText(ControlId id, std::string_view text) {

@@ -67,12 +67,12 @@ class FltkDialog final : public Dialog, public ControlSink {
 
  private:
   struct Control {
-    const ControlSpec* spec = nullptr;
+    const ControlSpec* entry = nullptr;
     Fl_Widget* widget = nullptr;
   };
   void Build();
-  Fl_Widget* MakeControl(const ControlSpec& spec, int x, int y, int w, int h);
-  void ApplyFont(Fl_Widget* widget, const ControlSpec& spec);
+  Fl_Widget* MakeControl(const ControlSpec& entry, int x, int y, int w, int h);
+  void ApplyFont(Fl_Widget* widget, const ControlSpec& entry);
   const Control* Find(ControlId id) const;
   template <typename T>
   T* As(ControlId id) const {

@@ -25,7 +25,6 @@ class ProgressWindow {
   ProgressWindow& operator=(const ProgressWindow&) = delete;
 
   KavWindow& Window() { return *window_; }
-  const ProgressBar& Bar() const { return *bar_; }
   void Show(WindowHandle owner);
   void SetPosition(int step);
 

@@ -25,7 +25,6 @@ class TextViewerWindow {
   TextViewerWindow& operator=(const TextViewerWindow&) = delete;
 
   KavWindow& Window() { return *window_; }
-  const std::string& Text() const { return text_; }  // as shown, UTF-8
 
  private:
   std::unique_ptr<KavWindow> window_;
