@@ -100,15 +100,14 @@ int main() {
     std::fprintf(stderr, "chronix-parse: the game generator failed\n");
     return 1;
   }
-  double parseTime = 0;
   double openTime = 0;
   double peakMb = 0;
-  double parseCpu = 0;
-  std::string written;
+  // The parse and the floor alternate, so that both see the same load on a shared machine;
+  // the ratio is the median of the runs' ratios.
+  std::vector<double> parses, cpu, floors, ratios;
   {
     kav::testing::ChronixGame g(game);
-    std::vector<double> parses, cpu;
-    for (int run = 0; run < 3; ++run) {
+    const auto timedParse = [&] {
       StartFresh(game);
       const auto start = Clock::now();
       const double cpuStart = CpuSeconds();
@@ -116,13 +115,14 @@ int main() {
       g.fs.FlushLogs();
       parses.push_back(Seconds(start));
       cpu.push_back(CpuSeconds() - cpuStart);
-    }
-    parseTime = Median(parses);
-    parseCpu = Median(cpu);
+    };
+    timedParse();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);  // before the floor holds the written bytes in memory
     peakMb = usage.ru_maxrss / 1024.0;
-    written = WrittenBytes(game);
+    const std::string written = WrittenBytes(game);
+    floors.push_back(Floor(game, written));
+    ratios.push_back(floors.back() > 0 ? parses.back() / floors.back() : 0.0);
 
     // Opening the wrestler with the largest history file.
     std::string busiest;
@@ -139,18 +139,30 @@ int main() {
     kav::history::FillRecordsTable(g.state.opponents, true);
     kav::history::ShowTitlesHeld(g.ctx, busiest);
     openTime = Seconds(start);
+
+    for (int run = 1; run < 5; ++run) {
+      timedParse();
+      floors.push_back(Floor(game, written));
+      ratios.push_back(floors.back() > 0 ? parses.back() / floors.back() : 0.0);
+    }
   }
-  std::vector<double> floors;
-  for (int run = 0; run < 3; ++run) floors.push_back(Floor(game, written));
-  const double floor = Median(floors);
+  const double parseTime = Median(parses), parseCpu = Median(cpu), floor = Median(floors);
+  const double writtenMb = [&] {
+    double bytes = 0;
+    for (const auto& e : fs::directory_iterator(game / "tempwlr")) bytes += e.file_size();
+    for (const char* log : kLogs)
+      if (fs::exists(game / log)) bytes += fs::file_size(game / log);
+    return bytes / 1e6;
+  }();
 
   std::printf(
-      "# chronix-parse: parse %.3f s (%.3f s of processor time), floor %.3f s, %.1f MB written, "
-      "peak memory %.1f MB\n",
-      parseTime, parseCpu, floor, written.size() / 1e6, peakMb);
+      "# chronix-parse: parse %.3f s median, %.3f s min (%.3f s of processor time), floor %.3f s "
+      "median, %.3f s min, %.1f MB written, peak memory %.1f MB\n",
+      parseTime, *std::min_element(parses.begin(), parses.end()), parseCpu, floor,
+      *std::min_element(floors.begin(), floors.end()), writtenMb, peakMb);
   std::printf("# chronix-open: records and titles held of the busiest wrestler in %.1f ms\n",
               openTime * 1e3);
-  std::printf("RATIO chronix-parse %.2f\n", floor > 0 ? parseTime / floor : 0.0);
+  std::printf("RATIO chronix-parse %.2f\n", Median(ratios));
   fs::remove_all(root);
   return 0;
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "database/participants.h"
 #include "database/points_tables.h"
 #include "database/roster.h"
 #include "support/temp_dir.h"
@@ -85,6 +87,31 @@ TEST_F(PointsTables, RecordsNamingAnyoneOffTheRosterAreDropped) {
   EXPECT_EQ(t.entries[3].members, (std::vector<std::int32_t>{1, 2, 3}));
   EXPECT_EQ(t.entries[4].members, (std::vector<std::int32_t>{2, 3}));  // expanded by teams.dat
   EXPECT_EQ(t.entries[4].memberCount, 2);
+}
+
+// The loader cuts most record texts in one walk; every text must still give the people that
+// SplitParticipants gives for the text as stored (a single "/" written " and "), including the
+// texts where a "/" meets a comma or an " and".
+TEST_F(PointsTables, RecordsGiveThePeopleOfSplitParticipants) {
+  const char* texts[] = {
+      "Ann,/Bob/Cid", "Ann, Bob/Cid",    "Ann,Bob/Cid",     "Ann and/Bob",  "Ann/ and Bob",
+      "Ann/and Bob",  "Ann and/Bob/Cid", "Ann/Bob and Cid", "The Team/Ann", "Ann/The Team",
+      "Ann/Bob [x]",  "X (Ann/Bob)/Cid", "Ann//Bob",        "/Ann",         "Ann/",
+      "Ann, /Bob",    "Ann,/Bob"};
+  for (const char* text : texts) {
+    const PointsTable& t = Load(Record(text, 1, 1, 1, 0, 0, 1));
+    std::string stored = text;
+    if (std::count(stored.begin(), stored.end(), '/') == 1)
+      stored.replace(stored.find('/'), 1, " and ");
+    const Participants people = SplitParticipants(fs, db, stored);
+    if (!people.AllOnRoster()) {
+      EXPECT_EQ(t.entryCount, 0) << text;
+      continue;
+    }
+    ASSERT_EQ(t.entryCount, 1) << text;
+    EXPECT_EQ(t.entries[1].name.View(), stored) << text;
+    EXPECT_EQ(t.entries[1].members, people.positions) << text;
+  }
 }
 
 TEST_F(PointsTables, RosterScopeZeroDropsRecordsWithAMemberWhoIsNotCounted) {

@@ -493,6 +493,31 @@ TEST(RankletContenderCount, TheBoxSetsTheCountUpToTheTablesSize) {
   }
 }
 
+TEST(RankletContenderCount, ContenderLinesPastTheCountOpenNoLog) {
+  // Count 1, but the first title takes both later holders as its contenders.
+  RankletWorld w(
+      "settext 1090 \"1\"\n"
+      "blur 1090\n"
+      "select 1023 0\n"
+      "dump 1024\n"
+      "dblclick 1024 0\n"
+      "dblclick 1024 1\n"
+      "dblclick 1024 3\n"
+      "dblclick 1024 2\n");
+  for (const char* holder : {"Ace", "Bob", "Cy"}) {
+    const int t = w.AddTitle(std::string(holder) + " Belt");
+    w.s.db.titles[t].holder = w.s.names.Make(holder);
+  }
+  ranklet::RunRankletWindow(w.s);
+  const auto items = w.LastDump(1024)["items"].Strings();
+  ASSERT_EQ(items.size(), 4u) << w.out.str();
+  EXPECT_EQ(items[0], "Champion: Ace");
+  const auto opened = w.Events("open");
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0]["file"].AsString(),
+            "log" + std::to_string(w.s.ratings.contenderOrder[1]) + ".log");
+}
+
 // --- the zoom window and the viewers -----------------------------------------------------
 
 TEST(RankletZoom, TheCopyHoldsEveryLineAndOpensOnlyTheFirstFiveLogs) {

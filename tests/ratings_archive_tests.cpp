@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -153,6 +155,48 @@ TEST(CardArchiveWalk, SkippedSegmentsAreStillConsumed) {
   EXPECT_EQ(s->header, "C");
   EXPECT_EQ(archive.NextSegment(), nullptr);
   EXPECT_FALSE(archive.NextCard());
+}
+
+TEST(CardSegmentLines, ViewsIntoTheFileAndStringsAgree) {
+  TempDir dir;
+  // The second segment runs past the end of its file: its missing lines read as empty.
+  dir.Write("card.inf", "1\r\n");
+  dir.Write("cardra.001", "9\r\n2\r\nA\r\none\r\n\r\n4\r\nB\r\nthree\r\nfour");
+  platform::FileSystem fs(dir.Path());
+  std::vector<std::uint64_t> positions;
+  {
+    CardArchiveReader archive(fs);
+    ASSERT_TRUE(archive.NextCard());
+    const CardSegment* s = archive.NextSegment();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->KeptBytes(), "one\r\n");
+    EXPECT_EQ(s->LineView(1), "one");
+    EXPECT_EQ(s->LineView(0), "");
+    EXPECT_EQ(s->LineView(3), "");
+    positions.push_back(s->position);
+    s = archive.NextSegment();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->keptCount, 4);
+    EXPECT_EQ(s->KeptBytes(), "three\r\nfour");
+    const std::vector<std::string_view> views(s->LineViews().begin(), s->LineViews().end());
+    const std::vector<std::string_view> expected = {"three", "four", "", ""};
+    EXPECT_EQ(views, expected);
+    EXPECT_EQ(std::vector<std::string>(s->Lines().begin(), s->Lines().end()),
+              std::vector<std::string>(expected.begin(), expected.end()));
+    positions.push_back(s->position);
+  }
+  // A segment read on its own keeps its file's bytes, in every copy and after the reader.
+  std::optional<CardSegment> copy;
+  {
+    const auto read = ReadSegmentAt(fs, "cardra.001", positions[1]);
+    ASSERT_TRUE(read.has_value());
+    copy = *read;
+  }
+  dir.Write("cardra.001", std::string(64, 'x'));
+  EXPECT_EQ(copy->header, "B");
+  EXPECT_EQ(copy->LineView(2), "four");
+  EXPECT_EQ(copy->Line(1), "three");
+  EXPECT_EQ(ResultSentence(*copy).text, "");
 }
 
 struct BoundaryCase {

@@ -114,6 +114,22 @@ TEST(RankContendersPoints, EveryFinishAndTheChampionsWeight) {
   }
 }
 
+TEST(RankContendersPoints, NamesSplitOverDirectlyJoinedLines) {
+  // Lines of exactly 80 characters are joined without a blank: here no line holds a whole
+  // name, yet the sentence reads "Bert Brown pinned Carl Cole in the ring."
+  const std::string first = "Bert" + std::string(73, ' ') + "Bro";
+  const std::string second = "wn" + std::string(69, ' ') + "pinned Ca";
+  ASSERT_EQ(first.size(), 80u);
+  ASSERT_EQ(second.size(), 80u);
+  Singles w;
+  EXPECT_EQ(w.Score("Singles", {first, second, "rl Cole in the ring."}),
+            (Cells{{{2, 1}, 3}, {{1, 2}, -3}}));
+  // The same lines one character short are joined with a blank: no name is found whole.
+  Singles shorter;
+  EXPECT_EQ(shorter.Score("Singles", {first.substr(1), second.substr(1), "rl Cole in the ring."}),
+            Cells{});
+}
+
 TEST(RankContendersPoints, SidesOfTheVerbAndFlagsLines) {
   Singles w;
   const Cells cells = w.Score(

@@ -18,7 +18,9 @@ struct NameStore::Heap {
     const std::size_t aligned = (bytes + 7) & ~std::size_t{7};
     if (chunks.empty() || used + aligned > capacity) {
       const std::size_t size = aligned > kChunk ? aligned : kChunk;
-      chunks.emplace_back(new (std::nothrow) unsigned char[size]());
+      // Not zero-filled here: each block is cleared when it is handed out, so a chunk's pages
+      // are touched only as names fill them.
+      chunks.emplace_back(new (std::nothrow) unsigned char[size]);
       if (!chunks.back()) {
         chunks.pop_back();
         return nullptr;
@@ -27,6 +29,7 @@ struct NameStore::Heap {
       capacity = size;
     }
     void* p = chunks.back().get() + used;
+    std::memset(p, 0, aligned);
     used += aligned;
     return p;
   }
@@ -35,13 +38,24 @@ struct NameStore::Heap {
 
 int TypedElementSize(int typeCode, int callerSize) {
   switch (typeCode) {
-    case 1: return 1;
-    case 2: case 3: return 2;
-    case 4: case 5: case 6: case 10: return 4;
-    case 7: return 8;
-    case 8: return 10;
-    case 9: return callerSize;
-    default: return 0;
+    case 1:
+      return 1;
+    case 2:
+    case 3:
+      return 2;
+    case 4:
+    case 5:
+    case 6:
+    case 10:
+      return 4;
+    case 7:
+      return 8;
+    case 8:
+      return 10;
+    case 9:
+      return callerSize;
+    default:
+      return 0;
   }
 }
 
@@ -65,8 +79,8 @@ void* NameStore::AllocateTypedArray(int typeCode, int count, int elementSize) {
   const int size = TypedElementSize(typeCode, elementSize);
   if (!current_) current_ = std::make_unique<Heap>(nextHeapNumber_++);
   if (size <= 0 || count < 0) return nullptr;
-  const std::size_t bytes =
-      static_cast<std::size_t>(size) * (static_cast<std::size_t>(count) + 1) + sizeof(TypedArrayHeader);
+  const std::size_t bytes = static_cast<std::size_t>(size) * (static_cast<std::size_t>(count) + 1) +
+                            sizeof(TypedArrayHeader);
   auto* block = static_cast<unsigned char*>(current_->Allocate(bytes));
   if (!block) return nullptr;
   auto* header = reinterpret_cast<TypedArrayHeader*>(block);

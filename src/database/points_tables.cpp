@@ -1,15 +1,20 @@
 #include "database/points_tables.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "database/name_lookup.h"
 #include "database/participants.h"
+#include "database/piece_resolver.h"
 #include "database/roster.h"
 #include "database/settings_reader.h"
+#include "database/sort_orders.h"
 #include "database/weight_classes.h"
 
 namespace kav::database {
@@ -20,6 +25,7 @@ constexpr double kTwo15 = 32768.0;
 constexpr double kTwo30 = 1073741824.0;
 constexpr double kTwo45 = 35184372088832.0;
 constexpr double kLossBase = 30000.0;
+constexpr std::size_t kPointsTableCapacity = 5000;  // entries; more records still load
 
 std::int64_t RoundToInt64(double value) {
   if (std::isnan(value)) return 0;
@@ -42,34 +48,6 @@ std::int32_t Clamp32(std::int64_t v) {
       v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-// Entry indexes 1..n sorted by key, smallest first, equal keys in entry order: a stable radix
-// sort over the key's bytes, passing over the bytes that all keys share.
-std::vector<std::int32_t> OrderByKey(const std::vector<std::uint64_t>& keys) {
-  const std::size_t n = keys.size() - 1;
-  std::vector<std::int32_t> order(n + 1, 0), scratch(n + 1, 0);
-  for (std::size_t i = 1; i <= n; ++i) order[i] = static_cast<std::int32_t>(i);
-  if (n < 2) return order;
-  std::vector<std::uint32_t> counts(8 * 256, 0);
-  for (std::size_t i = 1; i <= n; ++i)
-    for (int b = 0; b < 8; ++b) ++counts[b * 256 + ((keys[i] >> (8 * b)) & 0xFF)];
-  for (int b = 0; b < 8; ++b) {
-    std::uint32_t* count = &counts[b * 256];
-    if (count[(keys[1] >> (8 * b)) & 0xFF] == n) continue;  // every key has this byte
-    std::uint32_t sum = 1;
-    for (int v = 0; v < 256; ++v) {
-      const std::uint32_t c = count[v];
-      count[v] = sum;
-      sum += c;
-    }
-    for (std::size_t r = 1; r <= n; ++r) {
-      const std::int32_t e = order[r];
-      scratch[count[(keys[e] >> (8 * b)) & 0xFF]++] = e;
-    }
-    order.swap(scratch);
-  }
-  return order;
-}
-
 // Order-preserving unsigned forms of the keys; descending orders sort the complement.
 std::uint64_t SignedKey(std::int64_t v) { return static_cast<std::uint64_t>(v) ^ (1ull << 63); }
 std::uint64_t RealKey(double v) {
@@ -80,44 +58,11 @@ std::uint64_t RealKey(double v) {
   return (bits >> 63) ? ~bits : bits | (1ull << 63);
 }
 
-unsigned char Fold(unsigned char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
-}
-
-// Names with a to z compared as A to Z, other bytes by value: sorted by their first eight
-// folded bytes, then each run of equal beginnings by the rest.
+// Names with a to z compared as A to Z, other bytes by value.
 std::vector<std::int32_t> NameOrder(const PointsTable& table) {
-  const std::size_t n = static_cast<std::size_t>(table.entryCount);
-  std::vector<std::uint64_t> prefix(n + 1, 0);
-  std::vector<std::string_view> names(n + 1);
-  for (std::size_t i = 1; i <= n; ++i) {
-    names[i] = table.entries[i].name.View();
-    std::uint64_t p = 0;
-    for (std::size_t k = 0; k < 8; ++k)
-      p = (p << 8) | (k < names[i].size() ? Fold(static_cast<unsigned char>(names[i][k])) : 0);
-    prefix[i] = p;
-  }
-  std::vector<std::int32_t> order = OrderByKey(prefix);
-  auto less = [&](std::int32_t a, std::int32_t b) {
-    const std::string_view x = names[a], y = names[b];
-    const std::size_t common = std::min(x.size(), y.size());
-    for (std::size_t k = 8; k < common; ++k) {
-      const unsigned char u = Fold(static_cast<unsigned char>(x[k]));
-      const unsigned char v = Fold(static_cast<unsigned char>(y[k]));
-      if (u != v) return u < v;
-    }
-    return x.size() < y.size();
-  };
-  for (std::size_t r = 1; r <= n;) {
-    std::size_t end = r + 1;
-    while (end <= n && prefix[order[end]] == prefix[order[r]]) ++end;
-    if (end - r > 1)
-      std::sort(order.begin() + r, order.begin() + end, [&](std::int32_t a, std::int32_t b) {
-        return less(a, b) || (!less(b, a) && a < b);
-      });
-    r = end;
-  }
-  return order;
+  std::vector<std::string_view> names(static_cast<std::size_t>(table.entryCount) + 1);
+  for (std::size_t i = 1; i < names.size(); ++i) names[i] = table.entries[i].name.View();
+  return OrderByName(names, true);
 }
 
 void FinishEntry(PointsEntry& e, const RatingSettings& settings, int bonusTitle, int titleCount) {
@@ -125,35 +70,6 @@ void FinishEntry(PointsEntry& e, const RatingSettings& settings, int bonusTitle,
   e.drawsKey = DrawsKey(e.wins, e.losses, e.draws, e.streak);
   e.rating = RatingOf(e, settings, bonusTitle, titleCount);
 }
-
-// The roster's names and the team names in one table: one lookup per piece tells the wrestler
-// (the first with that name) and whether the piece would be expanded as a team.
-class PieceResolver {
- public:
-  static constexpr std::int32_t kTeam = 1 << 30;
-
-  PieceResolver(const Database& db, const TeamsFile& teams)
-      : lookup_(static_cast<std::size_t>(db.WrestlerCount()) + teams.teams.size()),
-        teamLookup_(teams.byName.size()) {
-    for (int i = 1; i <= db.WrestlerCount(); ++i) lookup_.Insert(db.wrestlers[i].name.View(), i);
-    for (const auto& [name, indexes] : teams.byName) {
-      lookup_.Insert(name, 0) |= kTeam;
-      teamLookup_.Insert(name, static_cast<std::int32_t>(teamLists_.size()));
-      teamLists_.push_back(&indexes);
-    }
-  }
-  // The first wrestler of that name (0: none), with kTeam added when it names a team.
-  std::int32_t Find(std::string_view piece) const { return lookup_.Find(piece, 0); }
-  // The teams of that name, in file order; null when none.
-  const std::vector<std::int32_t>* TeamsNamed(std::string_view piece) const {
-    const std::int32_t i = teamLookup_.Find(piece, -1);
-    return i < 0 ? nullptr : teamLists_[static_cast<std::size_t>(i)];
-  }
-
- private:
-  NameLookup lookup_, teamLookup_;
-  std::vector<const std::vector<std::int32_t>*> teamLists_;
-};
 
 // The title bonus: the first title whose holder names the same people.
 class TitleBonus {
@@ -195,7 +111,134 @@ class TitleBonus {
   std::vector<std::vector<int>> titlesOf_;
 };
 
+// How the bytes of a participant text take part in its cutting into pieces.
+constexpr unsigned char kPlain = 0, kComma = 1, kBlank = 2, kSlash = 3, kNote = 4;
+constexpr std::array<unsigned char, 256> kPieceBytes = [] {
+  std::array<unsigned char, 256> bytes{};
+  bytes[','] = kComma;
+  bytes[' '] = kBlank;
+  bytes['/'] = kSlash;
+  bytes['['] = bytes['('] = kNote;
+  return bytes;
+}();
+
+// One walk over a participant text that needs no cleaning but of its "/"s, handing out the
+// pieces that SplitParticipants cuts: a "/" ends a piece and the next starts right after it,
+// whether the cleaning makes it ", " or, with `slashIsAnd` and a single "/", " and ". Gives
+// false, part-way, for the texts where the cleaning does more: notes in brackets or
+// parentheses, a "/" right after a comma (the character the comma skips would be the cleaning's
+// blank), and a single " and" + "/" with `slashIsAnd` (" and and " cuts differently).
+template <typename F>
+bool WalkPieces(std::string_view text, bool slashIsAnd, int& slashes, std::size_t& firstSlash,
+                F&& piece) {
+  const char* const s = text.data();
+  const std::size_t n = text.size();
+  std::size_t pos = 0;
+  bool andSlash = false;
+  slashes = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char kind = kPieceBytes[static_cast<unsigned char>(s[i])];
+    if (kind == kPlain) continue;  // most bytes: letters
+    switch (kind) {
+      case kComma:
+        piece(text.substr(pos, i - pos));
+        if (i + 1 < n && kPieceBytes[static_cast<unsigned char>(s[i + 1])] >= kSlash) return false;
+        pos = i + 2;  // a comma is taken to be followed by one blank
+        i = pos - 1;
+        break;
+      case kBlank:
+        if (n - i >= 5 && std::memcmp(s + i, " and ", 5) == 0) {
+          piece(text.substr(pos, i - pos));
+          pos = i + 5;
+          i = pos - 1;
+        }
+        break;
+      case kSlash:
+        if (slashes++ == 0) firstSlash = i;
+        andSlash |= i >= 4 && std::memcmp(s + i - 4, " and", 4) == 0;
+        piece(text.substr(pos, i - pos));
+        pos = i + 1;
+        break;
+      default:
+        return false;  // notes
+    }
+  }
+  if (slashIsAnd && andSlash && slashes == 1) return false;
+  piece(pos < n ? text.substr(pos) : std::string_view());
+  return true;
+}
+
 }  // namespace
+
+// What the points tables of one load share: the rating settings, read once, and the lookups of
+// the roster's and the teams' names, made when the first table needs them.
+struct PointsLoad {
+  RatingSettings settings;
+  const TeamsFile* teams = nullptr;
+  std::optional<PieceResolver> resolver;
+  std::optional<TitleBonus> bonus;
+
+  void MakeLookups(platform::FileSystem& fs, Database& db) {
+    if (teams) return;
+    teams = &Teams(fs, db.teams);
+    resolver.emplace(db, *teams);
+    bonus.emplace(db, *teams);
+  }
+
+  // The people a participant text names, as SplitParticipants gives them: `pieces` in text order
+  // with team members appended, `members` the first wrestler of each piece's name (0: none).
+  // With `slashIsAnd` the text is a points record's, whose single "/" stands for " and ": the
+  // text to keep is returned, the line itself or `text` with the " and ". Pieces are views into
+  // the line, `text`, `clean` and the teams file.
+  std::string_view People(std::string_view line, bool slashIsAnd, std::string& text,
+                          std::string& clean, std::vector<std::string_view>& pieces,
+                          std::vector<std::int32_t>& members) const {
+    pieces.clear();
+    members.clear();
+    bool team = false;
+    const auto add = [&](std::string_view piece) {
+      const std::int32_t found = resolver->Find(piece);
+      team |= (found & PieceResolver::kTeam) != 0;
+      pieces.push_back(piece);
+      members.push_back(found & ~PieceResolver::kTeam);
+    };
+    int slashes = 0;
+    std::size_t firstSlash = 0;
+    std::string_view record = line;
+    if (WalkPieces(line, slashIsAnd, slashes, firstSlash, add)) {
+      if (slashIsAnd && slashes == 1) record = SlashAsAnd(line, firstSlash, text);
+    } else {  // the full cleaning
+      pieces.clear();
+      members.clear();
+      team = false;
+      if (slashIsAnd && std::count(line.begin(), line.end(), '/') == 1)
+        record = SlashAsAnd(line, line.find('/'), text);
+      clean = CleanParticipantText(record);
+      ForEachPiece(clean, add);
+    }
+    if (team) {
+      ExpandTeamsWith(*teams, pieces,
+                      [&](std::string_view piece) { return resolver->TeamsNamed(piece); });
+      members.clear();
+      for (std::string_view piece : pieces)
+        members.push_back(resolver->Find(piece) & ~PieceResolver::kTeam);
+    }
+    return record;
+  }
+
+ private:
+  static std::string_view SlashAsAnd(std::string_view line, std::size_t at, std::string& text) {
+    text.assign(line.data(), at);
+    text.append(" and ").append(line.substr(at + 1));
+    return text;
+  }
+};
+
+std::shared_ptr<PointsLoad> StartPointsLoad(platform::FileSystem& fs) {
+  auto load = std::make_shared<PointsLoad>();
+  load->settings = ReadRatingSettings(fs);
+  return load;
+}
 
 RatingSettings ReadRatingSettings(platform::FileSystem& fs) {
   RatingSettings s;
@@ -268,80 +311,49 @@ void BuildOrders(PointsTable& table) {
 }
 
 void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
-                     std::int32_t rosterScope, PointsTable& table, std::string_view fileName) {
+                     std::int32_t rosterScope, PointsTable& table, std::string_view fileName,
+                     std::shared_ptr<PointsLoad>* shared) {
   table = PointsTable{};
   platform::TextReader reader = fs.OpenText(fileName);
   if (!reader.IsOpen()) {
     BuildOrders(table);
     return;
   }
-  const RatingSettings settings = ReadRatingSettings(fs);
-  const TeamsFile& teams = Teams(fs, db.teams);
-  const PieceResolver resolver(db, teams);
-  const TitleBonus bonus(db, teams);
+  std::shared_ptr<PointsLoad> own;
+  std::shared_ptr<PointsLoad>& load = shared ? *shared : own;
+  if (!load) load = StartPointsLoad(fs);
+  load->MakeLookups(fs, db);
+  const PointsLoad& people = *load;
+  table.entries.reserve(kPointsTableCapacity + 1);
 
   std::string text, clean;
   std::vector<std::string_view> pieces;
   std::vector<std::int32_t> members;
   while (!reader.AtEnd()) {
     const std::string_view line = reader.ReadLineView();
-    std::size_t slashes = 0, at = 0;
-    bool notes = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      const char c = line[i];
-      if (c == '/') ++slashes, at = i;
-      notes |= c == '[' || c == '(';
-    }
-    text.assign(line);
-    if (slashes == 1) text.replace(at, 1, " and ");
-    const bool slash = slashes > 1;
-    PointsEntry& e = table.entries.emplace_back();
-    e.scoreTotal = reader.ReadNumber();
-    e.matches = reader.ReadInt();
-    e.wins = reader.ReadInt();
-    e.losses = reader.ReadInt();
-    e.draws = reader.ReadInt();
-    e.streak = reader.ReadInt();
+    const double scoreTotal = reader.ReadNumber();
+    const std::int32_t matches = reader.ReadInt();
+    const std::int32_t wins = reader.ReadInt();
+    const std::int32_t losses = reader.ReadInt();
+    const std::int32_t draws = reader.ReadInt();
+    const std::int32_t streak = reader.ReadInt();
 
-    // The people of the record, as SplitParticipants gives them, with one lookup per piece.
-    members.clear();
-    // A "/" is cleaned to ", " and a comma's piece ends two characters later: the pieces of a
-    // text without notes are those of its slashes, commas and " and "s.
-    std::string_view cleaned = text;
-    if (notes) {
-      clean = CleanParticipantText(text);
-      cleaned = clean;
-    }
-    pieces.clear();
-    bool team = false;
-    const auto add = [&](std::string_view piece) {
-      const std::int32_t found = resolver.Find(piece);
-      team |= (found & PieceResolver::kTeam) != 0;
-      pieces.push_back(piece);
-      members.push_back(found & ~PieceResolver::kTeam);
-    };
-    if (slash && !notes)
-      ForEachPieceOrSlash(cleaned, add);
-    else
-      ForEachPiece(cleaned, add);
-    if (team) {
-      ExpandTeamsWith(teams, pieces,
-                      [&](std::string_view piece) { return resolver.TeamsNamed(piece); });
-      members.clear();
-      for (std::string_view piece : pieces)
-        members.push_back(resolver.Find(piece) & ~PieceResolver::kTeam);
-    }
+    const std::string_view record = people.People(line, true, text, clean, pieces, members);
     const bool dropped =
         std::any_of(members.begin(), members.end(), [](std::int32_t w) { return w <= 0; }) ||
         (rosterScope == 0 && std::any_of(members.begin(), members.end(), [&](std::int32_t w) {
            return db.wrestlers[w].rosterClass == 0;
          }));
-    if (dropped) {  // someone not on the roster, or not counted
-      table.entries.pop_back();
-      continue;
-    }
+    if (dropped) continue;  // someone not on the roster, or not counted
 
-    e.name = names.Make(text);
+    PointsEntry& e = table.entries.emplace_back();
+    e.name = names.Make(record);
+    e.scoreTotal = scoreTotal;
+    e.matches = matches;
+    e.wins = wins;
+    e.losses = losses;
+    e.draws = draws;
+    e.streak = streak;
     e.members = members;
     e.memberCount = static_cast<std::int32_t>(e.members.size());
     const Wrestler& first = db.wrestlers[e.members.front()];
@@ -354,16 +366,20 @@ void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
       if (member.gender != e.gender) e.gender = -2;
     }
     e.weightClassIndex = ClassForWeight(db, e.maxWeight);
-    FinishEntry(e, settings, bonus.ForMembers(e.members), db.TitleCount());
+    FinishEntry(e, people.settings, people.bonus->ForMembers(e.members), db.TitleCount());
     ++table.entryCount;
   }
   BuildOrders(table);
 }
 
-void BuildOverallTable(platform::FileSystem& fs, Database& db) {
+void BuildOverallTable(platform::FileSystem& fs, Database& db,
+                       std::shared_ptr<PointsLoad>* shared) {
   PointsTable& overall = db.overall;
   overall = PointsTable{};
-  const RatingSettings settings = ReadRatingSettings(fs);
+  std::shared_ptr<PointsLoad> own;
+  std::shared_ptr<PointsLoad>& load = shared ? *shared : own;
+  if (!load) load = StartPointsLoad(fs);
+  const RatingSettings& settings = load->settings;
   const int count = db.WrestlerCount();
   overall.entryCount = count;
   overall.entries.resize(static_cast<std::size_t>(count) + 1);
@@ -399,9 +415,11 @@ void BuildOverallTable(platform::FileSystem& fs, Database& db) {
   }
 
   const bool titleBonus = settings.ignoreTitlesInGlobalRatings.empty() && db.TitleCount() > 0;
-  const TeamsFile* teams = titleBonus ? &Teams(fs, db.teams) : nullptr;
-  std::unique_ptr<TitleBonus> bonus;
-  if (teams) bonus = std::make_unique<TitleBonus>(db, *teams);
+  if (titleBonus) load->MakeLookups(fs, db);
+  std::string text, clean;
+  std::vector<std::string_view> pieces;
+  std::vector<std::int32_t> members;
+  std::vector<std::string> named;
   for (int i = 1; i <= count; ++i) {
     PointsEntry& e = overall.entries[i];
     const Sums& s = sums[i];
@@ -411,11 +429,15 @@ void BuildOverallTable(platform::FileSystem& fs, Database& db) {
     e.draws = Clamp32(s.draws);
     e.streak = Clamp32(s.streak);
     int title = 0;
-    if (bonus) {
+    if (titleBonus) {
       // The wrestler's name as a participant text: usually one piece, the wrestler itself.
-      const Participants people = SplitParticipants(e.name.View(), db, *teams);
-      title = people.AllOnRoster() ? bonus->ForMembers(people.positions)
-                                   : bonus->ForPieces(people.pieces);
+      load->People(e.name.View(), false, text, clean, pieces, members);
+      if (std::none_of(members.begin(), members.end(), [](std::int32_t w) { return w <= 0; })) {
+        title = load->bonus->ForMembers(members);
+      } else {
+        named.assign(pieces.begin(), pieces.end());
+        title = load->bonus->ForPieces(named);
+      }
     }
     FinishEntry(e, settings, title, db.TitleCount());
   }

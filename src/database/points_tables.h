@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,11 +49,21 @@ int BonusTitle(const std::vector<std::string>& pieces,
 // entry order.
 void BuildOrders(PointsTable& table);
 
+// What the tables of one start-up load share: the rating settings (the settings files do not
+// change while the tables are built) and the lookups of the roster's and the teams' names. It is
+// made by the first table that needs it and must be dropped when the roster, the titles or the
+// teams change.
+struct PointsLoad;
+
 // Reads one points file into the table. Records naming anyone who is not on the roster, and
-// with a RosterScope of 0 records with a member whose RosterClass is 0, are dropped.
+// with a RosterScope of 0 records with a member whose RosterClass is 0, are dropped. With
+// `shared`, the settings and lookups held there are used (and made there when it is empty);
+// without, they are made for this table alone.
 void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
-                     std::int32_t rosterScope, PointsTable& table, std::string_view fileName);
+                     std::int32_t rosterScope, PointsTable& table, std::string_view fileName,
+                     std::shared_ptr<PointsLoad>* shared = nullptr);
 // The overall table from the three loaded tables.
-void BuildOverallTable(platform::FileSystem& fs, Database& db);
+void BuildOverallTable(platform::FileSystem& fs, Database& db,
+                       std::shared_ptr<PointsLoad>* shared = nullptr);
 
 }  // namespace kav::database

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "database/brands.h"
+#include "database/sort_orders.h"
 #include "database/weight_classes.h"
 
 namespace kav::database {
@@ -115,14 +116,9 @@ void IndexWrestlerNames(Database& db) {
 }
 
 void SortWrestlerOrder(Database& db) {
-  const int count = db.WrestlerCount();
-  db.wrestlerOrder.assign(static_cast<std::size_t>(count) + 1, 0);
-  std::vector<std::pair<std::string_view, std::int32_t>> byName;
-  byName.reserve(static_cast<std::size_t>(count));
-  for (int i = 1; i <= count; ++i) byName.emplace_back(db.wrestlers[i].name.View(), i);
-  // Equal names keep roster order.
-  std::sort(byName.begin(), byName.end());
-  for (int i = 0; i < count; ++i) db.wrestlerOrder[i + 1] = byName[i].second;
+  std::vector<std::string_view> names(static_cast<std::size_t>(db.WrestlerCount()) + 1);
+  for (std::size_t i = 1; i < names.size(); ++i) names[i] = db.wrestlers[i].name.View();
+  db.wrestlerOrder = OrderByName(names, false);  // equal names keep roster order
 }
 
 void LoadRoster(platform::FileSystem& fs, NameStore& names, Database& db) {

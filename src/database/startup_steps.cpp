@@ -9,14 +9,26 @@
 
 namespace kav::database {
 
-void LoadWeightClasses(Context& ctx) { LoadWeightClasses(ctx.fs, ctx.names, ctx.db); }
-void LoadBrands(Context& ctx) { LoadBrands(ctx.fs, ctx.names, ctx.db); }
-void LoadRoster(Context& ctx) { LoadRoster(ctx.fs, ctx.names, ctx.db); }
-void LoadTitles(Context& ctx) { LoadTitles(ctx.fs, ctx.names, ctx.db); }
-void LoadPointsTable(Context& ctx, PointsTable& table, std::string_view fileName) {
-  LoadPointsTable(ctx.fs, ctx.names, ctx.db, ctx.run.rosterScope, table, fileName);
+void LoadWeightClasses(Context& ctx) {
+  ctx.points.reset();
+  LoadWeightClasses(ctx.fs, ctx.names, ctx.db);
 }
-void BuildOverallTable(Context& ctx) { BuildOverallTable(ctx.fs, ctx.db); }
+void LoadBrands(Context& ctx) {
+  ctx.points.reset();
+  LoadBrands(ctx.fs, ctx.names, ctx.db);
+}
+void LoadRoster(Context& ctx) {
+  ctx.points.reset();
+  LoadRoster(ctx.fs, ctx.names, ctx.db);
+}
+void LoadTitles(Context& ctx) {
+  ctx.points.reset();
+  LoadTitles(ctx.fs, ctx.names, ctx.db);
+}
+void LoadPointsTable(Context& ctx, PointsTable& table, std::string_view fileName) {
+  LoadPointsTable(ctx.fs, ctx.names, ctx.db, ctx.run.rosterScope, table, fileName, &ctx.points);
+}
+void BuildOverallTable(Context& ctx) { BuildOverallTable(ctx.fs, ctx.db, &ctx.points); }
 
 void SaveWeightClasses(Context& ctx) { SaveWeightClasses(ctx.fs, ctx.db); }
 void SaveWrestlerMappings(Context& ctx) { SaveWrestlerMappings(ctx.fs, ctx.db); }

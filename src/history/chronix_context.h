@@ -2,11 +2,13 @@
 // state it keeps for the whole run. The windows build one from the session.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "database/piece_resolver.h"
 #include "database/run_state.h"
 #include "database/tables.h"
 #include "history/history_state.h"
@@ -14,21 +16,44 @@
 
 namespace kav::history {
 
-// The roster names of participant texts already split during one parse: the roster and the
-// teams file do not change while it runs, and the same texts come back on card after card.
+// Hash of texts that also finds them by view.
 struct TransparentHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
-using RosterNamesCache = std::unordered_map<std::string, std::vector<std::string_view>,
-                                            TransparentHash, std::equal_to<>>;
+
+// The persons of one participant text: each one's roster Name (empty when not on the roster)
+// and roster index (0 when not on the roster), in split order.
+struct RosterPersons {
+  std::vector<std::string_view> names;
+  std::vector<std::int32_t> positions;
+  database::ResolvedPeople people;  // the resolver's working space
+};
+
+// Working buffers that the parse lends to the result line parser and the title tracker, so
+// that the walk over every match of the archive does not allocate them anew each time.
+struct ParseScratch {
+  RosterPersons persons;
+  std::string text, line;
+  // The logs' buffers, found by name on first use.
+  platform::FileSystem::LogHandle leftoverLog = nullptr, titlesLog = nullptr, titles2Log = nullptr;
+  platform::FileSystem::LogHandle LogOf(platform::FileSystem& fs,
+                                        platform::FileSystem::LogHandle& handle,
+                                        std::string_view name) {
+    if (!handle) handle = fs.Log(name);
+    return handle;
+  }
+};
 
 struct ChronixContext {
   platform::FileSystem& fs;
   database::Database& db;  // the participant operations keep the teams file in it
   const database::RunState& run;
   HistoryState& state;
-  RosterNamesCache* rosterNames = nullptr;  // set by the parse for its own run
+  // The roster and the teams file in one table, set by the parse for its own run: neither
+  // changes while it runs, and the parse resolves every participant text of the archive.
+  const database::PieceResolver* resolver = nullptr;
+  ParseScratch* scratch = nullptr;  // likewise, when set
 };
 
 }  // namespace kav::history

@@ -20,53 +20,73 @@ std::string TitleRawLog(std::string_view title);             // tempwlr\<title>_
 std::string TitleExpandedLog(std::string_view title);        // tempwlr\<title>_expanded.log
 std::string HolderExpandedLog(std::string_view person);      // tempwlr\<person>_expanded.log
 
+// The entry layouts hold texts (as the readers fill them) or views (as the parse writes them
+// straight from its own buffers): BasicX<std::string> and BasicX<std::string_view>.
+
 // One match as a participant's history file holds it (nine lines, the last one empty).
-struct MatchEntry {
-  std::string overview;
+template <typename Text>
+struct BasicMatchEntry {
+  Text overview;
   std::int32_t card = 0;
-  std::string header;
-  std::string summary;  // ParticipantSummary
-  std::string resultPart;
-  std::string afterPart;
-  std::string letter;     // this participant's ResultLetter
+  Text header;
+  Text summary;  // ParticipantSummary
+  Text resultPart;
+  Text afterPart;
+  Text letter;            // this participant's ResultLetter
   std::int32_t kind = 0;  // MatchKind
 };
 
 // One title line of a match, or a handover, in a title's raw log (six lines).
-struct TitleMatchEntry {
-  std::string overview;
+template <typename Text>
+struct BasicTitleMatchEntry {
+  Text overview;
   std::int32_t card = 0;
-  std::string resultPart;
-  std::string afterPart;
-  std::string holder;
+  Text resultPart;
+  Text afterPart;
+  Text holder;
   std::int32_t flag = 0;  // ChangeFlag
 };
 
 // One holder person of a title line in the title's expanded log (eight lines).
-struct TitleHolderEntry {
-  std::string overview;
+template <typename Text>
+struct BasicTitleHolderEntry {
+  Text overview;
   std::int32_t card = 0;
-  std::string header;
-  std::string resultPart;
-  std::string afterPart;
-  std::string person;
+  Text header;
+  Text resultPart;
+  Text afterPart;
+  Text person;
   std::int32_t flag = 0;
-  std::string partners;  // PartnerList, "|B|C|"
+  Text partners;  // PartnerList, "|B|C|"
 };
 
 // One title line of a person in the person's expanded log (six lines).
-struct HolderTitleEntry {
-  std::string overview;
+template <typename Text>
+struct BasicHolderTitleEntry {
+  Text overview;
   std::int32_t card = 0;
-  std::string resultPart;
-  std::string afterPart;
-  std::string title;
+  Text resultPart;
+  Text afterPart;
+  Text title;
   std::int32_t flag = 0;
 };
+
+using MatchEntry = BasicMatchEntry<std::string>;
+using TitleMatchEntry = BasicTitleMatchEntry<std::string>;
+using TitleHolderEntry = BasicTitleHolderEntry<std::string>;
+using HolderTitleEntry = BasicHolderTitleEntry<std::string>;
+using MatchEntryView = BasicMatchEntry<std::string_view>;
+using TitleMatchEntryView = BasicTitleMatchEntry<std::string_view>;
+using TitleHolderEntryView = BasicTitleHolderEntry<std::string_view>;
+using HolderTitleEntryView = BasicHolderTitleEntry<std::string_view>;
 
 // Each entry is handed to the file system's buffered appender in one call, by file name or by
 // the handle of the file's buffer.
 using LogHandle = platform::FileSystem::LogHandle;
+void AppendEntry(platform::FileSystem& fs, LogHandle file, const MatchEntryView& e);
+void AppendEntry(platform::FileSystem& fs, LogHandle file, const TitleMatchEntryView& e);
+void AppendEntry(platform::FileSystem& fs, LogHandle file, const TitleHolderEntryView& e);
+void AppendEntry(platform::FileSystem& fs, LogHandle file, const HolderTitleEntryView& e);
 void AppendEntry(platform::FileSystem& fs, LogHandle file, const MatchEntry& e);
 void AppendEntry(platform::FileSystem& fs, LogHandle file, const TitleMatchEntry& e);
 void AppendEntry(platform::FileSystem& fs, LogHandle file, const TitleHolderEntry& e);

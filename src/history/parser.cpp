@@ -1,6 +1,9 @@
 #include "history/parser.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -127,27 +130,67 @@ void RemoveNotes(std::string& text, std::string_view open, char close) {
   text = std::move(out);
 }
 
-std::string JoinLines(const std::vector<std::string>& lines, std::size_t first, std::size_t end) {
-  std::string out;
+void JoinLines(std::span<const std::string> lines, std::size_t first, std::size_t end,
+               std::string& out) {
+  out.clear();
   for (std::size_t i = first; i < end; ++i) {
     if (i != first) out.append("||");
     out.append(lines[i]);
   }
-  return out;
 }
+
+// Whether any card name can occur in a text, in one pass over it: a bit per hash of each name's
+// first eight bytes, tested at every place of the text. Most segments name no card name at all,
+// and this spares them a search per name. A name shorter than eight bytes makes every text a
+// candidate.
+class CardNameFilter {
+ public:
+  void Add(std::string_view name) {
+    if (name.size() < kWidth) {
+      anyShort_ = true;
+      return;
+    }
+    const std::uint32_t h = Hash(name.data());
+    bits_[h >> 6] |= std::uint64_t{1} << (h & 63);
+  }
+  bool MayHold(std::string_view text) const {
+    if (anyShort_) return true;
+    for (std::size_t at = 0; at + kWidth <= text.size(); ++at) {
+      const std::uint32_t h = Hash(text.data() + at);
+      if (bits_[h >> 6] & (std::uint64_t{1} << (h & 63))) return true;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr std::size_t kWidth = 8;
+  static std::uint32_t Hash(const char* at) {
+    std::uint64_t w;
+    std::memcpy(&w, at, kWidth);
+    return static_cast<std::uint32_t>((w * 0x9E3779B97F4A7C15ull) >> 48);  // 16 bits
+  }
+  std::array<std::uint64_t, 1024> bits_{};
+  bool anyShort_ = false;
+};
 
 class ArchiveParse {
  public:
-  explicit ArchiveParse(const ChronixContext& ctx) : ctx_(ctx) {
-    ctx_.rosterNames = &rosterNames_;
+  explicit ArchiveParse(const ChronixContext& ctx)
+      : resolver_(ctx.db, database::Teams(ctx.fs, ctx.db.teams)), ctx_(ctx) {
+    ctx_.resolver = &resolver_;
+    ctx_.scratch = &scratch_;
     for (const auto& pair : ctx.run.cardNameMap) {
       if (pair.cardName.View().empty()) continue;  // an empty card name would match everywhere
       nameMap_.push_back(
           {pair.cardName.Str(), pair.rosterName.Str() + " [as " + pair.cardName.Str() + "]"});
     }
+    for (const auto& [cardName, replacement] : nameMap_) nameFilter_.Add(cardName);
+    debugLog_ = ctx_.fs.Log("debug.log");
+    parseLog_ = ctx_.fs.Log("parselog.txt");
+    wrestlerFiles_.resize(static_cast<std::size_t>(std::max(ctx.db.WrestlerCount(), 0)) + 1);
   }
 
-  void Segment(int card, const std::string& overview, const ratings::CardSegment& segment) {
+  void Segment(int card, std::string_view overview, const ratings::CardSegment& segment) {
     const std::span<const std::string> kept = segment.Lines();
     if (!kept.empty()) {
       debug_.clear();
@@ -155,24 +198,26 @@ class ArchiveParse {
         if (i) debug_.append("\r\n", 2);
         debug_.append(kept[i]);
       }
-      ctx_.fs.AppendLogLine(debug_, "debug.log");
+      ctx_.fs.AppendLogLines(debugLog_, {debug_});
     }
     const bool hasTime = std::any_of(kept.begin(), kept.end(), ShowsTime);
     if (segment.bye || !hasTime || Contains(segment.header, "Interview") ||
         Contains(segment.header, "Announcement"))
       return;
-    lines_.assign(kept.begin(), kept.end());
-    ApplyCardNames();
+    // The lines as the archive has them, or their copies with the card names replaced.
+    const std::span<const std::string> lines = ApplyCardNames(kept) ? std::span(lines_) : kept;
     const std::size_t boundary =
-        std::min<std::size_t>(segment.noteBoundary > 0 ? segment.noteBoundary : 0, lines_.size());
+        std::min<std::size_t>(segment.noteBoundary > 0 ? segment.noteBoundary : 0, lines.size());
 
     // The tracker gets the sentence as the archive tells it, notes and when-clause included.
-    const std::string fullSentence = ratings::ResultSentence(lines_).text;
-    std::string sentence = fullSentence;
-    std::string whenClause;
+    ratings::ResultSentence(lines, fullSentence_);
+    const std::string& fullSentence = fullSentence_.text;
+    std::string& sentence = sentence_;
+    sentence.assign(fullSentence);
+    std::string_view whenClause;
     if (const std::size_t when = FindText(sentence, " when ");
         when != std::string::npos && !HasText(sentence, " passed out ")) {
-      whenClause = sentence.substr(when);
+      whenClause = std::string_view(fullSentence).substr(when);
       sentence.resize(when);
     }
     RemoveNotes(sentence, "(w/", ')');
@@ -180,16 +225,18 @@ class ArchiveParse {
 
     const auto [win, draw] = FindKeywords(sentence);
     if (win == 0 && draw == 0) {
-      ctx_.fs.AppendLogLine(sentence, "parselog.txt");
+      ctx_.fs.AppendLogLines(parseLog_, {sentence});
       return;
     }
+    withWhen_.assign(sentence).append(whenClause);
     ParticipantList result;
-    if (win != 0) result = ParseResultLine(ctx_, sentence + whenClause, win, Reading::Win);
-    if (draw != 0) result = ParseResultLine(ctx_, sentence + whenClause, draw, Reading::Draw);
+    if (win != 0) result = ParseResultLine(ctx_, withWhen_, win, Reading::Win);
+    if (draw != 0) result = ParseResultLine(ctx_, withWhen_, draw, Reading::Draw);
 
-    TitleChanges titles = TrackTitleChanges(ctx_, lines_, boundary, fullSentence);
-    const std::string resultPart = JoinLines(lines_, 0, boundary);
-    const std::string afterPart = JoinLines(lines_, boundary, lines_.size());
+    TitleChanges titles = TrackTitleChanges(ctx_, lines, boundary, fullSentence);
+    JoinLines(lines, 0, boundary, resultPart_);
+    JoinLines(lines, boundary, lines.size(), afterPart_);
+    const std::string_view resultPart = resultPart_, afterPart = afterPart_;
 
     for (std::size_t i = 0; i < titles.changes.size(); ++i) {
       TitleChange& change = titles.changes[i];
@@ -199,18 +246,19 @@ class ArchiveParse {
       const std::string handedOver = "The " + t + " was handed over to " + change.holder;
       const std::string note = "(" + change.holder + " won the " + t + ".)";
       AppendEntry(ctx_.fs, File(rawLogs_, t, TitleRawLog),
-                  TitleMatchEntry{overview, card, handedOver, note, change.holder, 1});
+                  TitleMatchEntryView{overview, card, handedOver, note, change.holder, 1});
       AppendEntry(ctx_.fs, File(titleLogs_, t, TitleExpandedLog),
-                  TitleHolderEntry{overview, card, segment.header, handedOver, note, holding.person,
-                                   1, holding.partners});
+                  TitleHolderEntryView{overview, card, segment.header, handedOver, note,
+                                       holding.person, 1, holding.partners});
       AppendEntry(ctx_.fs, File(holderLogs_, holding.person, HolderExpandedLog),
-                  HolderTitleEntry{overview, card, handedOver, note, t, 1});
+                  HolderTitleEntryView{overview, card, handedOver, note, t, 1});
       change.flag = 0;
       holding.flag = 0;
     }
 
     const std::string count = std::to_string(titles.holdings.size());
-    std::string summary;
+    std::string& summary = summary_;
+    summary.clear();
     for (std::size_t i = 0; i < result.participants.size(); ++i) {
       const Participant& p = result.participants[i];
       if (i) summary.push_back('|');
@@ -222,19 +270,19 @@ class ArchiveParse {
     for (const TitleChange& change : titles.changes)
       AppendEntry(
           ctx_.fs, File(rawLogs_, change.title, TitleRawLog),
-          TitleMatchEntry{overview, card, resultPart, afterPart, change.holder, change.flag});
+          TitleMatchEntryView{overview, card, resultPart, afterPart, change.holder, change.flag});
     for (const TitleHolding& h : titles.holdings) {
       AppendEntry(ctx_.fs, File(titleLogs_, h.title, TitleExpandedLog),
-                  TitleHolderEntry{overview, card, segment.header, resultPart, afterPart, h.person,
-                                   h.flag, h.partners});
+                  TitleHolderEntryView{overview, card, segment.header, resultPart, afterPart,
+                                       h.person, h.flag, h.partners});
       AppendEntry(ctx_.fs, File(holderLogs_, h.person, HolderExpandedLog),
-                  HolderTitleEntry{overview, card, resultPart, afterPart, h.title, h.flag});
+                  HolderTitleEntryView{overview, card, resultPart, afterPart, h.title, h.flag});
     }
-    MatchEntry entry{overview,  card, segment.header,  summary, resultPart,
-                     afterPart, {},   result.matchKind};
+    MatchEntryView entry{overview,  card, segment.header,  summary, resultPart,
+                         afterPart, {},   result.matchKind};
     for (const Participant& p : result.participants) {
-      entry.letter = std::string(1, kResultLetters[p.resultCode & 3]);
-      AppendEntry(ctx_.fs, File(wrestlerFiles_, p.name, WrestlerHistoryFile), entry);
+      entry.letter = std::string_view(&kResultLetters[p.resultCode & 3], 1);
+      AppendEntry(ctx_.fs, WrestlerFile(p), entry);
     }
   }
 
@@ -242,15 +290,21 @@ class ArchiveParse {
   // Every card-name pair in order replaces its card name in every line, later pairs seeing the
   // results of earlier ones. Names hold no line end, so a pair is found in some line exactly when
   // it is found in the lines joined (debug_, replaced as the lines would be); only those pairs
-  // are applied line by line.
+  // are applied line by line, on copies of the lines. True when some pair applied: lines_ then
+  // holds the lines.
   // A pair that would make a line longer than kMaxMappedLine is passed over in that line; from
   // then on the joined lines no longer tell which pairs occur, and every line is searched.
-  void ApplyCardNames() {
-    if (nameMap_.empty()) return;
+  bool ApplyCardNames(std::span<const std::string> kept) {
+    bool copied = false;
     std::string& joined = debug_;
+    if (nameMap_.empty() || !nameFilter_.MayHold(joined)) return false;
     bool joinedAsLines = true;
     for (const auto& [cardName, replacement] : nameMap_) {
       if (joinedAsLines && joined.find(cardName) == std::string::npos) continue;
+      if (!copied) {
+        lines_.assign(kept.begin(), kept.end());
+        copied = true;
+      }
       bool everyLine = true;
       for (std::string& line : lines_)
         if (line.find(cardName) != std::string::npos)
@@ -259,6 +313,7 @@ class ArchiveParse {
         joinedAsLines = everyLine && ReplaceWithin(joined, cardName, replacement,
                                                    kMaxMappedLine * (lines_.size() + 1));
     }
+    return copied;
   }
 
   // File handles by name: a parse appends to the same few thousand files again and again.
@@ -269,12 +324,29 @@ class ArchiveParse {
     return names.emplace(std::string(name), ctx_.fs.Log(fileOf(name))).first->second;
   }
 
-  RosterNamesCache rosterNames_;
+  // A participant's file by its roster index: one name, one index (the first wrestler of that
+  // name); every participant not on the roster shares the file of the empty name.
+  LogHandle WrestlerFile(const Participant& p) {
+    const std::size_t at =
+        p.position > 0 && static_cast<std::size_t>(p.position) < wrestlerFiles_.size()
+            ? static_cast<std::size_t>(p.position)
+            : 0;
+    LogHandle& handle = wrestlerFiles_[at];
+    if (!handle) handle = ctx_.fs.Log(WrestlerHistoryFile(at == 0 ? std::string_view() : p.name));
+    return handle;
+  }
+
+  const database::PieceResolver resolver_;
+  ParseScratch scratch_;
   ChronixContext ctx_;
   std::vector<std::pair<std::string, std::string>> nameMap_;  // card name, its replacement
+  CardNameFilter nameFilter_;
   std::vector<std::string> lines_;
-  std::string debug_;
-  FileNames wrestlerFiles_, rawLogs_, titleLogs_, holderLogs_;
+  std::string debug_, sentence_, withWhen_, resultPart_, afterPart_, summary_;
+  ratings::ResultSentenceText fullSentence_;
+  LogHandle debugLog_ = nullptr, parseLog_ = nullptr;
+  std::vector<LogHandle> wrestlerFiles_;  // by roster index, 0: not on the roster
+  FileNames rawLogs_, titleLogs_, holderLogs_;
 };
 
 void EmptyHistoryFolder(platform::FileSystem& fs) {

@@ -85,30 +85,41 @@ void ExpandTeamNotes(std::string& text) {
 
 }  // namespace
 
-std::vector<std::string_view> RosterNamesOf(ChronixContext& ctx, std::string_view text) {
-  if (ctx.rosterNames) {
-    if (auto found = ctx.rosterNames->find(text); found != ctx.rosterNames->end())
-      return found->second;
-  }
-  std::vector<std::string_view> names;
-  for (const std::int32_t index : database::SplitParticipants(ctx.fs, ctx.db, text).positions) {
+const RosterPersons& RosterNamesOf(ChronixContext& ctx, std::string_view text,
+                                   RosterPersons& scratch) {
+  scratch.names.clear();
+  scratch.positions.clear();
+  const auto add = [&](std::int32_t index) {
     // A participant text names at most kMaxNamesPerText people; a damaged line with thousands
     // of commas would otherwise make every one of them a participant, and every participant's
     // history entry repeats the whole list.
-    if (names.size() == kMaxNamesPerText) break;
-    if (index >= 1 && index <= ctx.db.WrestlerCount())
-      names.push_back(ctx.db.wrestlers[index].name.View());
-    else
-      names.emplace_back();
+    if (scratch.names.size() == kMaxNamesPerText) return;
+    if (index >= 1 && index <= ctx.db.WrestlerCount()) {
+      scratch.names.push_back(ctx.db.wrestlers[index].name.View());
+      scratch.positions.push_back(index);
+    } else {
+      scratch.names.emplace_back();
+      scratch.positions.push_back(0);
+    }
+  };
+  if (ctx.resolver) {
+    ctx.resolver->Resolve(text, scratch.people);
+    for (const std::int32_t index : scratch.people.wrestlers) add(index);
+  } else {
+    for (const std::int32_t index : database::SplitParticipants(ctx.fs, ctx.db, text).positions)
+      add(index);
   }
-  if (ctx.rosterNames) ctx.rosterNames->emplace(std::string(text), names);
-  return names;
+  return scratch;
 }
 
 ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view sentence,
                                 std::size_t keywordPosition, Reading reading) {
   ParticipantList out;
-  std::string text(sentence);
+  ParseScratch local;
+  ParseScratch& work = ctx.scratch ? *ctx.scratch : local;
+  RosterPersons& scratch = work.persons;
+  std::string& text = work.text;
+  text.assign(sentence);
   if (!text.empty() && text.back() == ':') {
     while (!text.empty() && text.back() == ':') text.pop_back();
     text.append(" via ");
@@ -121,13 +132,13 @@ ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view sentence,
     // The participant operations clean the text first themselves (cleaning twice changes
     // nothing), so the winners and the others go to them as they stand.
     const std::string_view winners = TrimBlanks(std::string_view(text).substr(0, winnersEnd));
-    for (std::string_view name : RosterNamesOf(ctx, winners)) out.participants.push_back({name, 1});
+    const RosterPersons& persons = RosterNamesOf(ctx, winners, scratch);
+    for (std::size_t i = 0; i < persons.names.size(); ++i)
+      out.participants.push_back({persons.names[i], 1, persons.positions[i]});
     out.matchKind = out.participants.size() == 1 ? 1 : 2;
     scanFrom = keywordPosition;
   } else {
-    std::string withBlank = " ";
-    withBlank.append(text);
-    text.swap(withBlank);
+    text.insert(0, 1, ' ');
     ExpandTeamNotes(text);
   }
 
@@ -151,10 +162,11 @@ ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view sentence,
   }
 
   if (stop == std::string::npos) {
-    std::string line = "Couldn't identify: ";
+    std::string& line = work.line;
+    line.assign("Couldn't identify: ");
     if (reading == Reading::Win && keywordPosition >= 1 && keywordPosition - 1 < text.size())
       line.append(text.substr(keywordPosition - 1));
-    ctx.fs.AppendLogLine(line, kLeftoverLog);
+    ctx.fs.AppendLogLines(work.LogOf(ctx.fs, work.leftoverLog, kLeftoverLog), {line});
     return out;
   }
 
@@ -165,14 +177,18 @@ ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view sentence,
     while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
     while (!part.empty() && part.back() >= '0' && part.back() <= '9') part.remove_suffix(1);
   }
-  const std::string others = ReplaceAll(TrimBlanks(part), " and ", ", ");
-  ctx.fs.AppendLogLine("Found next: " + others, kLeftoverLog);
+  std::string& line = work.line;
+  line.assign("Found next: ");
+  const std::size_t othersAt = line.size();
+  AppendReplacingAll(line, TrimBlanks(part), " and ", ", ");
+  ctx.fs.AppendLogLines(work.LogOf(ctx.fs, work.leftoverLog, kLeftoverLog), {line});
+  const std::string_view others = std::string_view(line).substr(othersAt);
 
-  const std::vector<std::string_view> names = RosterNamesOf(ctx, others);
-  const std::size_t firstSide = names.size() / 2;
-  for (std::size_t i = 0; i < names.size(); ++i) {
+  const RosterPersons& persons = RosterNamesOf(ctx, others, scratch);
+  const std::size_t firstSide = persons.names.size() / 2;
+  for (std::size_t i = 0; i < persons.names.size(); ++i) {
     const int code = reading == Reading::Win ? 0 : (i < firstSide ? 2 : 3);
-    out.participants.push_back({names[i], code});
+    out.participants.push_back({persons.names[i], code, persons.positions[i]});
   }
   return out;
 }

@@ -18,6 +18,7 @@ struct Participant {
   // The roster Name (held by the name store for the run), empty when not on the roster.
   std::string_view name;
   int resultCode = 0;
+  std::int32_t position = 0;  // the roster index behind the name, 0 when not on the roster
 };
 
 struct ParticipantList {
@@ -37,6 +38,9 @@ inline constexpr std::size_t kMaxNamesPerText = 100;
 
 // The persons of a participant text, split and with teams expanded, each as its roster Name
 // (empty when the person is not on the roster); the first kMaxNamesPerText of them.
-std::vector<std::string_view> RosterNamesOf(ChronixContext& ctx, std::string_view text);
+// Built in `scratch` (through the parse's resolver when there is one) and valid until the next
+// call with the same scratch.
+const RosterPersons& RosterNamesOf(ChronixContext& ctx, std::string_view text,
+                                   RosterPersons& scratch);
 
 }  // namespace kav::history

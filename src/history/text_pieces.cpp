@@ -27,9 +27,18 @@ std::vector<std::string_view> SplitPieces(std::string_view text, std::string_vie
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
-  if (from.empty()) return std::string(text);
   std::string out;
   out.reserve(text.size());
+  AppendReplacingAll(out, text, from, to);
+  return out;
+}
+
+void AppendReplacingAll(std::string& out, std::string_view text, std::string_view from,
+                        std::string_view to) {
+  if (from.empty()) {
+    out.append(text);
+    return;
+  }
   std::size_t start = 0;
   while (true) {
     const std::size_t at = text.find(from, start);
@@ -39,7 +48,6 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     start = at + from.size();
   }
   out.append(text.substr(start));
-  return out;
 }
 
 std::string JoinPieces(const std::vector<std::string>& pieces, std::size_t first, std::size_t last,

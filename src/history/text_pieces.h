@@ -24,6 +24,9 @@ std::vector<std::string_view> SplitPieces(std::string_view text, std::string_vie
 
 // Every occurrence, left to right, replaced; the replacement is not searched again.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+// The same, appended to `out`.
+void AppendReplacingAll(std::string& out, std::string_view text, std::string_view from,
+                        std::string_view to);
 
 // Pieces joined with a separator between them.
 std::string JoinPieces(const std::vector<std::string>& pieces, std::size_t first, std::size_t last,

@@ -1,5 +1,6 @@
 #include "history/title_tracker.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "database/participants.h"
@@ -53,14 +54,17 @@ int FindTitleName(const database::Database& db, std::string_view title) {
 
 }  // namespace
 
-TitleChanges TrackTitleChanges(ChronixContext& ctx, const std::vector<std::string>& afterLines,
+TitleChanges TrackTitleChanges(ChronixContext& ctx, std::span<const std::string> afterLines,
                                std::size_t firstAfterLine, std::string_view sentence) {
   std::vector<std::string>& lastHolders = ctx.state.lastHolderList;
   if (lastHolders.size() < ctx.db.titleNameList.size())
     lastHolders.resize(ctx.db.titleNameList.size());
 
+  ParseScratch local;
+  ParseScratch& work = ctx.scratch ? *ctx.scratch : local;
   std::vector<TitleChange> entries;
-  std::string logLine;
+  entries.reserve(afterLines.size() - std::min(firstAfterLine, afterLines.size()));
+  std::string& logLine = work.line;
   for (std::size_t g = firstAfterLine; g < afterLines.size(); ++g) {
     const std::string& line = afterLines[g];
     TitleChange e;
@@ -86,7 +90,7 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, const std::vector<std::strin
     logLine.assign(line);
     logLine.append(" => ").append(e.title).append(", ").append(e.holder).append(", ");
     logLine.push_back(static_cast<char>('0' + e.flag));
-    ctx.fs.AppendLogLine(logLine, "titles.log");
+    ctx.fs.AppendLogLines(work.LogOf(ctx.fs, work.titlesLog, "titles.log"), {logLine});
     if (const std::size_t manager = FindText(e.holder, " (w/"); manager != std::string::npos)
       e.holder.resize(manager);
     if (const int index = FindTitleName(ctx.db, e.title); index >= 0) {
@@ -112,8 +116,10 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, const std::vector<std::strin
   TitleChanges out;
   out.changes = std::move(entries);
   for (const TitleChange& c : out.changes) out.holdings.push_back({c.holder, c.title, c.flag, {}});
+  RosterPersons& scratch = work.persons;
   for (std::size_t g = 0; g < out.changes.size(); ++g) {
-    const std::vector<std::string_view> persons = RosterNamesOf(ctx, out.changes[g].holder);
+    const std::vector<std::string_view>& persons =
+        RosterNamesOf(ctx, out.changes[g].holder, scratch).names;
     if (persons.size() < 2) continue;
     for (std::size_t h = 0; h < persons.size(); ++h) {
       std::string partners = "|";
@@ -133,11 +139,13 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, const std::vector<std::strin
   }
 
   if (!out.holdings.empty()) {
-    ctx.fs.AppendLogLine("", "titles2.log");
-    ctx.fs.AppendLogLine(sentence, "titles2.log");
-    for (const TitleHolding& h : out.holdings)
-      ctx.fs.AppendLogLine(h.title + " - " + h.person + " - " + std::to_string(h.flag),
-                           "titles2.log");
+    const auto titles2 = work.LogOf(ctx.fs, work.titles2Log, "titles2.log");
+    ctx.fs.AppendLogLines(titles2, {"", sentence});
+    for (const TitleHolding& h : out.holdings) {
+      logLine.assign(h.title).append(" - ").append(h.person).append(" - ");
+      logLine.append(std::to_string(h.flag));
+      ctx.fs.AppendLogLines(titles2, {logLine});
+    }
   }
   return out;
 }

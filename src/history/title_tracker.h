@@ -2,6 +2,7 @@
 // line and one per person of its holder, with handovers noticed against the last holder seen.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,7 @@ struct TitleChanges {
 
 // afterLines: the lines after the result part; sentence: the match's result sentence with its
 // notes and when-clause. Updates the run's LastHolderList; writes titles.log and titles2.log.
-TitleChanges TrackTitleChanges(ChronixContext& ctx, const std::vector<std::string>& afterLines,
+TitleChanges TrackTitleChanges(ChronixContext& ctx, std::span<const std::string> afterLines,
                                std::size_t firstAfterLine, std::string_view sentence);
 
 }  // namespace kav::history

@@ -270,12 +270,18 @@ void FileSystem::AppendLogLines(std::initializer_list<std::string_view> lines,
 
 void FileSystem::AppendLogLines(LogHandle handle, std::initializer_list<std::string_view> lines) {
   PendingLog& log = *handle;
-  if (log.bytes.empty()) log.bytes.reserve(kFreshLogReserve);
+  // The buffer grows once per entry, by doubling as appending would; the lines then fit.
+  std::size_t size = 0;
+  for (std::string_view line : lines) size += line.size() + 2;
+  std::string& bytes = log.bytes;
+  const std::size_t at = bytes.size();
+  if (at + size > bytes.capacity())
+    bytes.reserve(std::max({at + size, 2 * bytes.capacity(), kFreshLogReserve}));
   for (std::string_view line : lines) {
-    log.bytes.append(line);
-    log.bytes.append("\r\n", 2);
-    pendingLogBytes_ += line.size() + 2;
+    bytes.append(line);
+    bytes.append("\r\n", 2);
   }
+  pendingLogBytes_ += size;
   if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
 }
 

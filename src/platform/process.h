@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,14 @@ namespace kav::platform {
 // False when it could not be started. On Windows the argument is quoted on the command line so
 // that blanks and other characters in it cannot change the command.
 bool StartDetached(const std::string& program, const std::string& argument);
+
+// True when program can be started: a path to an executable file, or a name found on PATH.
+bool ProgramExists(const std::string& program);
+
+// The program's argument text exactly as the starting program wrote it, after the program's own
+// name and the blanks that follow it (Windows); none where the system hands over the arguments
+// split (the caller joins them).
+std::optional<std::string> RawArgumentText();
 
 // Standard output carries the bytes as written (Windows would turn each LF into CR LF).
 void UseBinaryStandardOutput();

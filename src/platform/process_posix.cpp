@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/process.h"
 
@@ -51,6 +53,23 @@ bool StartDetached(const std::string& program, const std::string& argument) {
   close(started[0]);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
 }
+
+bool ProgramExists(const std::string& program) {
+  if (program.empty()) return false;
+  if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0;
+  const char* path = std::getenv("PATH");
+  std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= folders.size()) {
+    const std::size_t end = std::min(folders.find(':', start), folders.size());
+    const std::string folder = end > start ? folders.substr(start, end - start) : ".";
+    if (access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+std::optional<std::string> RawArgumentText() { return std::nullopt; }
 
 void UseBinaryStandardOutput() {}
 

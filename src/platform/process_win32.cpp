@@ -88,12 +88,34 @@ bool StartDetached(const std::string& program, const std::string& argument) {
   return true;
 }
 
+std::optional<std::string> RawArgumentText() {
+  const char* p = GetCommandLineA();
+  if (!p) return std::nullopt;
+  // The program's name: quoted up to the closing quote, else up to the first blank.
+  if (*p == '"') {
+    ++p;
+    while (*p && *p != '"') ++p;
+    if (*p == '"') ++p;
+  } else {
+    while (*p && *p != ' ' && *p != '\t') ++p;
+  }
+  while (*p == ' ' || *p == '\t') ++p;
+  return std::string(p);
+}
+
 void UseBinaryStandardOutput() {
   std::fflush(stdout);
   _setmode(_fileno(stdout), _O_BINARY);
 }
 
 const char* DefaultViewer() { return "notepad"; }
+
+bool ProgramExists(const std::string& program) {
+  if (program.empty()) return false;
+  const std::wstring name = Widen(program);
+  wchar_t found[MAX_PATH];
+  return SearchPathW(nullptr, name.c_str(), L".exe", MAX_PATH, found, nullptr) > 0;
+}
 
 bool SyncFile(std::FILE* file) {
   const intptr_t handle = _get_osfhandle(_fileno(file));

@@ -1,10 +1,16 @@
 #include "platform/text_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define KAV_TEXT_READER_SSE2 1
+#endif
 
 namespace kav::platform {
 
@@ -12,14 +18,40 @@ namespace {
 constexpr char kCR = 13;
 constexpr char kLF = 10;
 constexpr char kEndOfFile = 26;
+// Exact doubles: a quotient of digits by one of these is correctly rounded, as strtod's result.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// The next CR at or after `from` (npos when none): most lines of the game's files are a few
-// bytes long, so the first bytes are looked at one by one before the library search.
+// The number of set bits, without a library call on processors that lack the instruction.
+[[maybe_unused]] int BitCount(std::uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555ull;
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
+
+// The next CR at or after `from` (npos when none): 16 bytes at a time where the processor
+// compares 16 at once (most lines of the game's files are shorter), else the first bytes one by
+// one before the library search.
 std::size_t FindCR(const std::string& data, std::size_t from) {
+#if KAV_TEXT_READER_SSE2
+  const char* const base = data.data();
+  const __m128i crs = _mm_set1_epi8(kCR);
+  std::size_t i = from;
+  for (; i + 16 <= data.size(); i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, crs)));
+    if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
+  }
+  for (; i < data.size(); ++i)
+    if (data[i] == kCR) return i;
+  return std::string::npos;
+#else
   const std::size_t stop = std::min(data.size(), from + 16);
   for (std::size_t i = from; i < stop; ++i)
     if (data[i] == kCR) return i;
   return stop < data.size() ? data.find(kCR, stop) : std::string::npos;
+#endif
 }
 }  // namespace
 
@@ -49,10 +81,33 @@ std::string_view TextReader::ReadLineView() {
 }
 
 void TextReader::SkipLines(int count) {
-  // Only the CRs need counting (the LF a line end consumes is never a CR); eight bytes at a time.
+  // Only the CRs need counting (the LF a line end consumes is never a CR): 64 bytes at a time
+  // where the processor compares 16 at once, then eight bytes at a time.
   const char* const begin = data_.data();
   const char* p = begin + pos_;
   const char* const end = begin + end_;
+#if KAV_TEXT_READER_SSE2
+  const __m128i crs16 = _mm_set1_epi8(kCR);
+  while (count > 0 && end - p >= 64) {
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+      const auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, crs16)));
+      mask |= static_cast<std::uint64_t>(bits) << (16 * k);
+    }
+    const int n = BitCount(mask);
+    if (n < count) {
+      count -= n;
+      p += 64;
+      continue;
+    }
+    for (int k = 1; k < count; ++k) mask &= mask - 1;  // the count-th CR ends the last line
+    p += std::countr_zero(mask) + 1;
+    if (p < end && *p == kLF) ++p;
+    pos_ = static_cast<std::size_t>(p - begin);
+    return;
+  }
+#endif
   constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
   constexpr std::uint64_t kCRs = kOnes * static_cast<unsigned char>(kCR);
   while (count > 0 && end - p >= 8) {
@@ -60,7 +115,7 @@ void TextReader::SkipLines(int count) {
     std::memcpy(&word, p, 8);
     const std::uint64_t x = word ^ kCRs;  // zero bytes where the CRs are
     const std::uint64_t crs = ~(((x & ~kHigh) + ~kHigh) | x | ~kHigh);  // high bit per CR
-    const int n = static_cast<int>(((crs >> 7) * kOnes) >> 56);  // one bit per CR, summed
+    const int n = static_cast<int>(((crs >> 7) * kOnes) >> 56);         // one bit per CR, summed
     if (n >= count) break;  // the last line end is in this word: byte by byte
     count -= n;
     p += 8;
@@ -80,6 +135,35 @@ void TextReader::SkipLines(int count) {
 
 double TextReader::ReadNumber() {
   if (pos_ >= end_) return 0;
+  // A plain number (digits with an optional sign and fraction, at most 15 digits) ended by a
+  // comma or a line end, the score totals of the points files: converted directly, exactly as
+  // ParseDecimal converts it; anything else goes the general way.
+  {
+    std::size_t i = pos_;
+    const bool negative = data_[i] == '-';
+    if (data_[i] == '-' || data_[i] == '+') ++i;
+    std::int64_t value = 0;
+    int digits = 0, fraction = 0;
+    bool point = false;
+    for (; i < end_; ++i) {
+      const char c = data_[i];
+      if (c >= '0' && c <= '9') {
+        value = value * 10 + (c - '0');
+        ++digits;
+        fraction += point;
+      } else if (c == '.' && !point) {
+        point = true;
+      } else {
+        break;
+      }
+    }
+    if (digits > 0 && digits <= 15 && (i == end_ || data_[i] == ',' || data_[i] == kCR)) {
+      if (i < end_ && data_[i++] == kCR && i < end_ && data_[i] == kLF) ++i;
+      pos_ = i;
+      const double magnitude = static_cast<double>(value) / kPowersOfTen[fraction];
+      return negative ? -magnitude : magnitude;
+    }
+  }
   while (pos_ < end_ && data_[pos_] == ' ') ++pos_;
   // The collected bytes are usually one run of the file (no tab or LF among them): a view.
   const std::size_t start = pos_;
@@ -133,14 +217,29 @@ std::int32_t TextReader::ReadInt() {
 double ParseDecimal(std::string_view text) {
   std::size_t i = 0;
   const std::size_t n = text.size();
-  // Plain integers (the counts of the card archive, most numbers of the game's files) are
-  // converted directly; up to 15 digits the result is exactly what strtod gives.
-  if (n > 0 && n <= 16) {
+  // Plain integers and plain fractions (the counts of the card archive, the score totals of the
+  // points files) are converted directly: with at most 15 digits the digits are an exact double
+  // and so is the power of ten, and their correctly rounded quotient is exactly what strtod gives.
+  if (n > 0 && n <= 17) {
     std::size_t d = (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    if (d < n && n - d <= 15) {
-      std::int64_t value = 0;
-      for (; d < n && text[d] >= '0' && text[d] <= '9'; ++d) value = value * 10 + (text[d] - '0');
-      if (d == n) return text[0] == '-' ? -static_cast<double>(value) : static_cast<double>(value);
+    std::int64_t value = 0;
+    std::size_t digits = 0, fraction = 0;
+    bool point = false;
+    for (; d < n; ++d) {
+      const char c = text[d];
+      if (c >= '0' && c <= '9') {
+        value = value * 10 + (c - '0');
+        ++digits;
+        fraction += point;
+      } else if (c == '.' && !point) {
+        point = true;
+      } else {
+        break;
+      }
+    }
+    if (d == n && digits > 0 && digits <= 15) {
+      const double magnitude = static_cast<double>(value) / kPowersOfTen[fraction];
+      return text[0] == '-' ? -magnitude : magnitude;
     }
   }
   if (i < n && (text[i] == '+' || text[i] == '-')) ++i;

@@ -26,38 +26,39 @@ bool IsNoteLine(std::string_view line) {
          line.find(" retained ") != std::string_view::npos;
 }
 
+const std::vector<std::string>& CardSegment::Strings() const {
+  if (!stringsMade_) {
+    if (strings_.size() < static_cast<std::size_t>(keptCount) + 1) strings_.resize(keptCount + 1);
+    for (int i = 1; i <= keptCount; ++i) strings_[i].assign(views_[i]);  // reuses the buffers
+    stringsMade_ = true;
+  }
+  return strings_;
+}
+
 void ReadSegment(platform::TextReader& file, CardSegment& segment) {
   segment.position = file.Position();
   segment.lineCount = file.ReadInt();
   segment.header.assign(file.ReadLineView());
   segment.keptCount = std::clamp(segment.lineCount, 0, kMaxKeptLines);
   segment.bye = false;
-  if (segment.lines_.size() < static_cast<std::size_t>(segment.keptCount) + 1)
-    segment.lines_.resize(segment.keptCount + 1);
+  segment.stringsMade_ = false;
+  if (segment.views_.size() < static_cast<std::size_t>(segment.keptCount) + 1)
+    segment.views_.resize(segment.keptCount + 1);
 
   int lastEmpty = 0;
   int firstNote = 0;
-  // The kept lines lie one after the other in the file's bytes, separated by line ends: one
-  // search over that stretch finds a "[BYE]" in any of them (the text holds no line end).
-  const char* keptBegin = nullptr;
-  const char* keptEnd = nullptr;
   for (int i = 1; i <= segment.keptCount; ++i) {
-    const std::string_view view = file.ReadLineView();
-    if (view.data() != nullptr) {
-      if (keptBegin == nullptr) keptBegin = view.data();
-      keptEnd = view.data() + view.size();
-    }
-    std::string& line = segment.lines_[i];
-    line.assign(view);  // reuses the slot's buffer
+    const std::string_view line = file.ReadLineView();
+    segment.views_[i] = line;
     if (line.empty()) {
       lastEmpty = i;
     } else if (i >= 2 && firstNote == 0 && line.front() == '(' && IsNoteLine(line)) {
       firstNote = i;
     }
   }
-  segment.bye =
-      keptBegin != nullptr &&
-      std::string_view(keptBegin, keptEnd - keptBegin).find("[BYE]") != std::string_view::npos;
+  // The kept lines lie one after the other in the file's bytes, separated by line ends: one
+  // search over that stretch finds a "[BYE]" in any of them (the text holds no line end).
+  segment.bye = segment.KeptBytes().find("[BYE]") != std::string_view::npos;
   // Lines beyond the kept ones are still read, so that the next segment starts where it should.
   if (segment.lineCount > kMaxKeptLines) file.SkipLines(segment.lineCount - kMaxKeptLines);
 
@@ -133,29 +134,27 @@ void CardArchiveReader::Walk(const std::function<void(const CardSegment&)>& onSe
 
 std::optional<CardSegment> ReadSegmentAt(platform::FileSystem& fs, std::string_view fileName,
                                          std::uint64_t position) {
-  platform::TextReader file = fs.OpenText(fileName);
-  if (!file.IsOpen()) return std::nullopt;
-  file.Seek(position);
+  auto file = std::make_shared<platform::TextReader>(fs.OpenText(fileName));
+  if (!file->IsOpen()) return std::nullopt;
+  file->Seek(position);
   CardSegment segment;
   segment.fileName = std::string(fileName);
-  ReadSegment(file, segment);
+  ReadSegment(*file, segment);
+  segment.bytes_ = std::move(file);  // the lines are views into these bytes
   return segment;
 }
 
-ResultSentenceText ResultSentence(std::span<const std::string> lines) {
-  ResultSentenceText result;
-  ResultSentence(lines, result);
-  return result;
-}
+namespace {
 
-void ResultSentence(std::span<const std::string> lines, ResultSentenceText& out) {
+template <typename Line>
+void JoinResultSentence(std::span<const Line> lines, ResultSentenceText& out) {
   const int count = static_cast<int>(lines.size());
   std::string& s = out.text;
   int& next = out.next;
   s.clear();
   next = 1;
   if (count == 0) return;
-  auto line = [&](int i) -> const std::string& { return lines[i - 1]; };
+  auto line = [&](int i) -> std::string_view { return lines[i - 1]; };
 
   s = line(1);
   next = 2;
@@ -186,6 +185,25 @@ void ResultSentence(std::span<const std::string> lines, ResultSentenceText& out)
     }
     s.resize(kept);
   }
+}
+
+}  // namespace
+
+ResultSentenceText ResultSentence(std::span<const std::string> lines) {
+  ResultSentenceText result;
+  JoinResultSentence(lines, result);
+  return result;
+}
+ResultSentenceText ResultSentence(std::span<const std::string_view> lines) {
+  ResultSentenceText result;
+  JoinResultSentence(lines, result);
+  return result;
+}
+void ResultSentence(std::span<const std::string> lines, ResultSentenceText& out) {
+  JoinResultSentence(lines, out);
+}
+void ResultSentence(std::span<const std::string_view> lines, ResultSentenceText& out) {
+  JoinResultSentence(lines, out);
 }
 
 }  // namespace kav::ratings

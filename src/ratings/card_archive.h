@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,6 +40,11 @@ std::string CardFileName(int cardNumber);
 
 // One segment as the reader hands it out. A segment is found again by its file name and the
 // byte position of its n line (ReadSegmentAt).
+//
+// The kept lines are views into the bytes of the card file, which the reader holds while the
+// segment is handed out (a segment from ReadSegmentAt keeps its file's bytes itself): a walk
+// over the whole archive copies no line. Line() and Lines() give the same lines as strings,
+// made on first use, for the callers that want them so.
 struct CardSegment {
   int cardNumber = 0;  // 1..N; 0 for a segment read by ReadSegmentAt
   std::string fileName;
@@ -52,19 +58,45 @@ struct CardSegment {
   int noteBoundary = 0;
 
   // Kept line i, 1-based; any other index (0 included) reads as the empty line.
-  const std::string& Line(int i) const {
-    static const std::string kEmpty;
-    return i >= 1 && i <= keptCount ? lines_[i] : kEmpty;
+  std::string_view LineView(int i) const {
+    return i >= 1 && i <= keptCount ? views_[i] : std::string_view();
   }
   // The kept lines 1..keptCount (element 0 of the span is line 1).
-  std::span<const std::string> Lines() const {
-    return keptCount == 0 ? std::span<const std::string>()
-                          : std::span<const std::string>(lines_).subspan(1, keptCount);
+  std::span<const std::string_view> LineViews() const {
+    return keptCount == 0 ? std::span<const std::string_view>()
+                          : std::span<const std::string_view>(views_).subspan(1, keptCount);
+  }
+  // The kept lines 1..keptCount as one stretch of the file's bytes, line ends included.
+  // Lines past the end of the file have no bytes, and only such lines follow them.
+  std::string_view KeptBytes() const {
+    int last = keptCount;
+    while (last >= 1 && views_[last].data() == nullptr) --last;
+    if (last < 1) return {};
+    const char* end = views_[last].data() + views_[last].size();
+    return std::string_view(views_[1].data(), static_cast<std::size_t>(end - views_[1].data()));
   }
 
-  // Slot 0 unused; slots past keptCount are kept from earlier segments so that their buffers are
-  // reused during a walk.
-  std::vector<std::string> lines_;
+  // The same lines as strings.
+  const std::string& Line(int i) const {
+    static const std::string kEmpty;
+    return i >= 1 && i <= keptCount ? Strings()[i] : kEmpty;
+  }
+  std::span<const std::string> Lines() const {
+    return keptCount == 0 ? std::span<const std::string>()
+                          : std::span<const std::string>(Strings()).subspan(1, keptCount);
+  }
+
+  // Slot 0 unused in both; slots past keptCount are kept from earlier segments so that their
+  // buffers are reused during a walk.
+  std::vector<std::string_view> views_;
+  // The string copies of lines 1..keptCount once asked for (stringsMade_).
+  mutable std::vector<std::string> strings_;
+  mutable bool stringsMade_ = false;
+  // The bytes the views point into, for a segment that outlives its reader (ReadSegmentAt).
+  std::shared_ptr<const platform::TextReader> bytes_;
+
+ private:
+  const std::vector<std::string>& Strings() const;
 };
 
 // Reads one segment from the reader's position: n, the header and n lines (the first 2000 kept),
@@ -125,10 +157,12 @@ struct ResultSentenceText {
 // ":" ends the sentence where it stands; when no line completes it the sentence is empty and next
 // is 1. Runs of blanks become one blank.
 ResultSentenceText ResultSentence(std::span<const std::string> lines);
+ResultSentenceText ResultSentence(std::span<const std::string_view> lines);
 // The same into out, reusing its buffer (for walks that take every segment's sentence).
 void ResultSentence(std::span<const std::string> lines, ResultSentenceText& out);
+void ResultSentence(std::span<const std::string_view> lines, ResultSentenceText& out);
 inline ResultSentenceText ResultSentence(const CardSegment& segment) {
-  return ResultSentence(segment.Lines());
+  return ResultSentence(segment.LineViews());
 }
 
 }  // namespace kav::ratings

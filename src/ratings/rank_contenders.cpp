@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <string_view>
 
 #include "database/roster.h"
 #include "ratings/card_archive.h"
 #include "ratings/first_occurrences.h"
 #include "ratings/name_mention.h"
+#include "ratings/text_set_search.h"
 
 namespace kav::ratings {
 
@@ -77,6 +79,31 @@ class Scorer {
   int Count() const { return count_; }
   const EntrySearch& Entry(int j) const { return entries_[j]; }
 
+  // Adds to search, for every entry that stage one looks for, the longest run of its search text
+  // without blanks. A result sentence that names an entry holds that run, and the run lies inside
+  // one of the segment's lines as the file has it: the sentence joins its lines with a blank and
+  // only ever drops blanks, except after a line of exactly 80 characters, which it joins
+  // directly. False when some search text consists of blanks only (it has no such run).
+  bool AddNameRuns(TextSetSearch& search) const {
+    for (const EntrySearch& e : entries_) {
+      if (e.vacant || e.text.empty()) continue;  // never looked for, or never found
+      std::string_view longest;
+      std::string_view rest = e.text;
+      while (!rest.empty()) {
+        const auto start = rest.find_first_not_of(' ');
+        if (start == std::string_view::npos) break;
+        rest.remove_prefix(start);
+        const auto end = std::min(rest.find(' '), rest.size());
+        if (end > longest.size()) longest = rest.substr(0, end);
+        rest.remove_prefix(end);
+      }
+      if (longest.empty()) return false;
+      // The swapped form ("B and A" for "A and B") has the same runs.
+      search.Add(longest);
+    }
+    return true;
+  }
+
   // Stage one: the result sentence decides the match between the entries it names.
   void ScoreSentence(const CardSegment& segment, std::string& s) {
     int found = 0;
@@ -120,12 +147,12 @@ class Scorer {
     const int r = FirstVerb(*verbText, {" pinned ", " defeated ", " made ", " beat "});
 
     if (Contains(s, " battled ") || Contains(s, " drew ")) {
-      ForFoundPairs([&](int j, int k) { Score(j, k, Award::Draw, 1, segment, nullptr, nullptr); });
+      ForFoundPairs([&](int j, int k) { Score(j, k, Award::Draw, 1, segment, {}, nullptr); });
       return;
     }
     if (r > 0) {
       ForFoundPairs([&](int j, int k) {
-        if (!Decide(j, k, r, q, segment, nullptr, nullptr)) {
+        if (!Decide(j, k, r, q, segment, {}, nullptr)) {
           fs_.AppendLogLine("flags:  " + std::to_string(pos_[j]) + " " + std::to_string(pos_[k]) +
                             " " + std::to_string(r));
         }
@@ -138,7 +165,7 @@ class Scorer {
   // Stage two: one elimination per line, the wrestlers named by their short names.
   void ScoreEliminations(const CardSegment& segment, const std::string& s, int from) {
     for (int i = from; i <= segment.keptCount; ++i) {
-      const std::string& line = segment.Line(i);
+      const std::string_view line = segment.LineView(i);
       int found = 0;
       shortNames_.Find(line, hits_);
       for (int j = 0; j <= count_; ++j) {
@@ -160,9 +187,9 @@ class Scorer {
       const int r = FirstVerb(line, {" threw out ", " defeated ", " beat "});
       if (Contains(line, " double pin ") || Contains(line, " double countout ") ||
           Contains(line, " double disqualification ") || Contains(line, " no contest ")) {
-        ForFoundPairs([&](int j, int k) { Score(j, k, Award::Draw, 1, segment, &s, &line); });
+        ForFoundPairs([&](int j, int k) { Score(j, k, Award::Draw, 1, segment, s, &line); });
       } else if (r > 0) {
-        ForFoundPairs([&](int j, int k) { Decide(j, k, r, q, segment, &s, &line); });
+        ForFoundPairs([&](int j, int k) { Decide(j, k, r, q, segment, s, &line); });
       } else {
         NotHandled(s);
       }
@@ -189,8 +216,8 @@ class Scorer {
 
   // A win or a loss for j against k by the side of the verb each stands on; false when both
   // stand on the same side.
-  bool Decide(int j, int k, int r, int q, const CardSegment& segment, const std::string* s,
-              const std::string* line) {
+  bool Decide(int j, int k, int r, int q, const CardSegment& segment, std::string_view s,
+              const std::string_view* line) {
     const int points = (j == 0 || k == 0 ? 2 : 1) * q;
     if (pos_[j] < r && r < pos_[k]) {
       Score(j, k, Award::Win, points, segment, s, line);
@@ -205,8 +232,8 @@ class Scorer {
 
   // Changes column j against k and explains it in j's log: the segment's lines for a result
   // sentence (stage one), or the sentence and the elimination line (stage two).
-  void Score(int j, int k, Award award, int points, const CardSegment& segment,
-             const std::string* s, const std::string* line) {
+  void Score(int j, int k, Award award, int points, const CardSegment& segment, std::string_view s,
+             const std::string_view* line) {
     table_.Cell(k, j) += award == Award::Loss ? -points : points;
     const std::string& log = entries_[j].logName;
     const std::string who = entries_[j].name + " against " + entries_[k].name + " for:";
@@ -222,9 +249,9 @@ class Scorer {
         break;
     }
     if (line == nullptr) {
-      for (const std::string& text : segment.Lines()) fs_.AppendLogLine(text, log);
+      for (const std::string_view text : segment.LineViews()) fs_.AppendLogLine(text, log);
     } else {
-      fs_.AppendLogLine(*s, log);
+      fs_.AppendLogLine(s, log);
       fs_.AppendLogLine(*line, log);
     }
     fs_.AppendLogLine("", log);
@@ -265,6 +292,25 @@ HeaderKind KindOf(std::string_view header) {
   return k;
 }
 
+// The kind of every header met in a walk, looked up by the header's length first: the archive
+// has few distinct headers, and they seldom share a length.
+class HeaderKinds {
+ public:
+  const HeaderKind& Of(std::string_view header) {
+    const std::size_t bucket = std::min(header.size(), kBuckets - 1);
+    for (const std::size_t i : byLength_[bucket])
+      if (known_[i].first == header) return known_[i].second;
+    byLength_[bucket].push_back(known_.size());
+    known_.emplace_back(std::string(header), KindOf(header));
+    return known_.back().second;
+  }
+
+ private:
+  static constexpr std::size_t kBuckets = 128;
+  std::array<std::vector<std::size_t>, kBuckets> byLength_;
+  std::deque<std::pair<std::string, HeaderKind>> known_;  // stays put as it grows
+};
+
 void DeleteContenderLogs(platform::FileSystem& fs) {
   for (const char* pattern : {"log??.log", "log?.log"}) {
     for (const std::string& name : fs.List(pattern)) fs.Delete(name);
@@ -291,27 +337,47 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   title.matches.clear();
 
   const std::string noteKey = title.displayName.Str() + ".)";
-  // Few distinct headers: a short list beats hashing every header.
-  std::vector<std::pair<std::string, HeaderKind>> kinds;
+  HeaderKinds kinds;
   ResultSentenceText sentence;
+
+  // Nearly every segment of the archive neither notes the title nor names an entry. A segment is
+  // handled in full only when it might: its lines hold the note text or a name's run (see
+  // AddNameRuns), or its result sentence does where lines are joined directly, or its
+  // eliminations are read by short names.
+  TextSetSearch lineTexts;
+  lineTexts.Add(noteKey);
+  const bool filtered = scorer.AddNameRuns(lineTexts);
+  TextSetSearch sentenceTexts;
+  scorer.AddNameRuns(sentenceTexts);
+  auto mightCount = [&](const CardSegment& segment) {
+    if (!filtered || lineTexts.AnyIn(segment.KeptBytes())) return true;
+    if (segment.bye) return false;
+    const HeaderKind& k = kinds.Of(segment.header);
+    if (k.noMatch) return false;
+    if (k.eliminations) return true;
+    if (!k.sentenceOnly) return false;  // neither stage reads it
+    const auto lines = segment.LineViews();
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+      if (lines[i].size() != 80) continue;
+      ResultSentence(lines, sentence);
+      return sentenceTexts.AnyIn(sentence.text);
+    }
+    return false;
+  };
+
   archive.Walk([&](const CardSegment& segment) {
+    if (!mightCount(segment)) return;
     for (int i = segment.noteBoundary; i <= segment.keptCount; ++i) {
-      if (Contains(segment.Line(i), noteKey)) {
+      if (Contains(segment.LineView(i), noteKey)) {
         title.matches.push_back({segment.fileName, segment.position});
       }
     }
     if (segment.bye) return;
-    auto kind = std::find_if(kinds.begin(), kinds.end(),
-                             [&](const auto& known) { return known.first == segment.header; });
-    if (kind == kinds.end()) {
-      kinds.emplace_back(segment.header, KindOf(segment.header));
-      kind = kinds.end() - 1;
-    }
-    const HeaderKind& k = kind->second;
+    const HeaderKind& k = kinds.Of(segment.header);
     if (k.noMatch) return;
 
-    ResultSentence(segment.Lines(), sentence);
-    const bool toldAsEliminations = k.series && Contains(segment.Line(sentence.next), "  x ");
+    ResultSentence(segment.LineViews(), sentence);
+    const bool toldAsEliminations = k.series && Contains(segment.LineView(sentence.next), "  x ");
     if (k.sentenceOnly && !toldAsEliminations) scorer.ScoreSentence(segment, sentence.text);
     if (k.eliminations) scorer.ScoreEliminations(segment, sentence.text, sentence.next);
   });

@@ -61,6 +61,9 @@ int main(int argc, char** argv) {
   // with blanks and split again as the host's text is.
   std::string argumentText;
   for (std::size_t i = 0; i < rest.size(); ++i) argumentText += (i ? " " : "") + rest[i];
+  // Where the system keeps the text as the host wrote it (Windows), that text is split instead.
+  if (!haveScript)
+    if (auto raw = kav::platform::RawArgumentText()) argumentText = *raw;
 
   kav::platform::FileSystem fs;
   if (haveScript) {

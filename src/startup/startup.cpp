@@ -1,7 +1,9 @@
 #include "startup/startup.h"
 
 #include "database/startup_steps.h"
+#include "platform/process.h"
 #include "startup/command_line.h"
+#include "startup/game_window_finder.h"
 #include "startup/plugin_files.h"
 #include "startup/run_tool.h"
 
@@ -73,7 +75,7 @@ int RunPlugin(Session& s, std::string_view argumentText) {
   // through the user interface (which knows how this desktop shows text files).
   s.ui.SetAfterEvent([&s] { s.fs.FlushLogs(); });
   s.fs.SetViewerStarter([&s](std::string_view gamePath, const std::filesystem::path& native) {
-    s.ui.OpenTextFile(std::string(gamePath), native.string());
+    s.ui.OpenTextFile(std::string(gamePath), platform::NameBytes(native));
   });
 
   const CommandLine line = SplitCommandLine(argumentText);
@@ -97,7 +99,7 @@ int RunPlugin(Session& s, std::string_view argumentText) {
   LoadDatabase(s);
   s.ui.CloseProgress();
 
-  s.run.gameWindow = 0;
+  s.run.gameWindow = FindGameWindow(s.ui, s.fs);
   RunTool(s);
 
   Shutdown(s);

@@ -9,6 +9,12 @@
 
 #include "ui/dialog_template.h"
 
+// X11's headers (which toolkit headers pull in) define None as a macro; it would turn
+// MessageIcon::None below into a number.
+#ifdef None
+#undef None
+#endif
+
 namespace kav::ui {
 
 enum class Notification {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "database/points_tables.h"
 #include "database/roster.h"
 
 namespace kav::testing {
@@ -71,12 +72,8 @@ int RatingsWorld::AddPoints(database::PointsTable& table, const NewPoints& given
   e.brandIndex = given.brandIndex;
   e.members = given.members;
   e.memberCount = static_cast<int>(given.members.size());
-  e.winsKey = static_cast<std::int64_t>(given.wins) * (1LL << 45) +
-              static_cast<std::int64_t>(30000 - given.losses) * (1LL << 30) +
-              static_cast<std::int64_t>(given.draws) * (1LL << 15) + given.streak;
-  e.drawsKey = static_cast<std::int64_t>(given.draws) * (1LL << 45) +
-               static_cast<std::int64_t>(given.wins) * (1LL << 30) +
-               static_cast<std::int64_t>(30000 - given.losses) * (1LL << 15) + given.streak;
+  e.winsKey = database::WinsKey(given.wins, given.losses, given.draws, given.streak);
+  e.drawsKey = database::DrawsKey(given.wins, given.losses, given.draws, given.streak);
   table.entries.push_back(e);
   table.entryCount = static_cast<int>(table.entries.size()) - 1;
 

@@ -424,7 +424,8 @@ void CheckMakeDispatch() {
 
 }  // namespace
 
-int main() {
+// With the path of kavplugin.exe as argument, the game-window check runs too.
+int main(int argc, char** argv) {
   InitialiseCommonControls();
   WindowsUi ui;
   CheckTemplateBytes();
@@ -434,6 +435,7 @@ int main() {
   CheckBoxesAndPrompt(ui);
   CheckMakeDispatch();
   kav::win32checks::CheckPlatform();
+  if (argc > 1) kav::win32checks::CheckGameWindowOwner(argv[1]);
   std::printf("%d passed, %d failed\n", kav::win32checks::passed, kav::win32checks::failed);
   return kav::win32checks::failed == 0 ? 0 : 1;
 }

@@ -29,5 +29,7 @@ void CheckEqual(const A& actual, const B& expected, const std::string& what) {
 
 // The file layer on Windows (platform_checks.cpp).
 void CheckPlatform();
+// kavplugin.exe (its Windows path) owned by a stand-in for the game's window (owner_checks.cpp).
+void CheckGameWindowOwner(const std::string& plugin);
 
 }  // namespace kav::win32checks

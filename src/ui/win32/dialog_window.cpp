@@ -130,10 +130,10 @@ void DialogWindow::Initialise() {
 }
 
 void DialogWindow::OnCommand(ControlId id, int code) {
-  const ControlSpec* spec = template_.Find(id);
-  if (!spec) return;
+  const ControlSpec* control = template_.Find(id);
+  if (!control) return;
   Notification n = Notification::Init;
-  switch (spec->kind) {
+  switch (control->kind) {
     case ControlKind::Button:
     case ControlKind::CheckBox:
     case ControlKind::OptionButton:
@@ -215,8 +215,8 @@ void DialogWindow::Dispatch(const Event& event) {
 }
 
 ControlKind DialogWindow::KindOf(ControlId id) const {
-  const ControlSpec* spec = template_.Find(id);
-  return spec ? spec->kind : ControlKind::Label;
+  const ControlSpec* control = template_.Find(id);
+  return control ? control->kind : ControlKind::Label;
 }
 
 HWND DialogWindow::Control(ControlId id) const { return GetDlgItem(window_, id); }
@@ -346,11 +346,12 @@ std::string DialogWindow::ItemText(ControlId id, int index) const {
 }
 
 int DialogWindow::Selected(ControlId id) const {
-  const ControlSpec* spec = template_.Find(id);
-  if (!spec) return -1;
-  switch (spec->kind) {
+  const ControlSpec* control = template_.Find(id);
+  if (!control) return -1;
+  switch (control->kind) {
     case ControlKind::ListBox:
-      return static_cast<int>(Send(id, spec->multipleSelection ? LB_GETCARETINDEX : LB_GETCURSEL));
+      return static_cast<int>(
+          Send(id, control->multipleSelection ? LB_GETCARETINDEX : LB_GETCURSEL));
     case ControlKind::ComboBox:
       return static_cast<int>(Send(id, CB_GETCURSEL));
     case ControlKind::ListView:
@@ -361,12 +362,12 @@ int DialogWindow::Selected(ControlId id) const {
 }
 
 void DialogWindow::Select(ControlId id, int index) {
-  const ControlSpec* spec = template_.Find(id);
-  if (!spec) return;
+  const ControlSpec* control = template_.Find(id);
+  if (!control) return;
   Quiet quiet(quiet_);
-  switch (spec->kind) {
+  switch (control->kind) {
     case ControlKind::ListBox:
-      if (spec->multipleSelection) {
+      if (control->multipleSelection) {
         Send(id, LB_SETSEL, FALSE, -1);
         if (index >= 0) {
           Send(id, LB_SETSEL, TRUE, index);
@@ -397,11 +398,11 @@ void DialogWindow::Select(ControlId id, int index) {
 }
 
 bool DialogWindow::IsSelected(ControlId id, int index) const {
-  const ControlSpec* spec = template_.Find(id);
-  if (!spec || index < 0) return false;
-  switch (spec->kind) {
+  const ControlSpec* control = template_.Find(id);
+  if (!control || index < 0) return false;
+  switch (control->kind) {
     case ControlKind::ListBox:
-      if (spec->multipleSelection) return Send(id, LB_GETSEL, static_cast<WPARAM>(index)) > 0;
+      if (control->multipleSelection) return Send(id, LB_GETSEL, static_cast<WPARAM>(index)) > 0;
       return Send(id, LB_GETCURSEL) == index;
     case ControlKind::ComboBox:
       return Send(id, CB_GETCURSEL) == index;
@@ -414,12 +415,12 @@ bool DialogWindow::IsSelected(ControlId id, int index) const {
 }
 
 void DialogWindow::SetSelected(ControlId id, int index, bool selected) {
-  const ControlSpec* spec = template_.Find(id);
-  if (!spec || index < 0) return;
+  const ControlSpec* control = template_.Find(id);
+  if (!control || index < 0) return;
   Quiet quiet(quiet_);
-  switch (spec->kind) {
+  switch (control->kind) {
     case ControlKind::ListBox:
-      if (spec->multipleSelection) {
+      if (control->multipleSelection) {
         Send(id, LB_SETSEL, selected ? TRUE : FALSE, index);
       } else if (selected) {
         Send(id, LB_SETCURSEL, static_cast<WPARAM>(index));

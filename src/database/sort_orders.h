@@ -1,0 +1,19 @@
+// The stable orders of the database's tables: entry indexes 1..n (slot 0 unused), sorted with
+// equal keys in entry order.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace kav::database {
+
+// Indexes 1..n sorted by keys[1..n], smallest first (a radix sort: keys are compared as
+// unsigned numbers; descending orders pass the complements).
+std::vector<std::int32_t> OrderByKey(const std::vector<std::uint64_t>& keys);
+
+// Indexes 1..n sorted by names[1..n] byte by byte as unsigned bytes, a shorter name before a
+// longer one that begins with it; with `foldLetters`, a to z compare as A to Z.
+std::vector<std::int32_t> OrderByName(const std::vector<std::string_view>& names, bool foldLetters);
+
+}  // namespace kav::database
