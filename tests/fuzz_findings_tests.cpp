@@ -10,6 +10,7 @@
 #include "database/roster.h"
 #include "history/result_line.h"
 #include "platform/file_system.h"
+#include "platform/text_reader.h"
 #include "ratings/card_archive.h"
 #include "support/temp_dir.h"
 
@@ -131,6 +132,19 @@ TEST(FuzzFindings, ADrawWithAMegabyteOfTeamNotesTakesOnePass) {
   // Every note keeps only what follows the " and " before it: "A and A and ... and B".
   ASSERT_EQ(result.participants.size(), history::kMaxNamesPerText);
   EXPECT_EQ(result.participants.front().name, "A");
+}
+
+// The direct conversion of plain numbers multiplied a 64-bit value by ten for every digit, also
+// past the fifteen it converts: a number of nineteen digits or more overflowed.
+TEST(FuzzFindings, NumbersOfManyDigitsReadAsTheirValue) {
+  platform::TextReader reader(
+      "12345678901234567890123\r\n-99999999999999999999.5,7\r\n"
+      "5000000000000000000000000000\r\n");
+  EXPECT_DOUBLE_EQ(reader.ReadNumber(), 12345678901234567890123.0);
+  EXPECT_DOUBLE_EQ(reader.ReadNumber(), -99999999999999999999.5);
+  EXPECT_EQ(reader.ReadInt(), 7);
+  EXPECT_EQ(reader.ReadInt(), 2147483647);
+  EXPECT_TRUE(reader.AtEnd());
 }
 
 }  // namespace

@@ -148,8 +148,8 @@ double TextReader::ReadNumber() {
     for (; i < end_; ++i) {
       const char c = data_[i];
       if (c >= '0' && c <= '9') {
+        if (++digits > 15) break;  // too long to convert directly (and beyond 64 bits)
         value = value * 10 + (c - '0');
-        ++digits;
         fraction += point;
       } else if (c == '.' && !point) {
         point = true;
