@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
+#include "ui/list_order.h"
+
 namespace kav::ui::script {
 namespace {
-
-unsigned char Folded(char c) {
-  auto byte = static_cast<unsigned char>(c);
-  return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
-}
 
 bool IsItemList(ControlKind kind) {
   return kind == ControlKind::ListBox || kind == ControlKind::ComboBox;
@@ -31,27 +28,6 @@ std::string ControlState::Item(int index) const {
   if (def.kind != ControlKind::ListView) return items[index];
   const auto& row = rows[index];
   return row.empty() ? std::string() : row[0];
-}
-
-bool SortsBefore(std::string_view a, std::string_view b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char x = Folded(a[i]), y = Folded(b[i]);
-    if (x != y) return x < y;
-  }
-  if (a.size() != b.size()) return a.size() < b.size();
-  for (size_t i = 0; i < n; ++i) {
-    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x != y) return x < y;
-  }
-  return false;
-}
-
-int SortedPosition(const std::vector<std::string>& items, std::string_view text) {
-  auto at = std::upper_bound(
-      items.begin(), items.end(), text,
-      [](std::string_view t, const std::string& item) { return SortsBefore(t, item); });
-  return static_cast<int>(at - items.begin());
 }
 
 std::string_view KindName(ControlKind kind) {
@@ -171,7 +147,7 @@ int ScriptDialog::AddItem(ControlId id, std::string_view text) {
     return c->Count() - 1;
   }
   if (!IsItemList(c->def.kind)) return -1;
-  int at = c->def.sorted ? SortedPosition(c->items, text) : c->Count();
+  int at = c->def.sorted ? SortedInsertIndex(c->items, text) : c->Count();
   c->items.insert(c->items.begin() + at, std::string(text));
   c->marked.insert(c->marked.begin() + at, false);
   // The selection and the caret stay on the items they were on.

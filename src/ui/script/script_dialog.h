@@ -35,12 +35,6 @@ struct ControlState {
   std::string Item(int index) const;
 };
 
-// True when a sorted list puts a before b: bytes compared with ASCII letters folded to lower
-// case, ties broken by the plain bytes.
-bool SortsBefore(std::string_view a, std::string_view b);
-// Where a sorted list inserts text: after every item that does not sort after it.
-int SortedPosition(const std::vector<std::string>& items, std::string_view text);
-
 // The display name of a control kind, for messages ("list box").
 std::string_view KindName(ControlKind kind);
 
