@@ -77,24 +77,32 @@ TEST(FuzzFindings, CleaningAMegabyteOfNotesTakesOnePass) {
   EXPECT_EQ(database::CleanParticipantText("[x]y [z]"), "y");
 }
 
+// A Chronix context over a roster of the two wrestlers "A" and "B".
+struct TwoWrestlerChronix {
+  TwoWrestlerChronix() {
+    names.Start();
+    for (const char* n : {"A", "B"}) {
+      database::Wrestler w;
+      w.name = names.Make(n);
+      db.wrestlers.push_back(w);
+    }
+    database::IndexWrestlerNames(db);
+  }
+  TempDir dir;
+  platform::FileSystem fs{dir.Path()};
+  database::NameStore names;
+  database::Database db;
+  database::RunState run;
+  history::HistoryState state;
+  history::ChronixContext ctx{fs, db, run, state};
+};
+
 // A result line naming thousands of people made every one a participant, and each of their
 // history entries repeated the whole list: gigabytes for one line. A participant text gives at
 // most 100 people, so a match has at most 200.
 TEST(FuzzFindings, AParticipantTextGivesAtMostAHundredPeople) {
-  TempDir dir;
-  platform::FileSystem fs(dir.Path());
-  database::NameStore names;
-  names.Start();
-  database::Database db;
-  for (const char* n : {"A", "B"}) {
-    database::Wrestler w;
-    w.name = names.Make(n);
-    db.wrestlers.push_back(w);
-  }
-  database::IndexWrestlerNames(db);
-  database::RunState run;
-  history::HistoryState state;
-  history::ChronixContext ctx{fs, db, run, state};
+  TwoWrestlerChronix world;
+  history::ChronixContext& ctx = world.ctx;
   std::string many;
   for (int i = 0; i < 5000; ++i) many += "A, ";
   many += "B";
@@ -111,20 +119,8 @@ TEST(FuzzFindings, AParticipantTextGivesAtMostAHundredPeople) {
 // so did the search for a holder's note in the sentence, which compared a megabyte holder again
 // at every position. Each now takes one pass.
 TEST(FuzzFindings, ADrawWithAMegabyteOfTeamNotesTakesOnePass) {
-  TempDir dir;
-  platform::FileSystem fs(dir.Path());
-  database::NameStore names;
-  names.Start();
-  database::Database db;
-  for (const char* n : {"A", "B"}) {
-    database::Wrestler w;
-    w.name = names.Make(n);
-    db.wrestlers.push_back(w);
-  }
-  database::IndexWrestlerNames(db);
-  database::RunState run;
-  history::HistoryState state;
-  history::ChronixContext ctx{fs, db, run, state};
+  TwoWrestlerChronix world;
+  history::ChronixContext& ctx = world.ctx;
   std::string notes;
   for (int i = 0; i < 100000; ++i) notes += "T (A) and ";
   const std::string sentence = notes + "U (B) battled to a draw in 0:01:00.";
