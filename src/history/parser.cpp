@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "history/history_files.h"
+#include "history/history_writer.h"
 #include "history/result_line.h"
 #include "history/text_pieces.h"
 #include "history/title_tracker.h"
@@ -176,7 +177,9 @@ class CardNameFilter {
 class ArchiveParse {
  public:
   explicit ArchiveParse(const ChronixContext& ctx)
-      : resolver_(ctx.db, database::Teams(ctx.fs, ctx.db.teams)), ctx_(ctx) {
+      : resolver_(ctx.db, database::Teams(ctx.fs, ctx.db.teams)),
+        ctx_(ctx),
+        history_(ctx.fs, kHistoryFolder) {
     ctx_.resolver = &resolver_;
     ctx_.scratch = &scratch_;
     for (const auto& pair : ctx.run.cardNameMap) {
@@ -236,7 +239,6 @@ class ArchiveParse {
     TitleChanges titles = TrackTitleChanges(ctx_, lines, boundary, fullSentence);
     JoinLines(lines, 0, boundary, resultPart_);
     JoinLines(lines, boundary, lines.size(), afterPart_);
-    const std::string_view resultPart = resultPart_, afterPart = afterPart_;
 
     for (std::size_t i = 0; i < titles.changes.size(); ++i) {
       TitleChange& change = titles.changes[i];
@@ -245,13 +247,12 @@ class ArchiveParse {
       const std::string& t = change.title;
       const std::string handedOver = "The " + t + " was handed over to " + change.holder;
       const std::string note = "(" + change.holder + " won the " + t + ".)";
-      AppendEntry(ctx_.fs, File(rawLogs_, t, TitleRawLog),
-                  TitleMatchEntryView{overview, card, handedOver, note, change.holder, 1});
-      AppendEntry(ctx_.fs, File(titleLogs_, t, TitleExpandedLog),
-                  TitleHolderEntryView{overview, card, segment.header, handedOver, note,
-                                       holding.person, 1, holding.partners});
-      AppendEntry(ctx_.fs, File(holderLogs_, holding.person, HolderExpandedLog),
-                  HolderTitleEntryView{overview, card, handedOver, note, t, 1});
+      handover_.LayOut(overview, card, segment.header, {}, handedOver, note);
+      handover_.AppendTitleMatchEntry(history_, File(rawLogs_, t, TitleRawName), change.holder, 1);
+      handover_.AppendTitleHolderEntry(history_, File(titleLogs_, t, TitleExpandedName),
+                                       holding.person, 1, holding.partners);
+      handover_.AppendHolderTitleEntry(history_,
+                                       File(holderLogs_, holding.person, HolderExpandedName), t, 1);
       change.flag = 0;
       holding.flag = 0;
     }
@@ -267,24 +268,24 @@ class ArchiveParse {
       summary.append(":").append(count).append("\\]");
     }
 
+    match_.LayOut(overview, card, segment.header, summary, resultPart_, afterPart_);
     for (const TitleChange& change : titles.changes)
-      AppendEntry(
-          ctx_.fs, File(rawLogs_, change.title, TitleRawLog),
-          TitleMatchEntryView{overview, card, resultPart, afterPart, change.holder, change.flag});
+      match_.AppendTitleMatchEntry(history_, File(rawLogs_, change.title, TitleRawName),
+                                   change.holder, change.flag);
     for (const TitleHolding& h : titles.holdings) {
-      AppendEntry(ctx_.fs, File(titleLogs_, h.title, TitleExpandedLog),
-                  TitleHolderEntryView{overview, card, segment.header, resultPart, afterPart,
-                                       h.person, h.flag, h.partners});
-      AppendEntry(ctx_.fs, File(holderLogs_, h.person, HolderExpandedLog),
-                  HolderTitleEntryView{overview, card, resultPart, afterPart, h.title, h.flag});
+      match_.AppendTitleHolderEntry(history_, File(titleLogs_, h.title, TitleExpandedName),
+                                    h.person, h.flag, h.partners);
+      match_.AppendHolderTitleEntry(history_, File(holderLogs_, h.person, HolderExpandedName),
+                                    h.title, h.flag);
     }
-    MatchEntryView entry{overview,  card, segment.header,  summary, resultPart,
-                         afterPart, {},   result.matchKind};
-    for (const Participant& p : result.participants) {
-      entry.letter = std::string_view(&kResultLetters[p.resultCode & 3], 1);
-      AppendEntry(ctx_.fs, WrestlerFile(p), entry);
-    }
+    for (const Participant& p : result.participants)
+      match_.AppendMatchEntry(history_, WrestlerFile(p),
+                              std::string_view(&kResultLetters[p.resultCode & 3], 1),
+                              result.matchKind);
   }
+
+  // The history files are complete once the walk is over.
+  void Finish() { history_.Flush(); }
 
  private:
   // Every card-name pair in order replaces its card name in every line, later pairs seeing the
@@ -316,36 +317,41 @@ class ArchiveParse {
     return copied;
   }
 
-  // File handles by name: a parse appends to the same few thousand files again and again.
-  using FileNames = std::unordered_map<std::string, LogHandle, TransparentHash, std::equal_to<>>;
-  LogHandle File(FileNames& names, std::string_view name, std::string (*fileOf)(std::string_view)) {
+  // Files by title or person: a parse appends to the same few thousand files again and again.
+  using FileNames =
+      std::unordered_map<std::string, HistoryWriter::File*, TransparentHash, std::equal_to<>>;
+  HistoryWriter::File& File(FileNames& names, std::string_view name,
+                            std::string (*fileOf)(std::string_view)) {
     auto found = names.find(name);
-    if (found != names.end()) return found->second;
-    return names.emplace(std::string(name), ctx_.fs.Log(fileOf(name))).first->second;
+    if (found != names.end()) return *found->second;
+    return *names.emplace(std::string(name), &history_.FileNamed(fileOf(name))).first->second;
   }
 
   // A participant's file by its roster index: one name, one index (the first wrestler of that
   // name); every participant not on the roster shares the file of the empty name.
-  LogHandle WrestlerFile(const Participant& p) {
+  HistoryWriter::File& WrestlerFile(const Participant& p) {
     const std::size_t at =
         p.position > 0 && static_cast<std::size_t>(p.position) < wrestlerFiles_.size()
             ? static_cast<std::size_t>(p.position)
             : 0;
-    LogHandle& handle = wrestlerFiles_[at];
-    if (!handle) handle = ctx_.fs.Log(WrestlerHistoryFile(at == 0 ? std::string_view() : p.name));
-    return handle;
+    HistoryWriter::File*& file = wrestlerFiles_[at];
+    if (!file)
+      file = &history_.FileNamed(WrestlerHistoryName(at == 0 ? std::string_view() : p.name));
+    return *file;
   }
 
   const database::PieceResolver resolver_;
   ParseScratch scratch_;
   ChronixContext ctx_;
+  HistoryWriter history_;
+  MatchLines match_, handover_;
   std::vector<std::pair<std::string, std::string>> nameMap_;  // card name, its replacement
   CardNameFilter nameFilter_;
   std::vector<std::string> lines_;
   std::string debug_, sentence_, withWhen_, resultPart_, afterPart_, summary_;
   ratings::ResultSentenceText fullSentence_;
   LogHandle debugLog_ = nullptr, parseLog_ = nullptr;
-  std::vector<LogHandle> wrestlerFiles_;  // by roster index, 0: not on the roster
+  std::vector<HistoryWriter::File*> wrestlerFiles_;  // by roster index, 0: not on the roster
   FileNames rawLogs_, titleLogs_, holderLogs_;
 };
 
@@ -377,6 +383,7 @@ void ParseCardArchive(ChronixContext& ctx, const ParseProgress& progress) {
     while (const ratings::CardSegment* segment = archive.NextSegment())
       parse.Segment(card, overview, *segment);
   }
+  parse.Finish();
   if (progress.close) progress.close();
 }
 

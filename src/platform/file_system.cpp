@@ -195,7 +195,7 @@ bool FileSystem::ReplaceAtomically(std::string_view gamePath, std::string_view b
 void FileSystem::Touch(std::string_view gamePath) {
   const fs::path p = Resolve(gamePath);
   FlushLogOf(p);
-  if (!ExistsNoThrow(p)) WriteFile(p, {}, true);
+  if (!ExistsNoThrow(p)) WriteFile(p, std::string_view(), true);
 }
 
 bool FileSystem::CreateFolder(std::string_view gamePath) {
@@ -331,7 +331,19 @@ void FileSystem::StartViewer(std::string_view gamePath) {
   StartDetached((viewer && *viewer) ? viewer : DefaultViewer(), NameBytes(p));
 }
 
+bool FileSystem::AppendToFolderFile(const fs::path& folder, std::string_view name,
+                                    std::span<const std::string_view> pieces) {
+  const fs::path path = folder / PathFromBytes(name);
+  FlushLogOf(path);
+  return WriteFile(path, pieces, true);
+}
+
 bool FileSystem::WriteFile(const fs::path& path, std::string_view bytes, bool append) {
+  return WriteFile(path, std::span<const std::string_view>(&bytes, 1), append);
+}
+
+bool FileSystem::WriteFile(const fs::path& path, std::span<const std::string_view> pieces,
+                           bool append) {
   const bool existed = ExistsNoThrow(path);
   std::FILE* f = OpenNativeFile(path, append ? "ab" : "wb");
   if (!f) return false;
@@ -343,7 +355,7 @@ bool FileSystem::WriteFile(const fs::path& path, std::string_view bytes, bool ap
     }
   }
   bool ok = !(faults_ && faults_->Fails());
-  if (ok && !bytes.empty()) ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (ok) ok = WritePieces(f, pieces);
   if (ok) ok = !(faults_ && faults_->Fails()) && std::fflush(f) == 0;
   ok = (std::fclose(f) == 0) && ok;
   return ok;

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -108,6 +109,13 @@ class FileSystem {
   void AppendLogLines(LogHandle log, std::initializer_list<std::string_view> lines);
   void FlushLogs();
 
+  // Appends the pieces, one after the other, to the file `name` of a folder that Resolve gave,
+  // creating the file when missing. The name is one plain file name used as it is: for writers
+  // that keep their own buffers for the many files of a folder of theirs and write each file in
+  // one go. False when it cannot be written.
+  bool AppendToFolderFile(const std::filesystem::path& folder, std::string_view name,
+                          std::span<const std::string_view> pieces);
+
   // Starts the text viewer on a file without waiting for it: $KAV_VIEWER when set, else
   // the system's viewer (DefaultViewer: notepad on Windows, xdg-open elsewhere). The program and
   // the file are separate arguments; no shell sees the name. A viewer that cannot be started is
@@ -125,6 +133,8 @@ class FileSystem {
   friend class TextWriter;
   PendingLog& LogOf(std::string_view fileName);
   bool WriteFile(const std::filesystem::path& path, std::string_view bytes, bool append);
+  bool WriteFile(const std::filesystem::path& path, std::span<const std::string_view> pieces,
+                 bool append);
   bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes);
   void FlushLog(PendingLog& log);
   void FlushForMemory();
