@@ -7,31 +7,24 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
+#include "platform/append_buffer.h"
 #include "platform/file_system.h"
 
 namespace kav::history {
 
 class HistoryWriter {
  public:
-  struct Block {
-    std::unique_ptr<char[]> bytes;
-    std::size_t size = 0;  // bytes used
-    std::size_t capacity = 0;
-  };
-  // One file's pending bytes: a list of blocks, so that a growing file is never copied.
   struct File {
+    explicit File(platform::BlockPool* pool) : pending(pool) {}
     std::string name;  // inside the folder, as first asked for
-    std::vector<Block> blocks;
-    std::size_t held = 0;  // capacity of all blocks
+    platform::AppendBuffer pending;
   };
 
   // The folder is resolved once; the files are named inside it directly.
@@ -47,45 +40,30 @@ class HistoryWriter {
 
   // The pieces appended one after the other (line ends are pieces of their own).
   void Append(File& file, std::initializer_list<std::string_view> pieces) {
-    std::size_t size = 0;
-    for (std::string_view piece : pieces) size += piece.size();
-    char* out = Extend(file, size);
-    for (std::string_view piece : pieces) {
-      if (!piece.empty()) std::memcpy(out, piece.data(), piece.size());
-      out += piece.size();
-    }
+    const std::size_t before = file.pending.Held();
+    file.pending.Append(pieces);
+    held_ += file.pending.Held() - before;
+    if (held_ > kHeldLimit) FlushForMemory();
   }
 
   // Writes every file's pending bytes.
   void Flush();
 
  private:
-  // Room for `size` more bytes at the end of the file, to be filled right away.
-  char* Extend(File& file, std::size_t size) {
-    if (!file.blocks.empty()) {
-      Block& last = file.blocks.back();
-      if (last.capacity - last.size >= size) {
-        char* at = last.bytes.get() + last.size;
-        last.size += size;
-        return at;
-      }
-    }
-    return ExtendWithBlock(file, size);
-  }
-  char* ExtendWithBlock(File& file, std::size_t size);
+  // The bound on the memory the pending bytes hold; past it the largest files are written until
+  // half of it is left, so that the many small files go on collecting.
+  static constexpr std::size_t kHeldLimit = 64u << 20;
+
   void FlushFile(File& file);
   void FlushForMemory();
-  Block NewBlock(std::size_t capacity);
-  void FreeBlock(Block block);
 
   platform::FileSystem& fs_;
   std::filesystem::path folder_;
+  // Blocks of written files, for the files that go on collecting.
+  platform::BlockPool pool_;
   // By the name in lower case (ASCII letters).
   std::unordered_map<std::string, std::unique_ptr<File>> files_;
   std::size_t held_ = 0;  // block capacity held by all files
-  // Blocks of written files, by size class (4 KB, 8 KB, ...), for the files that go on
-  // collecting: reused memory is already mapped.
-  std::vector<std::vector<Block>> spare_;
 };
 
 }  // namespace kav::history

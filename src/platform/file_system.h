@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/append_buffer.h"
 #include "platform/text_reader.h"
 
 namespace kav::platform {
@@ -102,7 +103,7 @@ class FileSystem {
   // file system, for callers that append to the same files many times.
   struct PendingLog {
     std::filesystem::path path;
-    std::string bytes;
+    AppendBuffer bytes;
   };
   using LogHandle = PendingLog*;
   LogHandle Log(std::string_view fileName) { return &LogOf(fileName); }
@@ -157,11 +158,8 @@ class FileSystem {
   using NativePath = std::filesystem::path::string_type;
   std::unordered_map<NativePath, PendingLog> logs_;
   std::unordered_map<std::string, PendingLog*, NameHash, std::equal_to<>> logPathCache_;
-  std::size_t pendingLogBytes_ = 0;
-  static constexpr std::size_t kPendingLogLimit = 32u << 20;  // bound on buffered log bytes
-  // What a buffer starts with when many-line entries begin to collect in it again, so that it
-  // does not grow from nothing in many small steps.
-  static constexpr std::size_t kFreshLogReserve = 4096;
+  std::size_t pendingLogBytes_ = 0;                           // the memory the buffers hold
+  static constexpr std::size_t kPendingLogLimit = 32u << 20;  // bound on it
   // Entry names of folders already listed for case-insensitive resolution.
   std::unordered_map<std::string, FolderIndex> folderCache_;
 };
