@@ -98,7 +98,7 @@ bool ShowsTime(std::string_view line) {
 void RemoveNotes(std::string& text, std::string_view open, char close) {
   // One pass: `out` holds the text before `rest`, and no note opening lies wholly inside it; an
   // opening can only be formed again where a removal joins `out` to `rest`.
-  if (open.empty()) return;
+  if (open.empty() || text.find(open) == std::string::npos) return;
   std::string out;
   std::size_t rest = 0;
   const std::size_t k = open.size();
@@ -143,7 +143,8 @@ void JoinLines(std::span<const std::string> lines, std::size_t first, std::size_
 // Whether any card name can occur in a text, in one pass over it: a bit per hash of each name's
 // first eight bytes, tested at every place of the text. Most segments name no card name at all,
 // and this spares them a search per name. A name shorter than eight bytes makes every text a
-// candidate.
+// candidate. When the names begin with only a few different bytes (the map's names often all
+// begin with "The "), only the places holding one of them are tested.
 class CardNameFilter {
  public:
   void Add(std::string_view name) {
@@ -153,24 +154,39 @@ class CardNameFilter {
     }
     const std::uint32_t h = Hash(name.data());
     bits_[h >> 6] |= std::uint64_t{1} << (h & 63);
+    if (std::find(firstBytes_.begin(), firstBytes_.end(), name.front()) == firstBytes_.end())
+      firstBytes_.push_back(name.front());
   }
   bool MayHold(std::string_view text) const {
     if (anyShort_) return true;
-    for (std::size_t at = 0; at + kWidth <= text.size(); ++at) {
-      const std::uint32_t h = Hash(text.data() + at);
-      if (bits_[h >> 6] & (std::uint64_t{1} << (h & 63))) return true;
+    if (text.size() < kWidth) return false;
+    const std::size_t last = text.size() - kWidth;  // the last place a name can begin
+    if (firstBytes_.size() <= kFewFirstBytes) {
+      for (const char first : firstBytes_)
+        for (std::size_t at = text.find(first); at != std::string_view::npos && at <= last;
+             at = text.find(first, at + 1))
+          if (Holds(text.data() + at)) return true;
+      return false;
     }
+    for (std::size_t at = 0; at <= last; ++at)
+      if (Holds(text.data() + at)) return true;
     return false;
   }
 
  private:
   static constexpr std::size_t kWidth = 8;
+  static constexpr std::size_t kFewFirstBytes = 4;
   static std::uint32_t Hash(const char* at) {
     std::uint64_t w;
     std::memcpy(&w, at, kWidth);
     return static_cast<std::uint32_t>((w * 0x9E3779B97F4A7C15ull) >> 48);  // 16 bits
   }
+  bool Holds(const char* at) const {
+    const std::uint32_t h = Hash(at);
+    return (bits_[h >> 6] & (std::uint64_t{1} << (h & 63))) != 0;
+  }
   std::array<std::uint64_t, 1024> bits_{};
+  std::vector<char> firstBytes_;
   bool anyShort_ = false;
 };
 
@@ -232,9 +248,9 @@ class ArchiveParse {
       return;
     }
     withWhen_.assign(sentence).append(whenClause);
-    ParticipantList result;
-    if (win != 0) result = ParseResultLine(ctx_, withWhen_, win, Reading::Win);
-    if (draw != 0) result = ParseResultLine(ctx_, withWhen_, draw, Reading::Draw);
+    ParticipantList& result = result_;
+    if (win != 0) ParseResultLine(ctx_, withWhen_, win, Reading::Win, result);
+    if (draw != 0) ParseResultLine(ctx_, withWhen_, draw, Reading::Draw, result);
 
     TitleChanges titles = TrackTitleChanges(ctx_, lines, boundary, fullSentence);
     JoinLines(lines, 0, boundary, resultPart_);
@@ -348,6 +364,7 @@ class ArchiveParse {
   std::vector<std::pair<std::string, std::string>> nameMap_;  // card name, its replacement
   CardNameFilter nameFilter_;
   std::vector<std::string> lines_;
+  ParticipantList result_;
   std::string debug_, sentence_, withWhen_, resultPart_, afterPart_, summary_;
   ratings::ResultSentenceText fullSentence_;
   LogHandle debugLog_ = nullptr, parseLog_ = nullptr;
