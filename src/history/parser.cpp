@@ -140,37 +140,45 @@ void JoinLines(std::span<const std::string> lines, std::size_t first, std::size_
   }
 }
 
-// Whether any card name can occur in a text, in one pass over it: a bit per hash of each name's
-// first eight bytes, tested at every place of the text. Most segments name no card name at all,
-// and this spares them a search per name. A name shorter than eight bytes makes every text a
-// candidate. When the names begin with only a few different bytes (the map's names often all
-// begin with "The "), only the places holding one of them are tested.
+// Which card names occur in a text, in one pass over it: a bit per hash of each name's first
+// eight bytes, tested at every place of the text, and the names of that hash compared where the
+// bit is set. Most segments name no card name at all, and this spares them a search per name.
+// When the names begin with only a few different bytes (the map's names often all begin with
+// "The "), only the places holding one of them are tested. A name shorter than eight bytes
+// leaves the filter unable to tell: then every name is searched for.
 class CardNameFilter {
  public:
   void Add(std::string_view name) {
+    const std::size_t index = names_.size();
+    names_.emplace_back(name);
     if (name.size() < kWidth) {
       anyShort_ = true;
       return;
     }
     const std::uint32_t h = Hash(name.data());
     bits_[h >> 6] |= std::uint64_t{1} << (h & 63);
+    byHash_.insert(std::upper_bound(byHash_.begin(), byHash_.end(), std::pair{h, index}),
+                   {h, index});
     if (std::find(firstBytes_.begin(), firstBytes_.end(), name.front()) == firstBytes_.end())
       firstBytes_.push_back(name.front());
   }
-  bool MayHold(std::string_view text) const {
-    if (anyShort_) return true;
-    if (text.size() < kWidth) return false;
+
+  // present[i] tells whether the i-th name added occurs in the text; false when the filter
+  // cannot tell.
+  bool NamesIn(std::string_view text, std::vector<char>& present) const {
+    if (anyShort_) return false;
+    present.assign(names_.size(), 0);
+    if (text.size() < kWidth) return true;
     const std::size_t last = text.size() - kWidth;  // the last place a name can begin
     if (firstBytes_.size() <= kFewFirstBytes) {
       for (const char first : firstBytes_)
         for (std::size_t at = text.find(first); at != std::string_view::npos && at <= last;
              at = text.find(first, at + 1))
-          if (Holds(text.data() + at)) return true;
-      return false;
+          MarkAt(text, at, present);
+    } else {
+      for (std::size_t at = 0; at <= last; ++at) MarkAt(text, at, present);
     }
-    for (std::size_t at = 0; at <= last; ++at)
-      if (Holds(text.data() + at)) return true;
-    return false;
+    return true;
   }
 
  private:
@@ -181,11 +189,16 @@ class CardNameFilter {
     std::memcpy(&w, at, kWidth);
     return static_cast<std::uint32_t>((w * 0x9E3779B97F4A7C15ull) >> 48);  // 16 bits
   }
-  bool Holds(const char* at) const {
-    const std::uint32_t h = Hash(at);
-    return (bits_[h >> 6] & (std::uint64_t{1} << (h & 63))) != 0;
+  void MarkAt(std::string_view text, std::size_t at, std::vector<char>& present) const {
+    const std::uint32_t h = Hash(text.data() + at);
+    if ((bits_[h >> 6] & (std::uint64_t{1} << (h & 63))) == 0) return;
+    for (auto i = std::lower_bound(byHash_.begin(), byHash_.end(), std::pair{h, std::size_t{0}});
+         i != byHash_.end() && i->first == h; ++i)
+      if (text.substr(at).starts_with(names_[i->second])) present[i->second] = 1;
   }
   std::array<std::uint64_t, 1024> bits_{};
+  std::vector<std::string> names_;
+  std::vector<std::pair<std::uint32_t, std::size_t>> byHash_;  // (hash, name index), by hash
   std::vector<char> firstBytes_;
   bool anyShort_ = false;
 };
@@ -314,10 +327,16 @@ class ArchiveParse {
   bool ApplyCardNames(std::span<const std::string> kept) {
     bool copied = false;
     std::string& joined = debug_;
-    if (nameMap_.empty() || !nameFilter_.MayHold(joined)) return false;
+    if (nameMap_.empty()) return false;
+    // Which pairs' names occur in the joined lines, as long as the filter can tell; it looks
+    // again after every replacement, since a replacement can bring a later pair's name in.
+    bool known = nameFilter_.NamesIn(joined, present_);
+    if (known && std::find(present_.begin(), present_.end(), 1) == present_.end()) return false;
     bool joinedAsLines = true;
-    for (const auto& [cardName, replacement] : nameMap_) {
-      if (joinedAsLines && joined.find(cardName) == std::string::npos) continue;
+    for (std::size_t i = 0; i < nameMap_.size(); ++i) {
+      const auto& [cardName, replacement] = nameMap_[i];
+      if (joinedAsLines && !(known ? present_[i] != 0 : joined.find(cardName) != std::string::npos))
+        continue;
       if (!copied) {
         lines_.assign(kept.begin(), kept.end());
         copied = true;
@@ -326,9 +345,11 @@ class ArchiveParse {
       for (std::string& line : lines_)
         if (line.find(cardName) != std::string::npos)
           everyLine = ReplaceWithin(line, cardName, replacement, kMaxMappedLine) && everyLine;
-      if (joinedAsLines)
+      if (joinedAsLines) {
         joinedAsLines = everyLine && ReplaceWithin(joined, cardName, replacement,
                                                    kMaxMappedLine * (lines_.size() + 1));
+        if (joinedAsLines && known) known = nameFilter_.NamesIn(joined, present_);
+      }
     }
     return copied;
   }
@@ -363,6 +384,7 @@ class ArchiveParse {
   MatchLines match_, handover_;
   std::vector<std::pair<std::string, std::string>> nameMap_;  // card name, its replacement
   CardNameFilter nameFilter_;
+  std::vector<char> present_;  // by pair, whether its card name occurs in the segment
   std::vector<std::string> lines_;
   ParticipantList result_;
   std::string debug_, sentence_, withWhen_, resultPart_, afterPart_, summary_;
