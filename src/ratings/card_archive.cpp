@@ -124,6 +124,33 @@ const CardSegment* CardArchiveReader::NextSegment() {
   return &segment_;
 }
 
+const SegmentOutline* CardArchiveReader::NextOutline() {
+  if (card_ == 0 || remaining_ <= 0 || file_.AtEnd()) return nullptr;
+  // Read as ReadSegment reads, only the lengths of the kept lines looked at.
+  SegmentOutline& o = outline_;
+  o.position = file_.Position();
+  o.lineCount = file_.ReadInt();
+  o.header = file_.ReadLineView();
+  o.keptCount = std::clamp(o.lineCount, 0, kMaxKeptLines);
+  o.keptBegin = static_cast<std::size_t>(file_.Position());
+  o.directJoin = false;
+  for (int i = 1; i <= o.keptCount; ++i) {
+    if (file_.ReadLineView().size() == 80 && i < o.keptCount) o.directJoin = true;
+  }
+  o.keptEnd = static_cast<std::size_t>(file_.Position());
+  if (o.lineCount > kMaxKeptLines) file_.SkipLines(o.lineCount - kMaxKeptLines);
+  remaining_ -= static_cast<std::int64_t>(o.lineCount) + 2;
+  return &o;
+}
+
+const CardSegment& CardArchiveReader::ReadOutlined() {
+  const std::uint64_t after = file_.Position();
+  file_.Seek(outline_.position);
+  ReadSegment(file_, segment_);
+  file_.Seek(after);  // where reading the segment ended as well
+  return segment_;
+}
+
 void CardArchiveReader::Walk(const std::function<void(const CardSegment&)>& onSegment,
                              const std::function<void(int card)>& onCard) {
   while (NextCard()) {
