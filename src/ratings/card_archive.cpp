@@ -108,6 +108,7 @@ bool CardArchiveReader::NextCard() {
   if ((card_ - 1) % kCardsPerFile == 0) {
     fileName_ = CardFileName(card_);
     file_ = fs_.OpenText(fileName_);  // a missing file reads as empty: no segments
+    indexed_ = false;
   }
   remaining_ = file_.ReadInt();
   segment_.cardNumber = card_;
@@ -126,18 +127,30 @@ const CardSegment* CardArchiveReader::NextSegment() {
 
 const SegmentOutline* CardArchiveReader::NextOutline() {
   if (card_ == 0 || remaining_ <= 0 || file_.AtEnd()) return nullptr;
-  // Read as ReadSegment reads, only the lengths of the kept lines looked at.
+  if (!indexed_) {
+    lineEnds_.Index(file_.Bytes());
+    indexed_ = true;
+  }
+  // Read as ReadSegment reads, the header and the kept lines measured by their line ends.
   SegmentOutline& o = outline_;
   o.position = file_.Position();
   o.lineCount = file_.ReadInt();
-  o.header = file_.ReadLineView();
+  const std::string_view bytes = file_.Bytes();
+  std::size_t at = static_cast<std::size_t>(file_.Position());
+  const std::size_t headerEnd = lineEnds_.Next(at);
+  o.header = bytes.substr(at, headerEnd - at);
+  at = lineEnds_.After(headerEnd);
   o.keptCount = std::clamp(o.lineCount, 0, kMaxKeptLines);
-  o.keptBegin = static_cast<std::size_t>(file_.Position());
+  o.keptBegin = at;
   o.directJoin = false;
-  for (int i = 1; i <= o.keptCount; ++i) {
-    if (file_.ReadLineView().size() == 80 && i < o.keptCount) o.directJoin = true;
+  // Past the end of the bytes every line is empty.
+  for (int i = 1; i <= o.keptCount && at < bytes.size(); ++i) {
+    const std::size_t end = lineEnds_.Next(at);
+    if (end - at == 80 && i < o.keptCount) o.directJoin = true;
+    at = lineEnds_.After(end);
   }
-  o.keptEnd = static_cast<std::size_t>(file_.Position());
+  o.keptEnd = at;
+  file_.Seek(at);
   if (o.lineCount > kMaxKeptLines) file_.SkipLines(o.lineCount - kMaxKeptLines);
   remaining_ -= static_cast<std::int64_t>(o.lineCount) + 2;
   return &o;

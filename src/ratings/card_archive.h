@@ -26,6 +26,7 @@
 
 #include "platform/file_system.h"
 #include "platform/text_reader.h"
+#include "ratings/line_ends.h"
 
 namespace kav::ratings {
 
@@ -166,6 +167,8 @@ class CardArchiveReader {
   std::int64_t remaining_ = 0;  // T of the current card
   CardSegment segment_;
   SegmentOutline outline_;
+  LineEnds lineEnds_;     // of the current file, for the outlines
+  bool indexed_ = false;  // lineEnds_ is that of the current file
 };
 
 // The segment stored at (file name, position), read exactly as the walk reads it; nothing when
