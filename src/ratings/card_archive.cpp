@@ -107,7 +107,11 @@ bool CardArchiveReader::NextCard() {
   ++card_;
   if ((card_ - 1) % kCardsPerFile == 0) {
     fileName_ = CardFileName(card_);
-    file_ = fs_.OpenText(fileName_);  // a missing file reads as empty: no segments
+    // Read into the last file's buffer, as FileSystem::OpenText reads; a missing file reads as
+    // empty: no segments.
+    std::string bytes = file_.TakeBytes();
+    file_ = fs_.ReadAll(fileName_, bytes) ? platform::TextReader(std::move(bytes))
+                                          : platform::TextReader();
     indexed_ = false;
   }
   remaining_ = file_.ReadInt();

@@ -322,8 +322,10 @@ class HeaderKinds {
 };
 
 void DeleteContenderLogs(platform::FileSystem& fs) {
-  for (const char* pattern : {"log??.log", "log?.log"}) {
-    for (const std::string& name : fs.List(pattern)) fs.Delete(name);
+  // One listing of the folder for both patterns.
+  for (const std::string& name : fs.List("log*.log")) {
+    if (platform::WildcardMatch("log??.log", name) || platform::WildcardMatch("log?.log", name))
+      fs.Delete(name);
   }
   // Contender 100 writes log100.log: it goes too, or it would grow from one run to the next.
   fs.Delete("log100.log");
@@ -394,12 +396,14 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   HeaderKinds kinds;
   ResultSentenceText sentence;
 
-  auto rank = [&](const CardSegment& segment) {
+  auto listMatches = [&](const CardSegment& segment) {
     for (int i = segment.noteBoundary; i <= segment.keptCount; ++i) {
       if (Contains(segment.LineView(i), noteKey)) {
         title.matches.push_back({segment.fileName, segment.position});
       }
     }
+  };
+  auto score = [&](const CardSegment& segment) {
     if (segment.bye) return;
     const HeaderKind& k = kinds.Of(segment.header);
     if (k.noMatch) return;
@@ -452,16 +456,34 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   std::vector<TextOccurrences::Occurrence> found;
   std::size_t nextFound = 0;
   std::string joined;
-  auto mightCount = [&](const SegmentOutline& outline, std::string_view kept) {
+  // What a segment in outline may hold: the note text (notes), a name that may score (names).
+  // A segment that is a bye or no match at all (an interview, an announcement) scores nothing.
+  struct Holds {
+    bool notes = false;
+    bool names = false;
+  };
+  auto whatItHolds = [&](const SegmentOutline& outline, std::string_view kept) {
+    Holds holds;
     while (nextFound < found.size() && found[nextFound].start < outline.keptBegin) ++nextFound;
+    bool someName = false;
     for (std::size_t f = nextFound; f < found.size() && found[f].start < outline.keptEnd; ++f) {
       const Wanted& w = why[found[f].text];
-      if (w.note) return true;
-      if (w.shortName && kinds.Of(outline.header).eliminations) return true;
-      for (const int j : w.longestRunOf)
-        if (holdsAllRuns(kept, j)) return true;
+      holds.notes = holds.notes || w.note;
+      someName = someName || w.shortName || !w.longestRunOf.empty();
     }
-    return outline.directJoin && RunAcrossDirectJoin(kept, joinRuns, joined);
+    if (!someName && !outline.directJoin) return holds;
+    const HeaderKind& k = kinds.Of(outline.header);
+    if (k.noMatch || kept.find("[BYE]") != std::string_view::npos) return holds;
+    for (std::size_t f = nextFound;
+         !holds.names && f < found.size() && found[f].start < outline.keptEnd; ++f) {
+      const Wanted& w = why[found[f].text];
+      if (w.shortName && k.eliminations) holds.names = true;
+      for (const int j : w.longestRunOf)
+        if (holdsAllRuns(kept, j)) holds.names = true;
+    }
+    if (!holds.names && outline.directJoin)
+      holds.names = RunAcrossDirectJoin(kept, joinRuns, joined);
+    return holds;
   };
 
   while (archive.NextCard()) {
@@ -471,8 +493,12 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
       nextFound = 0;
     }
     while (const SegmentOutline* outline = archive.NextOutline()) {
-      if (filtered && !mightCount(*outline, KeptBytesOf(archive, *outline))) continue;
-      rank(archive.ReadOutlined());
+      const Holds holds =
+          filtered ? whatItHolds(*outline, KeptBytesOf(archive, *outline)) : Holds{true, true};
+      if (!holds.notes && !holds.names) continue;
+      const CardSegment& segment = archive.ReadOutlined();
+      if (holds.notes) listMatches(segment);
+      if (holds.names) score(segment);
     }
   }
 
