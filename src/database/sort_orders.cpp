@@ -77,40 +77,79 @@ constexpr std::array<unsigned char, 256> kSame = [] {
   return same;
 }();
 
+// Eight (folded) bytes of a name from `from` on, big end first, zeros after its end.
+std::uint64_t Chunk(std::string_view name, std::size_t from,
+                    const std::array<unsigned char, 256>& fold) {
+  if (from >= name.size()) return 0;
+  const std::size_t size = std::min<std::size_t>(name.size() - from, 8);
+  std::uint64_t p = 0;
+  for (std::size_t k = 0; k < size; ++k)
+    p = (p << 8) | fold[static_cast<unsigned char>(name[from + k])];
+  return p << (8 * (8 - size));
+}
+
+// Orders order[first..last) (names alike in their first `depth` bytes, in entry order) by the
+// rest of the names, eight bytes at a time: by the next eight bytes, a name that ends among them
+// before a longer one (a name may hold zero bytes, which the zeros after its end would match),
+// then on to the next eight bytes for the names alike so far. Names alike to their end keep
+// entry order.
+struct Tie {
+  std::uint64_t chunk;
+  std::size_t size;  // the name's size, up to depth + 9 (beyond: it goes on past the chunk)
+  std::int32_t entry;
+  bool operator<(const Tie& o) const {
+    if (chunk != o.chunk) return chunk < o.chunk;
+    if (size != o.size) return size < o.size;
+    return entry < o.entry;
+  }
+};
+
+void OrderTies(const std::vector<std::string_view>& names,
+               const std::array<unsigned char, 256>& fold, std::int32_t* first, std::int32_t* last,
+               std::size_t depth, std::vector<Tie>& scratch) {
+  const std::size_t base = scratch.size();  // deeper levels use the room after this one's
+  for (std::int32_t* p = first; p != last; ++p) {
+    const std::string_view name = names[static_cast<std::size_t>(*p)];
+    scratch.push_back({Chunk(name, depth, fold), std::min(name.size(), depth + 9), *p});
+  }
+  const std::size_t count = scratch.size() - base;
+  Tie* ties = scratch.data() + base;
+  if (count <= 16) {  // most ties are a handful of names: an insertion sort
+    for (std::size_t i = 1; i < count; ++i)
+      for (std::size_t j = i; j > 0 && ties[j] < ties[j - 1]; --j) std::swap(ties[j], ties[j - 1]);
+  } else {
+    std::sort(ties, ties + count);
+  }
+  for (std::size_t i = 0; i < count; ++i) first[i] = ties[i].entry;
+  for (std::size_t r = 0; r < count;) {
+    std::size_t end = r + 1;
+    while (end < count && scratch[base + end].chunk == scratch[base + r].chunk &&
+           scratch[base + end].size == scratch[base + r].size)
+      ++end;
+    if (end - r > 1 && scratch[base + r].size == depth + 9)
+      OrderTies(names, fold, first + r, first + end, depth + 8, scratch);
+    r = end;
+  }
+  scratch.resize(base);
+}
+
 }  // namespace
 
+// A radix sort on the first eight bytes, then the names alike in those eight bytes ordered by
+// the rest of theirs.
 std::vector<std::int32_t> OrderByName(const std::vector<std::string_view>& names,
                                       bool foldLetters) {
   const std::array<unsigned char, 256>& fold = foldLetters ? kFolded : kSame;
-  const auto Fold = [&](unsigned char c) { return fold[c]; };
   const std::size_t n = names.size() - 1;
   std::vector<std::uint64_t> prefix(n + 1, 0);
-  for (std::size_t i = 1; i <= n; ++i) {
-    // The first eight (folded) bytes, big end first, zeros after a shorter name.
-    const std::size_t size = std::min<std::size_t>(names[i].size(), 8);
-    std::uint64_t p = 0;
-    for (std::size_t k = 0; k < size; ++k)
-      p = (p << 8) | Fold(static_cast<unsigned char>(names[i][k]));
-    prefix[i] = size == 0 ? 0 : p << (8 * (8 - size));
-  }
+  for (std::size_t i = 1; i <= n; ++i) prefix[i] = Chunk(names[i], 0, fold);
   std::vector<std::int32_t> order = OrderByKey(prefix);
-  auto less = [&](std::int32_t a, std::int32_t b) {
-    const std::string_view x = names[a], y = names[b];
-    const std::size_t common = std::min(x.size(), y.size());
-    for (std::size_t k = 8; k < common; ++k) {
-      const unsigned char u = Fold(static_cast<unsigned char>(x[k]));
-      const unsigned char v = Fold(static_cast<unsigned char>(y[k]));
-      if (u != v) return u < v;
-    }
-    return x.size() < y.size();
-  };
+  std::vector<Tie> scratch;
+  scratch.reserve(n);
   for (std::size_t r = 1; r <= n;) {
     std::size_t end = r + 1;
     while (end <= n && prefix[order[end]] == prefix[order[r]]) ++end;
-    if (end - r > 1)
-      std::sort(order.begin() + r, order.begin() + end, [&](std::int32_t a, std::int32_t b) {
-        return less(a, b) || (!less(b, a) && a < b);
-      });
+    if (end - r > 1) OrderTies(names, fold, order.data() + r, order.data() + end, 8, scratch);
     r = end;
   }
   return order;
