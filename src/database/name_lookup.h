@@ -37,7 +37,7 @@ class NameLookup {
     for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
       const Slot& slot = slots_[i];
       if (slot.entry == 0) return missing;
-      if (slot.tag == tag && names_[slot.entry - 1].name == name)
+      if (slot.tag == tag && Same(names_[slot.entry - 1].name, name))
         return names_[slot.entry - 1].value;
     }
   }
@@ -53,19 +53,44 @@ class NameLookup {
     std::string_view name;
     std::int32_t value;
   };
-  // Eight bytes at a time: names are short, and this runs for every participant piece.
+  // Equal texts; names of up to sixteen bytes are compared in two overlapping reads, without a
+  // library call.
+  static bool Same(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n < 8 || n > 16) return a == b;
+    std::uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, a.data(), 8);
+    std::memcpy(&b0, b.data(), 8);
+    std::memcpy(&a1, a.data() + n - 8, 8);
+    std::memcpy(&b1, b.data() + n - 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+  }
+  // Eight bytes at a time, the last eight (or the few bytes of a short name) read at once:
+  // names are short, and this runs for every participant piece.
   static std::uint32_t Tag(std::string_view s) {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, s.data() + i, 8);
-      h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-      h ^= h >> 32;
-    }
+    const char* const p = s.data();
+    const std::size_t n = s.size();
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
     std::uint64_t tail = 0;
-    for (std::size_t k = i; k < s.size(); ++k)
-      tail = (tail << 8) | static_cast<unsigned char>(s[k]);
+    if (n >= 8) {
+      for (std::size_t i = 0; i + 8 < n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+      }
+      std::memcpy(&tail, p + n - 8, 8);
+    } else if (n >= 4) {
+      std::uint32_t first, last;
+      std::memcpy(&first, p, 4);
+      std::memcpy(&last, p + n - 4, 4);
+      tail = (static_cast<std::uint64_t>(last) << 32) | first;
+    } else if (n > 0) {
+      tail = (static_cast<std::uint64_t>(static_cast<unsigned char>(p[0])) << 16) |
+             (static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8) |
+             static_cast<unsigned char>(p[n - 1]);
+    }
     h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
     return static_cast<std::uint32_t>(h ^ (h >> 32));
   }
@@ -73,7 +98,8 @@ class NameLookup {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
       Slot& slot = slots_[i];
-      if (slot.entry == 0 || (slot.tag == tag && names_[slot.entry - 1].name == name)) return slot;
+      if (slot.entry == 0 || (slot.tag == tag && Same(names_[slot.entry - 1].name, name)))
+        return slot;
     }
   }
   void Grow() {

@@ -7,57 +7,66 @@
 
 namespace kav::database {
 
-// Entry indexes 1..n sorted by key, smallest first, equal keys in entry order: a stable radix
-// sort over the digits (at most 11 bits) of each key's distance from the smallest key, with only
-// as many digits as the largest distance needs (one for the small numbers of losses and
-// streaks), passing over the digits that all keys share.
-std::vector<std::int32_t> OrderByKey(const std::vector<std::uint64_t>& keys) {
+namespace {
+
+struct Keyed {
+  std::uint64_t key;
+  std::int32_t entry;
+};
+
+// Sorts items[0..n) by key, keeping the order of equal keys: a radix sort from the most
+// significant digit down. Each range is spread by the top digit (at most 11 bits) of its keys'
+// distance from its smallest key, so digits that all its keys share cost nothing, and each
+// bucket is sorted the same way on; a few items are sorted by insertion. A bucket's keys are
+// closer than the range's, so every level takes a digit's worth of bits off.
+void SortKeyed(Keyed* items, Keyed* scratch, std::size_t n) {
   constexpr int kMaxDigitBits = 11;
-  const std::size_t n = keys.size() - 1;
-  std::vector<std::int32_t> order(n + 1, 0);
-  std::uint64_t lo = n > 0 ? keys[1] : 0, hi = lo;
-  for (std::size_t i = 2; i <= n; ++i) {
-    lo = std::min(lo, keys[i]);
-    hi = std::max(hi, keys[i]);
+  constexpr std::size_t kFewItems = 24;
+  if (n <= kFewItems) {
+    for (std::size_t i = 1; i < n; ++i) {
+      const Keyed item = items[i];
+      std::size_t j = i;
+      for (; j > 0 && items[j - 1].key > item.key; --j) items[j] = items[j - 1];
+      items[j] = item;
+    }
+    return;
+  }
+  std::uint64_t lo = items[0].key, hi = lo;
+  for (std::size_t i = 1; i < n; ++i) {
+    lo = std::min(lo, items[i].key);
+    hi = std::max(hi, items[i].key);
   }
   const int bits = std::bit_width(hi - lo);
-  if (bits == 0) {  // every key alike (or fewer than two entries): entry order
-    for (std::size_t i = 1; i <= n; ++i) order[i] = static_cast<std::int32_t>(i);
-    return order;
+  if (bits == 0) return;  // every key alike: the order stays
+  // About as many buckets as items, at most 2^11.
+  const int digitBits = std::min({bits, kMaxDigitBits, static_cast<int>(std::bit_width(n))});
+  const int shift = bits - digitBits;
+  std::array<std::uint32_t, (std::size_t{1} << kMaxDigitBits) + 1> start;
+  const std::size_t buckets = std::size_t{1} << digitBits;
+  std::fill_n(start.begin(), buckets + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) ++start[((items[i].key - lo) >> shift) + 1];
+  for (std::size_t b = 1; b <= buckets; ++b) start[b] += start[b - 1];
+  std::array<std::uint32_t, (std::size_t{1} << kMaxDigitBits)> next;
+  std::copy_n(start.begin(), buckets, next.begin());
+  for (std::size_t i = 0; i < n; ++i) scratch[next[(items[i].key - lo) >> shift]++] = items[i];
+  std::copy_n(scratch, n, items);
+  for (std::size_t b = 0; b < buckets; ++b) {
+    const std::size_t count = start[b + 1] - start[b];
+    if (count > 1) SortKeyed(items + start[b], scratch + start[b], count);
   }
-  // The distance's bits shared out evenly among the fewest digits of at most 11 bits.
-  const int digits = (bits + kMaxDigitBits - 1) / kMaxDigitBits;
-  const int digitBits = (bits + digits - 1) / digits;
-  const std::size_t digitValues = std::size_t{1} << digitBits;
-  struct Item {
-    std::uint64_t key;
-    std::int32_t entry;
-  };
+}
+
+}  // namespace
+
+// Entry indexes 1..n sorted by key, smallest first, equal keys in entry order.
+std::vector<std::int32_t> OrderByKey(const std::vector<std::uint64_t>& keys) {
+  const std::size_t n = keys.size() - 1;
+  std::vector<std::int32_t> order(n + 1, 0);
   // Every item is written before it is read: no zero-filling of the buffers.
-  const auto buffers = std::make_unique_for_overwrite<Item[]>(2 * n);
-  Item* items = buffers.get();
-  Item* scratch = items + n;
-  std::vector<std::uint32_t> counts(static_cast<std::size_t>(digits) * digitValues, 0);
-  for (std::size_t i = 1; i <= n; ++i) {
-    const std::uint64_t key = keys[i] - lo;
-    items[i - 1] = {key, static_cast<std::int32_t>(i)};
-    for (int d = 0; d < digits; ++d)
-      ++counts[d * digitValues + ((key >> (d * digitBits)) & (digitValues - 1))];
-  }
-  for (int d = 0; d < digits; ++d) {
-    std::uint32_t* count = &counts[d * digitValues];
-    const int shift = d * digitBits;
-    if (count[(items[0].key >> shift) & (digitValues - 1)] == n) continue;  // shared digit
-    std::uint32_t sum = 0;
-    for (std::size_t v = 0; v < digitValues; ++v) {
-      const std::uint32_t c = count[v];
-      count[v] = sum;
-      sum += c;
-    }
-    for (std::size_t r = 0; r < n; ++r)
-      scratch[count[(items[r].key >> shift) & (digitValues - 1)]++] = items[r];
-    std::swap(items, scratch);
-  }
+  const auto buffers = std::make_unique_for_overwrite<Keyed[]>(2 * n);
+  Keyed* const items = buffers.get();
+  for (std::size_t i = 1; i <= n; ++i) items[i - 1] = {keys[i], static_cast<std::int32_t>(i)};
+  SortKeyed(items, items + n, n);
   for (std::size_t r = 0; r < n; ++r) order[r + 1] = items[r].entry;
   return order;
 }
