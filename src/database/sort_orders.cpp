@@ -50,6 +50,7 @@ void SortKeyed(Keyed* items, Keyed* scratch, std::size_t n) {
   std::copy_n(start.begin(), buckets, next.begin());
   for (std::size_t i = 0; i < n; ++i) scratch[next[(items[i].key - lo) >> shift]++] = items[i];
   std::copy_n(scratch, n, items);
+  if (shift == 0) return;  // the digit was the whole distance: each bucket holds one key
   for (std::size_t b = 0; b < buckets; ++b) {
     const std::size_t count = start[b + 1] - start[b];
     if (count > 1) SortKeyed(items + start[b], scratch + start[b], count);
