@@ -82,21 +82,31 @@ class TitleBonus {
   TitleBonus(const Database& db, const TeamsFile& teams)
       : holderPieces_(HolderPieces(db, teams)),
         holderPeople_(holderPieces_.size()),
-        titlesOf_(static_cast<std::size_t>(db.WrestlerCount()) + 1) {
+        titlesFrom_(static_cast<std::size_t>(db.WrestlerCount()) + 2, 0) {
+    std::vector<std::pair<std::int32_t, int>> held;  // (wrestler, title), title by title
     for (std::size_t t = 1; t < holderPieces_.size(); ++t) {
       for (const std::string& piece : holderPieces_[t]) {
         const std::int32_t w = FindWrestler(db, piece);
         holderPeople_[t].push_back(w == 0 ? -1 : w);
-        if (w > 0 && (titlesOf_[w].empty() || titlesOf_[w].back() != static_cast<int>(t)))
-          titlesOf_[w].push_back(static_cast<int>(t));
+        if (w > 0) held.emplace_back(w, static_cast<int>(t));
       }
     }
+    // Each wrestler's titles, ascending, in one list: titles_[titlesFrom_[w]] up to
+    // titles_[titlesFrom_[w + 1]]. A title whose holder names the wrestler twice is listed
+    // twice, which finds the same first title.
+    for (const auto& [w, t] : held) ++titlesFrom_[static_cast<std::size_t>(w) + 1];
+    for (std::size_t w = 1; w < titlesFrom_.size(); ++w) titlesFrom_[w] += titlesFrom_[w - 1];
+    std::vector<std::int32_t> next(titlesFrom_.begin(), titlesFrom_.end() - 1);
+    titles_.assign(held.size(), 0);
+    for (const auto& [w, t] : held) titles_[static_cast<std::size_t>(next[w]++)] = t;
   }
 
   // For people who are all on the roster: pieces are equal exactly when their wrestlers are.
   int ForMembers(const std::vector<std::int32_t>& members) const {
     if (members.empty()) return 0;
-    for (int t : titlesOf_[members.front()]) {
+    const auto first = static_cast<std::size_t>(members.front());
+    for (std::int32_t k = titlesFrom_[first]; k < titlesFrom_[first + 1]; ++k) {
+      const int t = titles_[static_cast<std::size_t>(k)];
       const auto& holder = holderPeople_[t];
       if (holder.size() != members.size()) continue;
       bool same = true;
@@ -113,7 +123,8 @@ class TitleBonus {
  private:
   std::vector<std::vector<std::string>> holderPieces_;
   std::vector<std::vector<std::int32_t>> holderPeople_;
-  std::vector<std::vector<int>> titlesOf_;
+  std::vector<std::int32_t> titlesFrom_;  // per wrestler 1..WrestlerCount, and the end
+  std::vector<int> titles_;
 };
 
 // How the bytes of a participant text take part in its cutting into pieces.
@@ -130,29 +141,26 @@ constexpr std::array<unsigned char, 256> kPieceBytes = [] {
 // The bytes of text[from..from + 16) that take part in the cutting, one bit each (bytes past
 // the end of the text take no part). Sixteen at a time where the processor compares sixteen at
 // once: most bytes of a participant text are letters, which the walk then passes over at once.
+// The last bytes of a text of sixteen or more are read with the sixteen that end it.
 std::uint32_t CuttingBytes(const char* text, std::size_t size, std::size_t from) {
   const std::size_t count = std::min<std::size_t>(size - from, 16);
 #if KAV_POINTS_SSE2
-  char padded[16] = {};
-  const char* p = text + from;
-  if (count < 16) {
-    std::memcpy(padded, p, count);
-    p = padded;
+  if (size >= 16) {
+    const std::size_t at = from + count - 16;  // from itself unless at the end
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    const __m128i any =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')),
+                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))),
+                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/')),
+                                               _mm_cmpeq_epi8(bytes, _mm_set1_epi8('['))),
+                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('('))));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(any)) >> (from - at);
   }
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i any =
-      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')),
-                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))),
-                   _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/')),
-                                             _mm_cmpeq_epi8(bytes, _mm_set1_epi8('['))),
-                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('('))));
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(any));
-#else
+#endif
   std::uint32_t mask = 0;
   for (std::size_t k = 0; k < count; ++k)
     if (kPieceBytes[static_cast<unsigned char>(text[from + k])] != kPlain) mask |= 1u << k;
   return mask;
-#endif
 }
 
 // One walk over a participant text that needs no cleaning but of its "/"s, handing out the
