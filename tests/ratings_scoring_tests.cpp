@@ -130,6 +130,44 @@ TEST(RankContendersPoints, NamesSplitOverDirectlyJoinedLines) {
             Cells{});
 }
 
+// The ranking reads in full only the segments whose lines hold what could count (a name's
+// longest run, then all of its runs); each of these mentions lies split over lines in the file
+// and must still be read: the one mention of Bert Brown is followed by a single character, so
+// reading it is seen in log2.txt.
+TEST(RankContendersPoints, MentionsSplitOverLinesAreStillRead) {
+  auto padded = [](std::string_view left, std::string_view right) {
+    return std::string(left) + std::string(80 - left.size() - right.size(), ' ') +
+           std::string(right);
+  };
+  const std::vector<std::vector<std::string>> cases = {
+      // the longest run ("Brown") split by a direct join
+      {padded("Xavier Xeno pinned", "Bert Br"), "own."},
+      // the longest run whole, the shorter one ("Bert") split by a direct join
+      {padded("Xavier Xeno pinned", "Be"), "rt Brown."},
+      // joined with a blank, the blanks around the line end dropped
+      {"Xavier Xeno pinned Bert   ", "   Brown."},
+      // through a line of 80 characters without a blank
+      {padded("Xavier Xeno pinned", "Bert Brown" + std::string(2, 'x')).substr(0, 80),
+       std::string(80, 'x'), "."},
+  };
+  for (const auto& lines : cases) {
+    Singles w;
+    EXPECT_EQ(w.Score("Singles", lines), Cells{}) << lines[0];
+    EXPECT_NE(w.Read("log2.txt").find("Not recognized: Xavier Xeno pinned Bert Brown"),
+              std::string::npos)
+        << lines[0];
+  }
+  // Scored across a direct join, the other name whole.
+  Singles w;
+  EXPECT_EQ(w.Score("Singles", {padded("Carl Cole pinned", "Be"), "rt Brown with the Hammer."}),
+            (Cells{{{1, 2}, 4}, {{2, 1}, -4}}));
+  // Brown without Bert, and a short name outside eliminations: nothing is read, nothing logged.
+  Singles none;
+  EXPECT_EQ(none.Score("Singles", {"Xavier Xeno pinned Jim Brown in the ring.", "Cole watched."}),
+            Cells{});
+  EXPECT_EQ(none.Read("log2.txt"), "");
+}
+
 TEST(RankContendersPoints, SidesOfTheVerbAndFlagsLines) {
   Singles w;
   const Cells cells = w.Score(

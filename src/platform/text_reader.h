@@ -22,6 +22,16 @@ class TextReader {
   std::uint64_t Position() const { return pos_; }
   void Seek(std::uint64_t position);           // a position past the end reads as the end
 
+  // The bytes read: the file up to its end or its first byte 26, valid while the reader lives.
+  std::string_view Bytes() const { return std::string_view(data_.data(), end_); }
+  // Gives the bytes up, so that their buffer can take the next file of a walk over many; the
+  // reader then reads as a file that failed to open.
+  std::string TakeBytes() {
+    std::string bytes = std::move(data_);
+    *this = TextReader();
+    return bytes;
+  }
+
   std::string ReadLine();
   // The same line as a view into the reader's bytes, valid while the reader lives (and is not
   // assigned to): lets a walk over a large file keep its line buffers without a copy per line.

@@ -107,7 +107,12 @@ bool CardArchiveReader::NextCard() {
   ++card_;
   if ((card_ - 1) % kCardsPerFile == 0) {
     fileName_ = CardFileName(card_);
-    file_ = fs_.OpenText(fileName_);  // a missing file reads as empty: no segments
+    // Read into the last file's buffer, as FileSystem::OpenText reads; a missing file reads as
+    // empty: no segments.
+    std::string bytes = file_.TakeBytes();
+    file_ = fs_.ReadAll(fileName_, bytes) ? platform::TextReader(std::move(bytes))
+                                          : platform::TextReader();
+    indexed_ = false;
   }
   remaining_ = file_.ReadInt();
   segment_.cardNumber = card_;
@@ -122,6 +127,45 @@ const CardSegment* CardArchiveReader::NextSegment() {
   ReadSegment(file_, segment_);
   remaining_ -= static_cast<std::int64_t>(segment_.lineCount) + 2;
   return &segment_;
+}
+
+const SegmentOutline* CardArchiveReader::NextOutline() {
+  if (card_ == 0 || remaining_ <= 0 || file_.AtEnd()) return nullptr;
+  if (!indexed_) {
+    lineEnds_.Index(file_.Bytes());
+    indexed_ = true;
+  }
+  // Read as ReadSegment reads, the header and the kept lines measured by their line ends.
+  SegmentOutline& o = outline_;
+  o.position = file_.Position();
+  o.lineCount = file_.ReadInt();
+  const std::string_view bytes = file_.Bytes();
+  std::size_t at = static_cast<std::size_t>(file_.Position());
+  const std::size_t headerEnd = lineEnds_.Next(at);
+  o.header = bytes.substr(at, headerEnd - at);
+  at = lineEnds_.After(headerEnd);
+  o.keptCount = std::clamp(o.lineCount, 0, kMaxKeptLines);
+  o.keptBegin = at;
+  o.directJoin = false;
+  // Past the end of the bytes every line is empty.
+  for (int i = 1; i <= o.keptCount && at < bytes.size(); ++i) {
+    const std::size_t end = lineEnds_.Next(at);
+    if (end - at == 80 && i < o.keptCount) o.directJoin = true;
+    at = lineEnds_.After(end);
+  }
+  o.keptEnd = at;
+  file_.Seek(at);
+  if (o.lineCount > kMaxKeptLines) file_.SkipLines(o.lineCount - kMaxKeptLines);
+  remaining_ -= static_cast<std::int64_t>(o.lineCount) + 2;
+  return &o;
+}
+
+const CardSegment& CardArchiveReader::ReadOutlined() {
+  const std::uint64_t after = file_.Position();
+  file_.Seek(outline_.position);
+  ReadSegment(file_, segment_);
+  file_.Seek(after);  // where reading the segment ended as well
+  return segment_;
 }
 
 void CardArchiveReader::Walk(const std::function<void(const CardSegment&)>& onSegment,

@@ -26,6 +26,7 @@
 
 #include "platform/file_system.h"
 #include "platform/text_reader.h"
+#include "ratings/line_ends.h"
 
 namespace kav::ratings {
 
@@ -107,6 +108,23 @@ void ReadSegment(platform::TextReader& file, CardSegment& segment);
 // character, and it contains " won " or " retained ".
 bool IsNoteLine(std::string_view line);
 
+// A segment as the walk first meets it: its n and header read, its lines passed over unread.
+// A walk that is after few segments looks at the outline, in the bytes of the card file, and
+// reads in full only those it wants (CardArchiveReader::ReadOutlined).
+struct SegmentOutline {
+  std::uint64_t position = 0;  // of the n line
+  int lineCount = 0;           // n as read
+  int keptCount = 0;           // min(n, 2000); 0 when n is 0 or less
+  std::string_view header;
+  // The kept lines in the card file's bytes (CardArchiveReader::FileBytes), line ends included:
+  // from the first byte of line 1 up to the first byte after the line end of the last one.
+  std::size_t keptBegin = 0;
+  std::size_t keptEnd = 0;
+  // A kept line before the last one is exactly 80 characters long: the result sentence may join
+  // the next line to it directly, without a blank.
+  bool directJoin = false;
+};
+
 // One walk of the archive, front to back, one card file open at a time.
 class CardArchiveReader {
  public:
@@ -124,6 +142,15 @@ class CardArchiveReader {
   // The next segment of the current card, or null when the card is complete (T reached 0 or
   // less, or its file has ended). The segment is valid until the next call on the reader.
   const CardSegment* NextSegment();
+  // The same segment in outline, its lines passed over; null when NextSegment would give null.
+  // Valid until the next call on the reader.
+  const SegmentOutline* NextOutline();
+  // The segment of the last outline, read in full from the bytes in memory: the segment that
+  // NextSegment would have handed out in its place. Valid until the next call on the reader.
+  const CardSegment& ReadOutlined();
+  // The bytes of the card file that holds the current card, up to its end or its first byte 26
+  // (empty when the file is missing); valid until the walk opens the next card file.
+  std::string_view FileBytes() const { return file_.Bytes(); }
 
   // The whole walk: onCard(c) at the start of every card that NextCard visits (also of a card
   // without segments), then onSegment for each of its segments.
@@ -139,6 +166,9 @@ class CardArchiveReader {
   std::string fileName_;
   std::int64_t remaining_ = 0;  // T of the current card
   CardSegment segment_;
+  SegmentOutline outline_;
+  LineEnds lineEnds_;     // of the current file, for the outlines
+  bool indexed_ = false;  // lineEnds_ is that of the current file
 };
 
 // The segment stored at (file name, position), read exactly as the walk reads it; nothing when

@@ -9,6 +9,7 @@
 #include "ratings/card_archive.h"
 #include "ratings/first_occurrences.h"
 #include "ratings/name_mention.h"
+#include "ratings/text_occurrences.h"
 #include "ratings/text_set_search.h"
 
 namespace kav::ratings {
@@ -37,6 +38,9 @@ struct EntrySearch {
   std::string shortName;  // the roster's card name, empty for teams and "vacant"
   std::string logName;    // "log<j>.log"
   bool vacant = false;
+  // The runs of text without blanks, longest first: a sentence that holds text holds each of
+  // them (see NameRuns). Empty for an entry that is never looked for.
+  std::vector<std::string> runs;
   int textSlot = -1, swappedSlot = -1, shortSlot = -1;  // in the scorer's FirstOccurrences
 };
 
@@ -49,6 +53,21 @@ std::string SearchText(const std::string& name) {
       name.substr(from, nextOpen == std::string::npos ? std::string::npos : nextOpen - from);
   while (!text.empty() && text.back() == ')') text.pop_back();
   return text;
+}
+
+std::vector<std::string> RunsOf(std::string_view text) {
+  std::vector<std::string> runs;
+  while (!text.empty()) {
+    const auto start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) break;
+    text.remove_prefix(start);
+    const auto end = std::min(text.find(' '), text.size());
+    runs.emplace_back(text.substr(0, end));
+    text.remove_prefix(end);
+  }
+  std::stable_sort(runs.begin(), runs.end(),
+                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  return runs;
 }
 
 enum class Award { Draw, Win, Loss };
@@ -72,6 +91,7 @@ class Scorer {
       e.textSlot = e.vacant ? -1 : names_.Add(e.text);
       e.swappedSlot = e.vacant || e.swapped.empty() ? -1 : names_.Add(e.swapped);
       e.shortSlot = shortNames_.Add(e.shortName);
+      if (!e.vacant) e.runs = RunsOf(e.text);
     }
     pos_.resize(count_ + 1);
   }
@@ -79,28 +99,18 @@ class Scorer {
   int Count() const { return count_; }
   const EntrySearch& Entry(int j) const { return entries_[j]; }
 
-  // Adds to search, for every entry that stage one looks for, the longest run of its search text
-  // without blanks. A result sentence that names an entry holds that run, and the run lies inside
-  // one of the segment's lines as the file has it: the sentence joins its lines with a blank and
-  // only ever drops blanks, except after a line of exactly 80 characters, which it joins
-  // directly. False when some search text consists of blanks only (it has no such run).
-  bool AddNameRuns(TextSetSearch& search) const {
-    for (const EntrySearch& e : entries_) {
-      if (e.vacant || e.text.empty()) continue;  // never looked for, or never found
-      std::string_view longest;
-      std::string_view rest = e.text;
-      while (!rest.empty()) {
-        const auto start = rest.find_first_not_of(' ');
-        if (start == std::string_view::npos) break;
-        rest.remove_prefix(start);
-        const auto end = std::min(rest.find(' '), rest.size());
-        if (end > longest.size()) longest = rest.substr(0, end);
-        rest.remove_prefix(end);
-      }
-      if (longest.empty()) return false;
-      // The swapped form ("B and A" for "A and B") has the same runs.
-      search.Add(longest);
-    }
+  // The runs of entry j's search text, longest first; empty when the entry is never looked for
+  // (vacant), never found (an empty text) or made of blanks only. A result sentence that names
+  // the entry holds every run, and each run lies inside one of the segment's lines as the file
+  // has it: the sentence joins its lines with a blank and only ever drops blanks, except after a
+  // line of exactly 80 characters, which it joins directly. The swapped form ("B and A" for
+  // "A and B") has the same runs.
+  const std::vector<std::string>& NameRuns(int j) const { return entries_[j].runs; }
+  // False when an entry that is looked for has no run (its text is blanks only): it cannot be
+  // told from the lines whether a sentence holds it.
+  bool EveryNameHasRuns() const {
+    for (const EntrySearch& e : entries_)
+      if (!e.vacant && !e.text.empty() && e.runs.empty()) return false;
     return true;
   }
 
@@ -312,11 +322,57 @@ class HeaderKinds {
 };
 
 void DeleteContenderLogs(platform::FileSystem& fs) {
-  for (const char* pattern : {"log??.log", "log?.log"}) {
-    for (const std::string& name : fs.List(pattern)) fs.Delete(name);
+  // One listing of the folder for both patterns.
+  for (const std::string& name : fs.List("log*.log")) {
+    if (platform::WildcardMatch("log??.log", name) || platform::WildcardMatch("log?.log", name))
+      fs.Delete(name);
   }
   // Contender 100 writes log100.log: it goes too, or it would grow from one run to the next.
   fs.Delete("log100.log");
+}
+
+std::string_view KeptBytesOf(const CardArchiveReader& archive, const SegmentOutline& outline) {
+  return archive.FileBytes().substr(outline.keptBegin, outline.keptEnd - outline.keptBegin);
+}
+
+// The blanks at either end of a line.
+std::string_view TrailingWord(std::string_view line) {
+  const auto blank = line.find_last_of(' ');
+  return blank == std::string_view::npos ? line : line.substr(blank + 1);
+}
+std::string_view LeadingWord(std::string_view line) {
+  return line.substr(0, std::min(line.find(' '), line.size()));
+}
+
+// Whether a result sentence made of these kept lines (line ends included) might hold one of the
+// runs where it joins a line of exactly 80 characters directly to the next: a run has no blank,
+// so it could only lie across such a join, made of the last word of the one line and the first
+// word of the next. A line that is one word from end to end could carry a run further, through
+// the next join: such lines are taken to might hold one.
+bool RunAcrossDirectJoin(std::string_view kept, const TextSetSearch& runs, std::string& joined) {
+  std::string_view previous;
+  bool first = true;
+  std::size_t start = 0;
+  while (start < kept.size()) {
+    const std::size_t end = std::min(kept.find('\r', start), kept.size());
+    const std::string_view line = kept.substr(start, end - start);
+    if (!first && previous.size() == 80) {
+      const std::string_view tail = TrailingWord(previous);
+      const std::string_view head = LeadingWord(line);
+      if (!tail.empty() && !head.empty()) {
+        if (tail.size() == previous.size() || (head.size() == line.size() && line.size() == 80))
+          return true;
+        joined.assign(tail);
+        joined.append(head);
+        if (runs.AnyIn(joined)) return true;
+      }
+    }
+    previous = line;
+    first = false;
+    start = end + 1;
+    if (start < kept.size() && kept[start] == '\n') ++start;
+  }
+  return false;
 }
 
 }  // namespace
@@ -340,38 +396,14 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   HeaderKinds kinds;
   ResultSentenceText sentence;
 
-  // Nearly every segment of the archive neither notes the title nor names an entry. A segment is
-  // handled in full only when it might: its lines hold the note text or a name's run (see
-  // AddNameRuns), or its result sentence does where lines are joined directly, or its
-  // eliminations are read by short names.
-  TextSetSearch lineTexts;
-  lineTexts.Add(noteKey);
-  const bool filtered = scorer.AddNameRuns(lineTexts);
-  TextSetSearch sentenceTexts;
-  scorer.AddNameRuns(sentenceTexts);
-  auto mightCount = [&](const CardSegment& segment) {
-    if (!filtered || lineTexts.AnyIn(segment.KeptBytes())) return true;
-    if (segment.bye) return false;
-    const HeaderKind& k = kinds.Of(segment.header);
-    if (k.noMatch) return false;
-    if (k.eliminations) return true;
-    if (!k.sentenceOnly) return false;  // neither stage reads it
-    const auto lines = segment.LineViews();
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-      if (lines[i].size() != 80) continue;
-      ResultSentence(lines, sentence);
-      return sentenceTexts.AnyIn(sentence.text);
-    }
-    return false;
-  };
-
-  archive.Walk([&](const CardSegment& segment) {
-    if (!mightCount(segment)) return;
+  auto listMatches = [&](const CardSegment& segment) {
     for (int i = segment.noteBoundary; i <= segment.keptCount; ++i) {
       if (Contains(segment.LineView(i), noteKey)) {
         title.matches.push_back({segment.fileName, segment.position});
       }
     }
+  };
+  auto score = [&](const CardSegment& segment) {
     if (segment.bye) return;
     const HeaderKind& k = kinds.Of(segment.header);
     if (k.noMatch) return;
@@ -380,7 +412,95 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
     const bool toldAsEliminations = k.series && Contains(segment.LineView(sentence.next), "  x ");
     if (k.sentenceOnly && !toldAsEliminations) scorer.ScoreSentence(segment, sentence.text);
     if (k.eliminations) scorer.ScoreEliminations(segment, sentence.text, sentence.next);
-  });
+  };
+
+  // Nearly every segment of the archive neither notes the title nor names an entry, and such a
+  // segment changes nothing: no match is listed, no point is given and no log line is written.
+  // So each card file is searched once for what a segment must hold to count, and only the
+  // segments that hold it are read in full; the others are passed over in outline:
+  // - the note text, for the title matches;
+  // - each entry's longest name run, and then all of its runs, for stage one (see NameRuns);
+  //   a run may also lie across a direct join of the sentence (RunAcrossDirectJoin);
+  // - each short name, for stage two, in a segment whose header asks for it.
+  struct Wanted {
+    bool note = false;
+    bool shortName = false;
+    std::vector<int> longestRunOf;  // the entries whose longest run this is
+  };
+  TextOccurrences wanted;
+  std::vector<Wanted> why;
+  auto want = [&](std::string_view text) -> Wanted* {
+    const int t = wanted.Add(text);
+    if (t < 0) return nullptr;
+    if (static_cast<std::size_t>(t) >= why.size()) why.resize(t + 1);
+    return &why[t];
+  };
+  TextSetSearch joinRuns;  // every run of every entry
+  want(noteKey)->note = true;
+  for (int j = 0; j <= scorer.Count(); ++j) {
+    const auto& runs = scorer.NameRuns(j);
+    if (runs.empty()) continue;
+    want(runs.front())->longestRunOf.push_back(j);
+    for (const std::string& run : runs) joinRuns.Add(run);
+  }
+  for (int j = 0; j <= scorer.Count(); ++j) {
+    if (Wanted* w = want(scorer.Entry(j).shortName)) w->shortName = true;
+  }
+  const bool filtered = scorer.EveryNameHasRuns();
+
+  auto holdsAllRuns = [&](std::string_view kept, int j) {
+    for (const std::string& run : scorer.NameRuns(j))
+      if (kept.find(run) == std::string_view::npos) return false;
+    return true;
+  };
+  std::vector<TextOccurrences::Occurrence> found;
+  std::size_t nextFound = 0;
+  std::string joined;
+  // What a segment in outline may hold: the note text (notes), a name that may score (names).
+  // A segment that is a bye or no match at all (an interview, an announcement) scores nothing.
+  struct Holds {
+    bool notes = false;
+    bool names = false;
+  };
+  auto whatItHolds = [&](const SegmentOutline& outline, std::string_view kept) {
+    Holds holds;
+    while (nextFound < found.size() && found[nextFound].start < outline.keptBegin) ++nextFound;
+    bool someName = false;
+    for (std::size_t f = nextFound; f < found.size() && found[f].start < outline.keptEnd; ++f) {
+      const Wanted& w = why[found[f].text];
+      holds.notes = holds.notes || w.note;
+      someName = someName || w.shortName || !w.longestRunOf.empty();
+    }
+    if (!someName && !outline.directJoin) return holds;
+    const HeaderKind& k = kinds.Of(outline.header);
+    if (k.noMatch || kept.find("[BYE]") != std::string_view::npos) return holds;
+    for (std::size_t f = nextFound;
+         !holds.names && f < found.size() && found[f].start < outline.keptEnd; ++f) {
+      const Wanted& w = why[found[f].text];
+      if (w.shortName && k.eliminations) holds.names = true;
+      for (const int j : w.longestRunOf)
+        if (holdsAllRuns(kept, j)) holds.names = true;
+    }
+    if (!holds.names && outline.directJoin)
+      holds.names = RunAcrossDirectJoin(kept, joinRuns, joined);
+    return holds;
+  };
+
+  while (archive.NextCard()) {
+    if ((archive.CardNumber() - 1) % kCardsPerFile == 0) {  // a new card file
+      found.clear();
+      if (filtered) wanted.Find(archive.FileBytes(), found);
+      nextFound = 0;
+    }
+    while (const SegmentOutline* outline = archive.NextOutline()) {
+      const Holds holds =
+          filtered ? whatItHolds(*outline, KeptBytesOf(archive, *outline)) : Holds{true, true};
+      if (!holds.notes && !holds.names) continue;
+      const CardSegment& segment = archive.ReadOutlined();
+      if (holds.notes) listMatches(segment);
+      if (holds.names) score(segment);
+    }
+  }
 
   const int count = scorer.Count();
   ContenderTable& table = title.contenders;
