@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -14,11 +15,14 @@
 #include "history/result_line.h"
 #include "history/text_pieces.h"
 #include "history/title_tracker.h"
+#include "ratings/byte_words.h"
 #include "ratings/card_archive.h"
 
 namespace kav::history {
 
 namespace {
+
+namespace bytes = ratings::bytes;
 
 // Tried in this order: the first that occurs decides, wherever it stands in the sentence.
 constexpr std::string_view kWinKeywords[] = {" pinned ", " defeated ", " made ", " beat ",
@@ -59,8 +63,8 @@ KeywordPositions FindKeywords(std::string_view text) {
   constexpr std::size_t kWins = std::size(kWinKeywords);
   constexpr std::size_t kDraws = std::size(kDrawKeywords);
   std::size_t first[kWins + kDraws] = {};  // 1-based positions, 0: not seen
-  for (std::size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', at + 1)) {
-    if (at + 1 >= text.size()) break;
+  const auto lookAt = [&](std::size_t at) {
+    if (at + 1 >= text.size()) return;
     switch (text[at + 1]) {  // the letter after the blank of some keyword
       case 'p':
       case 'd':
@@ -70,13 +74,21 @@ KeywordPositions FindKeywords(std::string_view text) {
       case 'a':
         break;
       default:
-        continue;
+        return;
     }
     const std::string_view rest = text.substr(at);
     for (std::size_t k = 0; k < kWins + kDraws; ++k)
       if (first[k] == 0 && rest.starts_with(k < kWins ? kWinKeywords[k] : kDrawKeywords[k - kWins]))
         first[k] = at + 1;
-  }
+  };
+  // The blanks eight bytes at a time.
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8)
+    for (std::uint64_t blanks = bytes::BytesEqual(bytes::Load8(text.data() + at), ' '); blanks != 0;
+         blanks &= blanks - 1)
+      lookAt(at + static_cast<std::size_t>(std::countr_zero(blanks)) / 8);
+  for (; at < text.size(); ++at)
+    if (text[at] == ' ') lookAt(at);
   KeywordPositions found;
   for (std::size_t k = 0; k < kWins && found.win == 0; ++k) found.win = first[k];
   for (std::size_t k = 0; k < kDraws && found.draw == 0; ++k) found.draw = first[kWins + k];
@@ -211,6 +223,9 @@ class ArchiveParse {
         history_(ctx.fs, kHistoryFolder) {
     ctx_.resolver = &resolver_;
     ctx_.scratch = &scratch_;
+    scratch_.rosterNames.resize(static_cast<std::size_t>(std::max(ctx.db.WrestlerCount(), 0)) + 1);
+    for (int i = 1; i <= ctx.db.WrestlerCount(); ++i)
+      scratch_.rosterNames[static_cast<std::size_t>(i)] = ctx.db.wrestlers[i].name.View();
     for (const auto& pair : ctx.run.cardNameMap) {
       if (pair.cardName.View().empty()) continue;  // an empty card name would match everywhere
       nameMap_.push_back(
