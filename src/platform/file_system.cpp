@@ -276,6 +276,14 @@ void FileSystem::AppendLogLines(LogHandle handle, std::initializer_list<std::str
   if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
 }
 
+void FileSystem::AppendLogLines(LogHandle handle, std::span<const std::string> lines) {
+  AppendBuffer& bytes = handle->bytes;
+  const std::size_t before = bytes.Held();
+  for (const std::string& line : lines) bytes.Append({line, "\r\n"});
+  pendingLogBytes_ += bytes.Held() - before;
+  if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
+}
+
 void FileSystem::FlushLog(PendingLog& log) {
   if (log.bytes.Empty()) return;
   pendingLogBytes_ -= std::min(pendingLogBytes_, log.bytes.Held());
