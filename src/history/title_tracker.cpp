@@ -138,12 +138,13 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, std::span<const std::string>
       flag = word.flag;
     }
     // The sentence may carry the holder's note: a manager "(w/ M)" or a team's members.
-    holder.assign(holderText);
-    if (!holderText.empty()) holder.append(HolderNote(sentence, holderText));
-    logLine.assign(line);
-    logLine.append(" => ").append(title).append(", ").append(holder).append(", ");
-    logLine.push_back(static_cast<char>('0' + flag));
-    ctx.fs.AppendLogLines(work.LogOf(ctx.fs, work.titlesLog, "titles.log"), {logLine});
+    const std::string_view note =
+        holderText.empty() ? std::string_view() : HolderNote(sentence, holderText);
+    const char flagDigit = static_cast<char>('0' + flag);
+    ctx.fs.AppendLogLinePieces(
+        work.LogOf(ctx.fs, work.titlesLog, "titles.log"),
+        {line, " => ", title, ", ", holderText, note, ", ", std::string_view(&flagDigit, 1)});
+    holder.assign(holderText).append(note);
     if (const std::size_t manager = FindText(holder, " (w/"); manager != std::string::npos)
       holder.resize(manager);
     if (const int index = FindTitleName(ctx.db, title); index >= 0) {
