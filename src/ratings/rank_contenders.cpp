@@ -473,7 +473,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
     }
     if (!someName && !outline.directJoin) return holds;
     const HeaderKind& k = kinds.Of(outline.header);
-    if (k.noMatch || kept.find("[BYE]") != std::string_view::npos) return holds;
+    if (k.noMatch) return holds;
     for (std::size_t f = nextFound;
          !holds.names && f < found.size() && found[f].start < outline.keptEnd; ++f) {
       const Wanted& w = why[found[f].text];
@@ -483,6 +483,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
     }
     if (!holds.names && outline.directJoin)
       holds.names = RunAcrossDirectJoin(kept, joinRuns, joined);
+    if (holds.names && kept.find("[BYE]") != std::string_view::npos) holds.names = false;
     return holds;
   };
 
