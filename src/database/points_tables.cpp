@@ -9,6 +9,11 @@
 #include <memory>
 #include <optional>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define KAV_POINTS_SSE2 1
+#endif
+
 #include "database/name_lookup.h"
 #include "database/participants.h"
 #include "database/piece_resolver.h"
@@ -77,21 +82,31 @@ class TitleBonus {
   TitleBonus(const Database& db, const TeamsFile& teams)
       : holderPieces_(HolderPieces(db, teams)),
         holderPeople_(holderPieces_.size()),
-        titlesOf_(static_cast<std::size_t>(db.WrestlerCount()) + 1) {
+        titlesFrom_(static_cast<std::size_t>(db.WrestlerCount()) + 2, 0) {
+    std::vector<std::pair<std::int32_t, int>> held;  // (wrestler, title), title by title
     for (std::size_t t = 1; t < holderPieces_.size(); ++t) {
       for (const std::string& piece : holderPieces_[t]) {
         const std::int32_t w = FindWrestler(db, piece);
         holderPeople_[t].push_back(w == 0 ? -1 : w);
-        if (w > 0 && (titlesOf_[w].empty() || titlesOf_[w].back() != static_cast<int>(t)))
-          titlesOf_[w].push_back(static_cast<int>(t));
+        if (w > 0) held.emplace_back(w, static_cast<int>(t));
       }
     }
+    // Each wrestler's titles, ascending, in one list: titles_[titlesFrom_[w]] up to
+    // titles_[titlesFrom_[w + 1]]. A title whose holder names the wrestler twice is listed
+    // twice, which finds the same first title.
+    for (const auto& [w, t] : held) ++titlesFrom_[static_cast<std::size_t>(w) + 1];
+    for (std::size_t w = 1; w < titlesFrom_.size(); ++w) titlesFrom_[w] += titlesFrom_[w - 1];
+    std::vector<std::int32_t> next(titlesFrom_.begin(), titlesFrom_.end() - 1);
+    titles_.assign(held.size(), 0);
+    for (const auto& [w, t] : held) titles_[static_cast<std::size_t>(next[w]++)] = t;
   }
 
   // For people who are all on the roster: pieces are equal exactly when their wrestlers are.
   int ForMembers(const std::vector<std::int32_t>& members) const {
     if (members.empty()) return 0;
-    for (int t : titlesOf_[members.front()]) {
+    const auto first = static_cast<std::size_t>(members.front());
+    for (std::int32_t k = titlesFrom_[first]; k < titlesFrom_[first + 1]; ++k) {
+      const int t = titles_[static_cast<std::size_t>(k)];
       const auto& holder = holderPeople_[t];
       if (holder.size() != members.size()) continue;
       bool same = true;
@@ -108,7 +123,8 @@ class TitleBonus {
  private:
   std::vector<std::vector<std::string>> holderPieces_;
   std::vector<std::vector<std::int32_t>> holderPeople_;
-  std::vector<std::vector<int>> titlesOf_;
+  std::vector<std::int32_t> titlesFrom_;  // per wrestler 1..WrestlerCount, and the end
+  std::vector<int> titles_;
 };
 
 // How the bytes of a participant text take part in its cutting into pieces.
@@ -122,6 +138,31 @@ constexpr std::array<unsigned char, 256> kPieceBytes = [] {
   return bytes;
 }();
 
+// The bytes of text[from..from + 16) that take part in the cutting, one bit each (bytes past
+// the end of the text take no part). Sixteen at a time where the processor compares sixteen at
+// once: most bytes of a participant text are letters, which the walk then passes over at once.
+// The last bytes of a text of sixteen or more are read with the sixteen that end it.
+std::uint32_t CuttingBytes(const char* text, std::size_t size, std::size_t from) {
+  const std::size_t count = std::min<std::size_t>(size - from, 16);
+#if KAV_POINTS_SSE2
+  if (size >= 16) {
+    const std::size_t at = from + count - 16;  // from itself unless at the end
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    const __m128i any =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')),
+                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))),
+                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/')),
+                                               _mm_cmpeq_epi8(bytes, _mm_set1_epi8('['))),
+                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('('))));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(any)) >> (from - at);
+  }
+#endif
+  std::uint32_t mask = 0;
+  for (std::size_t k = 0; k < count; ++k)
+    if (kPieceBytes[static_cast<unsigned char>(text[from + k])] != kPlain) mask |= 1u << k;
+  return mask;
+}
+
 // One walk over a participant text that needs no cleaning but of its "/"s, handing out the
 // pieces that SplitParticipants cuts: a "/" ends a piece and the next starts right after it,
 // whether the cleaning makes it ", " or, with `slashIsAnd` and a single "/", " and ". Gives
@@ -133,34 +174,35 @@ bool WalkPieces(std::string_view text, bool slashIsAnd, int& slashes, std::size_
                 F&& piece) {
   const char* const s = text.data();
   const std::size_t n = text.size();
-  std::size_t pos = 0;
+  std::size_t pos = 0;  // where the current piece starts: bytes before it take no part
   bool andSlash = false;
   slashes = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char kind = kPieceBytes[static_cast<unsigned char>(s[i])];
-    if (kind == kPlain) continue;  // most bytes: letters
-    switch (kind) {
-      case kComma:
-        piece(text.substr(pos, i - pos));
-        if (i + 1 < n && kPieceBytes[static_cast<unsigned char>(s[i + 1])] >= kSlash) return false;
-        pos = i + 2;  // a comma is taken to be followed by one blank
-        i = pos - 1;
-        break;
-      case kBlank:
-        if (n - i >= 5 && std::memcmp(s + i, " and ", 5) == 0) {
+  for (std::size_t block = 0; block < n; block += 16) {
+    for (std::uint32_t mask = CuttingBytes(s, n, block); mask != 0; mask &= mask - 1) {
+      const std::size_t i = block + static_cast<std::size_t>(std::countr_zero(mask));
+      if (i < pos) continue;
+      switch (kPieceBytes[static_cast<unsigned char>(s[i])]) {
+        case kComma:
           piece(text.substr(pos, i - pos));
-          pos = i + 5;
-          i = pos - 1;
-        }
-        break;
-      case kSlash:
-        if (slashes++ == 0) firstSlash = i;
-        andSlash |= i >= 4 && std::memcmp(s + i - 4, " and", 4) == 0;
-        piece(text.substr(pos, i - pos));
-        pos = i + 1;
-        break;
-      default:
-        return false;  // notes
+          if (i + 1 < n && kPieceBytes[static_cast<unsigned char>(s[i + 1])] >= kSlash)
+            return false;
+          pos = i + 2;  // a comma is taken to be followed by one blank
+          break;
+        case kBlank:
+          if (n - i >= 5 && std::memcmp(s + i, " and ", 5) == 0) {
+            piece(text.substr(pos, i - pos));
+            pos = i + 5;
+          }
+          break;
+        case kSlash:
+          if (slashes++ == 0) firstSlash = i;
+          andSlash |= i >= 4 && std::memcmp(s + i - 4, " and", 4) == 0;
+          piece(text.substr(pos, i - pos));
+          pos = i + 1;
+          break;
+        default:
+          return false;  // notes
+      }
     }
   }
   if (slashIsAnd && andSlash && slashes == 1) return false;
@@ -177,53 +219,80 @@ struct PointsLoad {
   const TeamsFile* teams = nullptr;
   std::optional<PieceResolver> resolver;
   std::optional<TitleBonus> bonus;
+  // Per team of the file, its members' wrestlers, and whether expanding it is simply putting
+  // its two members in its place: it is not named after a member and neither member's name is
+  // a team's (so the expansion goes no further).
+  struct TeamPeople {
+    std::int32_t first = 0, second = 0;
+    bool simple = false;
+  };
+  std::vector<TeamPeople> teamPeople;
 
   void MakeLookups(platform::FileSystem& fs, Database& db) {
     if (teams) return;
     teams = &Teams(fs, db.teams);
     resolver.emplace(db, *teams);
     bonus.emplace(db, *teams);
+    teamPeople.reserve(teams->teams.size());
+    for (const Team& team : teams->teams) {
+      const std::int32_t first = resolver->Find(team.firstMember);
+      const std::int32_t second = resolver->Find(team.secondMember);
+      teamPeople.push_back({first & ~PieceResolver::kTeam, second & ~PieceResolver::kTeam,
+                            team.firstMember != team.name && team.secondMember != team.name &&
+                                ((first | second) & PieceResolver::kTeam) == 0});
+    }
   }
+
+  // A points record's text: the line itself, or with `slashAt` the line with its single "/"
+  // there standing for " and ".
+  struct RecordText {
+    std::string_view text;
+    std::size_t slashAt = std::string_view::npos;
+  };
 
   // The people a participant text names, as SplitParticipants gives them: `pieces` in text order
   // with team members appended, `members` the first wrestler of each piece's name (0: none).
   // With `slashIsAnd` the text is a points record's, whose single "/" stands for " and ": the
-  // text to keep is returned, the line itself or `text` with the " and ". Pieces are views into
-  // the line, `text`, `clean` and the teams file.
-  std::string_view People(std::string_view line, bool slashIsAnd, std::string& text,
-                          std::string& clean, std::vector<std::string_view>& pieces,
-                          std::vector<std::int32_t>& members) const {
+  // text to keep is returned (the line itself, the line with the " and " still to be put in, or
+  // `text` holding it). Pieces are views into the line, `text`, `clean` and the teams file.
+  RecordText People(std::string_view line, bool slashIsAnd, std::string& text, std::string& clean,
+                    std::vector<std::string_view>& pieces,
+                    std::vector<std::int32_t>& members) const {
     pieces.clear();
     members.clear();
-    bool team = false;
+    int teamPieces = 0;
+    std::size_t teamAt = 0;
     const auto add = [&](std::string_view piece) {
       const std::int32_t found = resolver->Find(piece);
-      team |= (found & PieceResolver::kTeam) != 0;
+      if (found & PieceResolver::kTeam) {
+        ++teamPieces;
+        teamAt = pieces.size();
+      }
       pieces.push_back(piece);
       members.push_back(found & ~PieceResolver::kTeam);
     };
     int slashes = 0;
     std::size_t firstSlash = 0;
-    std::string_view record = line;
+    RecordText record{line};
     if (WalkPieces(line, slashIsAnd, slashes, firstSlash, add)) {
-      if (slashIsAnd && slashes == 1) record = SlashAsAnd(line, firstSlash, text);
+      if (slashIsAnd && slashes == 1) record.slashAt = firstSlash;
     } else {  // the full cleaning
       pieces.clear();
       members.clear();
-      team = false;
+      teamPieces = 0;
       if (slashIsAnd && std::count(line.begin(), line.end(), '/') == 1)
-        record = SlashAsAnd(line, line.find('/'), text);
-      clean = CleanParticipantText(record);
+        record.text = SlashAsAnd(line, line.find('/'), text);
+      clean = CleanParticipantText(record.text);
       ForEachPiece(clean, add);
     }
-    if (team) {
-      ExpandTeamsWith(*teams, pieces,
-                      [&](std::string_view piece) { return resolver->TeamsNamed(piece); });
-      members.clear();
-      for (std::string_view piece : pieces)
-        members.push_back(resolver->Find(piece) & ~PieceResolver::kTeam);
-    }
+    if (teamPieces > 0) Expand(pieces, members, teamPieces, teamAt);
     return record;
+  }
+
+  // The record's text itself, in `text` when the " and " has to be put in.
+  static std::string_view Text(const RecordText& record, std::string& text) {
+    if (record.slashAt == std::string_view::npos) return record.text;
+    return SlashAsAnd(record.text, record.slashAt, text);
   }
 
  private:
@@ -231,6 +300,32 @@ struct PointsLoad {
     text.assign(line.data(), at);
     text.append(" and ").append(line.substr(at + 1));
     return text;
+  }
+
+  // The team expansion of the pieces. Most records name one team, by a name no other team has:
+  // its two members then take its place at once.
+  void Expand(std::vector<std::string_view>& pieces, std::vector<std::int32_t>& members,
+              int teamPieces, std::size_t teamAt) const {
+    if (teamPieces == 1) {
+      const std::vector<std::int32_t>* named = resolver->TeamsNamed(pieces[teamAt]);
+      if (named && named->size() == 1) {
+        const auto t = static_cast<std::size_t>(named->front());
+        const TeamPeople& people = teamPeople[t];
+        if (people.simple) {
+          const Team& team = teams->teams[t];
+          pieces[teamAt] = team.firstMember;
+          members[teamAt] = people.first;
+          pieces.push_back(team.secondMember);
+          members.push_back(people.second);
+          return;
+        }
+      }
+    }
+    ExpandTeamsWith(*teams, pieces,
+                    [&](std::string_view piece) { return resolver->TeamsNamed(piece); });
+    members.clear();
+    for (std::string_view piece : pieces)
+      members.push_back(resolver->Find(piece) & ~PieceResolver::kTeam);
   }
 };
 
@@ -338,7 +433,7 @@ void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
     const std::int32_t draws = reader.ReadInt();
     const std::int32_t streak = reader.ReadInt();
 
-    const std::string_view record = people.People(line, true, text, clean, pieces, members);
+    const PointsLoad::RecordText record = people.People(line, true, text, clean, pieces, members);
     const bool dropped =
         std::any_of(members.begin(), members.end(), [](std::int32_t w) { return w <= 0; }) ||
         (rosterScope == 0 && std::any_of(members.begin(), members.end(), [&](std::int32_t w) {
@@ -347,7 +442,7 @@ void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
     if (dropped) continue;  // someone not on the roster, or not counted
 
     PointsEntry& e = table.entries.emplace_back();
-    e.name = names.Make(record);
+    e.name = names.Make(PointsLoad::Text(record, text));
     e.scoreTotal = scoreTotal;
     e.matches = matches;
     e.wins = wins;

@@ -137,29 +137,35 @@ double TextReader::ReadNumber() {
   if (pos_ >= end_) return 0;
   // A plain number (digits with an optional sign and fraction, at most 15 digits) ended by a
   // comma or a line end, the score totals of the points files: converted directly, exactly as
-  // ParseDecimal converts it; anything else goes the general way.
+  // ParseDecimal converts it; anything else goes the general way. The byte at the end (byte 26,
+  // or the zero after the text) is no digit, point, comma or CR: the scan needs no bounds check.
   {
-    std::size_t i = pos_;
-    const bool negative = data_[i] == '-';
-    if (data_[i] == '-' || data_[i] == '+') ++i;
+    const char* const end = data_.data() + end_;
+    const char* p = data_.data() + pos_;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
     std::int64_t value = 0;
     int digits = 0, fraction = 0;
     bool point = false;
-    for (; i < end_; ++i) {
-      const char c = data_[i];
-      if (c >= '0' && c <= '9') {
+    for (;; ++p) {
+      const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+      if (digit < 10) {
         if (++digits > 15) break;  // too long to convert directly (and beyond 64 bits)
-        value = value * 10 + (c - '0');
+        value = value * 10 + digit;
         fraction += point;
-      } else if (c == '.' && !point) {
+      } else if (*p == '.' && !point) {
         point = true;
       } else {
         break;
       }
     }
-    if (digits > 0 && digits <= 15 && (i == end_ || data_[i] == ',' || data_[i] == kCR)) {
-      if (i < end_ && data_[i++] == kCR && i < end_ && data_[i] == kLF) ++i;
-      pos_ = i;
+    if (digits > 0 && digits <= 15 && (p == end || *p == ',' || *p == kCR)) {
+      if (*p == ',') {
+        ++p;
+      } else if (*p == kCR && *++p == kLF && p < end) {
+        ++p;
+      }
+      pos_ = static_cast<std::size_t>(p - data_.data());
       const double magnitude = static_cast<double>(value) / kPowersOfTen[fraction];
       return negative ? -magnitude : magnitude;
     }
@@ -195,22 +201,28 @@ double TextReader::ReadNumber() {
 
 std::int32_t TextReader::ReadInt() {
   // A plain integer ended by a comma or a line end, the most common number of the game's files:
-  // converted directly; anything else goes the general way.
-  const std::size_t start = pos_;
-  std::size_t i = pos_;
-  while (i < end_ && data_[i] == ' ') ++i;
-  const bool negative = i < end_ && data_[i] == '-';
-  if (i < end_ && (data_[i] == '-' || data_[i] == '+')) ++i;
-  const std::size_t first = i;
-  std::int64_t value = 0;
-  while (i < end_ && i - first < 9 && data_[i] >= '0' && data_[i] <= '9')
-    value = value * 10 + (data_[i++] - '0');
-  if (i > first && (i == end_ || data_[i] == ',' || data_[i] == kCR)) {
-    if (i < end_ && data_[i++] == kCR && i < end_ && data_[i] == kLF) ++i;
-    pos_ = i;
-    return static_cast<std::int32_t>(negative ? -value : value);
+  // converted directly; anything else goes the general way. As in ReadNumber, the byte at the
+  // end stops every scan.
+  const char* const end = data_.data() + end_;
+  const char* p = data_.data() + pos_;
+  while (*p == ' ') ++p;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  const char* const first = p;
+  std::int32_t value = 0;  // at most nine digits
+  for (unsigned digit;
+       p - first < 9 && (digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0') < 10;
+       ++p)
+    value = value * 10 + static_cast<std::int32_t>(digit);
+  if (p > first && (p == end || *p == ',' || *p == kCR)) {
+    if (*p == ',') {
+      ++p;
+    } else if (*p == kCR && *++p == kLF && p < end) {
+      ++p;
+    }
+    pos_ = static_cast<std::size_t>(p - data_.data());
+    return negative ? -value : value;
   }
-  pos_ = start;
   return RoundToInt32(ReadNumber());
 }
 
