@@ -342,7 +342,7 @@ std::string_view KeptBytesOf(const CardArchiveReader& archive, const SegmentOutl
   return archive.FileBytes().substr(outline.keptBegin, outline.keptEnd - outline.keptBegin);
 }
 
-// The blanks at either end of a line.
+// The words at either end of a line: up to its first blank, and after its last one.
 std::string_view TrailingWord(std::string_view line) {
   const auto blank = line.find_last_of(' ');
   return blank == std::string_view::npos ? line : line.substr(blank + 1);
@@ -355,7 +355,7 @@ std::string_view LeadingWord(std::string_view line) {
 // runs where it joins a line of exactly 80 characters directly to the next: a run has no blank,
 // so it could only lie across such a join, made of the last word of the one line and the first
 // word of the next. A line that is one word from end to end could carry a run further, through
-// the next join: such lines are taken to might hold one.
+// the next join: the sentence is then taken as holding one.
 bool RunAcrossDirectJoin(std::string_view kept, const TextSetSearch& runs, std::string& joined) {
   std::string_view previous;
   bool first = true;
