@@ -38,8 +38,8 @@ struct EntrySearch {
   std::string shortName;  // the roster's card name, empty for teams and "vacant"
   std::string logName;    // "log<j>.log"
   bool vacant = false;
-  // The runs of text without blanks, longest first: a sentence that holds text holds each of
-  // them (see NameRuns). Empty for an entry that is never looked for.
+  // The runs of text without blanks, each once, longest first: a sentence that holds text holds
+  // each of them (see NameRuns). Empty for an entry that is never looked for.
   std::vector<std::string> runs;
   int textSlot = -1, swappedSlot = -1, shortSlot = -1;  // in the scorer's FirstOccurrences
 };
@@ -65,8 +65,11 @@ std::vector<std::string> RunsOf(std::string_view text) {
     runs.emplace_back(text.substr(0, end));
     text.remove_prefix(end);
   }
-  std::stable_sort(runs.begin(), runs.end(),
-                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  // Each run once (a name of many repeated words has few runs), the longest first.
+  std::sort(runs.begin(), runs.end(), [](const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() > b.size() : a < b;
+  });
+  runs.erase(std::unique(runs.begin(), runs.end()), runs.end());
   return runs;
 }
 
@@ -461,7 +464,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
     return true;
   };
   std::vector<TextOccurrences::Occurrence> found;
-  std::vector<char> named(scorer.Count() + 1);
+  std::vector<char> named(scorer.Count() + 1), tested(scorer.Count() + 1);
   std::size_t nextFound = 0;
   std::string joined;
   // What a segment in outline may hold: the note text (notes), a name that may score (names).
@@ -482,13 +485,16 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
     if (!someName && !outline.directJoin) return holds;
     const HeaderKind& k = kinds.Of(outline.header);
     if (k.noMatch) return holds;
-    // The entries whose runs all lie in the lines; through a direct join, any entry.
+    // The entries whose runs all lie in the lines; through a direct join, any entry. Each entry
+    // is tested once, however often its longest run occurs.
     std::fill(named.begin(), named.end(), outline.directJoin);
+    std::fill(tested.begin(), tested.end(), outline.directJoin);
     for (std::size_t f = nextFound; f < found.size() && found[f].start < outline.keptEnd; ++f) {
       const Wanted& w = why[found[f].text];
       if (w.shortName && k.eliminations) holds.names = true;
       for (const int j : w.longestRunOf) {
-        if (!named[j] && holdsAllRuns(kept, j)) named[j] = true;
+        if (!tested[j]) named[j] = holdsAllRuns(kept, j);
+        tested[j] = true;
         holds.names = holds.names || named[j];
       }
     }
