@@ -1,6 +1,8 @@
 #include "history/result_line.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "database/participants.h"
@@ -14,7 +16,16 @@ constexpr std::string_view kStopWords[] = {"defeated", "after", "by",     "made"
                                            "submit",   "when",  "with",   "drew",    "won",
                                            "in",       "via",   "passed", "battled", "falls"};
 
+// The bytes that begin some stop word: most words are names, and a word that begins with none
+// of them is no stop word.
+constexpr std::array<bool, 256> kStopWordStarts = [] {
+  std::array<bool, 256> starts{};
+  for (std::string_view w : kStopWords) starts[static_cast<unsigned char>(w.front())] = true;
+  return starts;
+}();
+
 bool IsStopWord(std::string_view word) {
+  if (word.empty() || !kStopWordStarts[static_cast<unsigned char>(word.front())]) return false;
   return std::find(std::begin(kStopWords), std::end(kStopWords), word) != std::end(kStopWords);
 }
 
@@ -95,7 +106,11 @@ const RosterPersons& RosterNamesOf(ChronixContext& ctx, std::string_view text,
     // history entry repeats the whole list.
     if (scratch.names.size() == kMaxNamesPerText) return;
     if (index >= 1 && index <= ctx.db.WrestlerCount()) {
-      scratch.names.push_back(ctx.db.wrestlers[index].name.View());
+      const std::vector<std::string_view>* measured =
+          ctx.scratch ? &ctx.scratch->rosterNames : nullptr;
+      scratch.names.push_back(measured && static_cast<std::size_t>(index) < measured->size()
+                                  ? (*measured)[index]
+                                  : ctx.db.wrestlers[index].name.View());
       scratch.positions.push_back(index);
     } else {
       scratch.names.emplace_back();
@@ -123,8 +138,8 @@ void ParseResultLine(ChronixContext& ctx, std::string_view sentence, std::size_t
                      Reading reading, ParticipantList& out) {
   out.participants.clear();
   out.matchKind = -1;
-  ParseScratch local;
-  ParseScratch& work = ctx.scratch ? *ctx.scratch : local;
+  std::optional<ParseScratch> local;  // only when the caller lends none
+  ParseScratch& work = ctx.scratch ? *ctx.scratch : local.emplace();
   RosterPersons& scratch = work.persons;
   std::string& text = work.text;
   text.assign(sentence);
