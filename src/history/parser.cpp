@@ -81,12 +81,17 @@ KeywordPositions FindKeywords(std::string_view text) {
       if (first[k] == 0 && rest.starts_with(k < kWins ? kWinKeywords[k] : kDrawKeywords[k - kWins]))
         first[k] = at + 1;
   };
-  // The blanks eight bytes at a time.
+  // Eight places at a time: a blank followed by a letter that begins some keyword.
   std::size_t at = 0;
-  for (; at + 8 <= text.size(); at += 8)
-    for (std::uint64_t blanks = bytes::BytesEqual(bytes::Load8(text.data() + at), ' '); blanks != 0;
-         blanks &= blanks - 1)
-      lookAt(at + static_cast<std::size_t>(std::countr_zero(blanks)) / 8);
+  for (; at + 9 <= text.size(); at += 8) {
+    const std::uint64_t next = bytes::Load8(text.data() + at + 1);
+    std::uint64_t marks = bytes::BytesEqual(bytes::Load8(text.data() + at), ' ') &
+                          (bytes::BytesEqual(next, 'p') | bytes::BytesEqual(next, 'd') |
+                           bytes::BytesEqual(next, 'm') | bytes::BytesEqual(next, 'b') |
+                           bytes::BytesEqual(next, 'w') | bytes::BytesEqual(next, 'a'));
+    for (; marks != 0; marks &= marks - 1)
+      lookAt(at + static_cast<std::size_t>(std::countr_zero(marks)) / 8);
+  }
   for (; at < text.size(); ++at)
     if (text[at] == ' ') lookAt(at);
   KeywordPositions found;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <vector>
 
 #include "database/participants.h"
@@ -136,10 +135,16 @@ ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view sentence,
 
 void ParseResultLine(ChronixContext& ctx, std::string_view sentence, std::size_t keywordPosition,
                      Reading reading, ParticipantList& out) {
+  if (!ctx.scratch) {  // working space of its own when the caller lends none
+    ParseScratch local;
+    ChronixContext withScratch = ctx;
+    withScratch.scratch = &local;
+    ParseResultLine(withScratch, sentence, keywordPosition, reading, out);
+    return;
+  }
   out.participants.clear();
   out.matchKind = -1;
-  std::optional<ParseScratch> local;  // only when the caller lends none
-  ParseScratch& work = ctx.scratch ? *ctx.scratch : local.emplace();
+  ParseScratch& work = *ctx.scratch;
   RosterPersons& scratch = work.persons;
   std::string& text = work.text;
   text.assign(sentence);

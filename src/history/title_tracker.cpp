@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "database/participants.h"
@@ -103,9 +102,9 @@ std::string_view HolderNote(std::string_view sentence, std::string_view holder) 
   return sentence.substr(blank, close - blank + 1);
 }
 
-int FindTitleName(const database::Database& db, std::string_view title) {
-  for (std::size_t i = 0; i < db.titleNameList.size(); ++i)
-    if (db.titleNameList[i] == title) return static_cast<int>(i);
+int FindTitleName(const std::vector<std::string_view>& titleNames, std::string_view title) {
+  for (std::size_t i = 0; i < titleNames.size(); ++i)
+    if (titleNames[i] == title) return static_cast<int>(i);
   return -1;
 }
 
@@ -117,8 +116,19 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, std::span<const std::string>
   if (lastHolders.size() < ctx.db.titleNameList.size())
     lastHolders.resize(ctx.db.titleNameList.size());
 
-  std::optional<ParseScratch> local;  // only when the caller lends none
-  ParseScratch& work = ctx.scratch ? *ctx.scratch : local.emplace();
+  if (!ctx.scratch) {  // working space of its own when the caller lends none
+    ParseScratch local;
+    ChronixContext withScratch = ctx;
+    withScratch.scratch = &local;
+    return TrackTitleChanges(withScratch, afterLines, firstAfterLine, sentence);
+  }
+  ParseScratch& work = *ctx.scratch;
+  // The titles' names measured once (a NameText knows no length of its own).
+  std::vector<std::string_view>& titleNames = work.titleNames;
+  if (titleNames.size() != ctx.db.titleNameList.size()) {
+    titleNames.clear();
+    for (const database::NameText& name : ctx.db.titleNameList) titleNames.push_back(name.View());
+  }
   // Most after lines hold no title: those become places in the order of the entries, and only
   // the lines with a title become records.
   constexpr std::size_t kNoTitle = static_cast<std::size_t>(-1);
@@ -147,7 +157,7 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, std::span<const std::string>
     holder.assign(holderText).append(note);
     if (const std::size_t manager = FindText(holder, " (w/"); manager != std::string::npos)
       holder.resize(manager);
-    if (const int index = FindTitleName(ctx.db, title); index >= 0) {
+    if (const int index = FindTitleName(titleNames, title); index >= 0) {
       std::string& last = lastHolders[index];
       if (flag == 0 && last != holder &&
           database::SameParticipants(ctx.fs, ctx.db, last, holder) == 0)
