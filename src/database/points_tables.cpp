@@ -397,7 +397,7 @@ void BuildOrders(PointsTable& table) {
     draws[i] = ~SignedKey(e.drawsKey);
     streak[i] = ~SignedKey(e.streak);
   }
-  table.rankingOrder = OrderByKey(rating);
+  table.rankingOrder = OrderBySpreadKey(rating);
   table.nameOrder = NameOrder(table);
   table.winsOrder = OrderByKey(wins);
   table.lossesOrder = OrderByKey(losses);
