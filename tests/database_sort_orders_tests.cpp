@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "database/points_tables.h"
 #include "database/sort_orders.h"
 
 namespace kav::database {
@@ -79,6 +80,47 @@ TEST(SortOrders, NameOrdersAreTheStableOrderOfTheNames) {
       });
       ASSERT_EQ(OrderByName(names, fold), expected) << round << " " << fold;
     }
+  }
+}
+
+// The wins and draws orders come from counting passes over the four numbers where they are
+// small, and from the combined keys elsewhere: both ways give the order of the keys.
+TEST(SortOrders, TableOrdersFollowTheirKeys) {
+  std::mt19937 gen(9);
+  for (int round = 0; round < 400; ++round) {
+    const bool wide = round % 3 == 0;  // numbers beyond the small ranges, now and then
+    const auto number = [&](int small) {
+      return static_cast<std::int32_t>(wide && gen() % 40 == 0 ? gen() % 70000 - 35000
+                                                               : gen() % small - small / 4);
+    };
+    PointsTable table;
+    table.entryCount = static_cast<std::int32_t>(gen() % 300);
+    for (int i = 1; i <= table.entryCount; ++i) {
+      PointsEntry& e = table.entries.emplace_back();
+      e.wins = std::abs(number(40));
+      e.losses = std::abs(number(40));
+      e.draws = std::abs(number(8));
+      e.streak = number(12);
+      e.winsKey = WinsKey(e.wins, e.losses, e.draws, e.streak);
+      e.drawsKey = DrawsKey(e.wins, e.losses, e.draws, e.streak);
+      e.rating = static_cast<double>(gen() % 1000) / 8;
+    }
+    BuildOrders(table);
+    const auto n = static_cast<std::size_t>(table.entryCount);
+    const auto descending = [&](auto field) {
+      return StableOrder(n, [&](std::int32_t a, std::int32_t b) {
+        return field(table.entries[b]) < field(table.entries[a]);
+      });
+    };
+    ASSERT_EQ(table.winsOrder, descending([](const PointsEntry& e) { return e.winsKey; })) << round;
+    ASSERT_EQ(table.drawsOrder, descending([](const PointsEntry& e) { return e.drawsKey; }))
+        << round;
+    ASSERT_EQ(table.lossesOrder, descending([](const PointsEntry& e) { return e.losses; }))
+        << round;
+    ASSERT_EQ(table.streakOrder, descending([](const PointsEntry& e) { return e.streak; }))
+        << round;
+    ASSERT_EQ(table.rankingOrder, descending([](const PointsEntry& e) { return e.rating; }))
+        << round;
   }
 }
 

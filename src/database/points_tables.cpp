@@ -397,21 +397,44 @@ int BonusTitle(const std::vector<std::string>& pieces,
 
 void BuildOrders(PointsTable& table) {
   const std::size_t n = static_cast<std::size_t>(table.entryCount);
-  std::vector<std::uint64_t> rating(n + 1), wins(n + 1), losses(n + 1), draws(n + 1), streak(n + 1);
+  std::vector<std::uint64_t> rating(n + 1);
+  // Wins, losses, draws and streaks are small numbers in the game's files. Where every entry's
+  // are, each of the two combined keys orders exactly as its fields in turn (each field within
+  // its share of the key's bits, the key's sum exact), and an order takes one counting pass per
+  // field instead of a sort of the 64-bit keys.
+  bool small = true;
+  std::vector<std::int32_t> wins(n + 1), fewerLosses(n + 1), draws(n + 1), streak(n + 1);
   for (std::size_t i = 1; i <= n; ++i) {
     const PointsEntry& e = table.entries[i];
     rating[i] = ~RealKey(e.rating);
-    wins[i] = ~SignedKey(e.winsKey);
-    losses[i] = ~SignedKey(e.losses);
-    draws[i] = ~SignedKey(e.drawsKey);
-    streak[i] = ~SignedKey(e.streak);
+    small = small && e.wins >= 0 && e.wins < 128 && e.draws >= 0 && e.draws < 128 &&
+            e.losses >= 0 && e.losses <= 30000 && e.streak > -16384 && e.streak < 16384;
+    // Negated where the order is descending.
+    wins[i] = -e.wins;
+    fewerLosses[i] = e.losses;
+    draws[i] = -e.draws;
+    streak[i] = -e.streak;
   }
   table.rankingOrder = OrderBySpreadKey(rating);
   table.nameOrder = NameOrder(table);
-  table.winsOrder = OrderByKey(wins);
-  table.lossesOrder = OrderByKey(losses);
-  table.drawsOrder = OrderByKey(draws);
-  table.streakOrder = OrderByKey(streak);
+  if (small) {
+    std::vector<std::int32_t> moreLosses(fewerLosses);
+    for (std::int32_t& v : moreLosses) v = -v;
+    small = OrderByColumns({&streak, &draws, &fewerLosses, &wins}, table.winsOrder) &&
+            OrderByColumns({&streak, &fewerLosses, &wins, &draws}, table.drawsOrder) &&
+            OrderByColumns({&moreLosses}, table.lossesOrder) &&
+            OrderByColumns({&streak}, table.streakOrder);
+  }
+  if (small) return;
+  std::vector<std::uint64_t> key(n + 1);
+  const auto order = [&](auto keyOf) {
+    for (std::size_t i = 1; i <= n; ++i) key[i] = keyOf(table.entries[i]);
+    return OrderByKey(key);
+  };
+  table.winsOrder = order([](const PointsEntry& e) { return ~SignedKey(e.winsKey); });
+  table.lossesOrder = order([](const PointsEntry& e) { return ~SignedKey(e.losses); });
+  table.drawsOrder = order([](const PointsEntry& e) { return ~SignedKey(e.drawsKey); });
+  table.streakOrder = order([](const PointsEntry& e) { return ~SignedKey(e.streak); });
 }
 
 void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,

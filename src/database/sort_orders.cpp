@@ -129,6 +129,46 @@ std::vector<std::int32_t> OrderBySpreadKey(const std::vector<std::uint64_t>& key
   return order;
 }
 
+bool OrderByColumns(const std::vector<const std::vector<std::int32_t>*>& columns,
+                    std::vector<std::int32_t>& order) {
+  constexpr std::int64_t kMaxSpread = 4096;  // values per counting pass
+  if (columns.empty()) return false;
+  const std::size_t n = columns.front()->size() - 1;
+  std::vector<std::int32_t> lows;
+  for (const std::vector<std::int32_t>* column : columns) {
+    std::int32_t lo = n > 0 ? (*column)[1] : 0, hi = lo;
+    for (std::size_t i = 2; i <= n; ++i) {
+      lo = std::min(lo, (*column)[i]);
+      hi = std::max(hi, (*column)[i]);
+    }
+    if (static_cast<std::int64_t>(hi) - lo >= kMaxSpread) return false;
+    lows.push_back(lo);
+  }
+  std::vector<std::int32_t> current(n + 1, 0), next(n + 1, 0);
+  for (std::size_t i = 1; i <= n; ++i) current[i] = static_cast<std::int32_t>(i);
+  std::vector<std::uint32_t> start(kMaxSpread + 1);
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const std::vector<std::int32_t>& values = *columns[c];
+    const std::int32_t lo = lows[c];
+    std::fill(start.begin(), start.end(), 0);
+    std::size_t spread = 0;
+    for (std::size_t i = 1; i <= n; ++i) {
+      const auto v = static_cast<std::size_t>(values[i] - lo);
+      ++start[v + 1];
+      spread = std::max(spread, v + 1);
+    }
+    if (spread <= 1) continue;  // one value: the order stays
+    for (std::size_t v = 1; v <= spread; ++v) start[v] += start[v - 1];
+    for (std::size_t r = 1; r <= n; ++r) {
+      const std::int32_t entry = current[r];
+      next[1 + start[static_cast<std::size_t>(values[entry] - lo)]++] = entry;
+    }
+    std::swap(current, next);
+  }
+  order = std::move(current);
+  return true;
+}
+
 namespace {
 
 constexpr std::array<unsigned char, 256> kFolded = [] {
