@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <memory>
 
 namespace kav::database {
@@ -184,11 +185,31 @@ constexpr std::array<unsigned char, 256> kSame = [] {
   return same;
 }();
 
+// a to z as A to Z in the eight bytes of a word, other bytes as they are: the high bit of each
+// byte of the sums marks the bytes from a on and the bytes past z (no sum carries into the next
+// byte, since the high bits are taken off first).
+std::uint64_t FoldWord(std::uint64_t w) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull, kOnes = 0x0101010101010101ull;
+  const std::uint64_t low = w & ~kHigh;
+  const std::uint64_t fromA = low + kOnes * (0x80 - 'a');
+  const std::uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);
+  const std::uint64_t letters = fromA & ~pastZ & ~w & kHigh;
+  return w - (letters >> 2);  // 0x80 >> 2 is the 32 between a and A
+}
+
 // Eight (folded) bytes of a name from `from` on, big end first, zeros after its end.
 std::uint64_t Chunk(std::string_view name, std::size_t from,
                     const std::array<unsigned char, 256>& fold) {
   if (from >= name.size()) return 0;
   const std::size_t size = std::min<std::size_t>(name.size() - from, 8);
+  if constexpr (std::endian::native == std::endian::little) {
+    if (size == 8) {  // a whole word at once
+      std::uint64_t w;
+      std::memcpy(&w, name.data() + from, 8);
+      if (&fold == &kFolded) w = FoldWord(w);
+      return __builtin_bswap64(w);
+    }
+  }
   std::uint64_t p = 0;
   for (std::size_t k = 0; k < size; ++k)
     p = (p << 8) | fold[static_cast<unsigned char>(name[from + k])];
@@ -211,13 +232,17 @@ struct Tie {
   }
 };
 
+// `chunks`, when given, holds each name's chunk at `depth` (read in entry order, which is
+// kinder to the cache than reading the names in their sorted order).
 void OrderTies(const std::vector<std::string_view>& names,
                const std::array<unsigned char, 256>& fold, std::int32_t* first, std::int32_t* last,
-               std::size_t depth, std::vector<Tie>& scratch) {
+               std::size_t depth, const std::uint64_t* chunks, std::vector<Tie>& scratch) {
   const std::size_t base = scratch.size();  // deeper levels use the room after this one's
   for (std::int32_t* p = first; p != last; ++p) {
-    const std::string_view name = names[static_cast<std::size_t>(*p)];
-    scratch.push_back({Chunk(name, depth, fold), std::min(name.size(), depth + 9), *p});
+    const auto entry = static_cast<std::size_t>(*p);
+    const std::string_view name = names[entry];
+    scratch.push_back(
+        {chunks ? chunks[entry] : Chunk(name, depth, fold), std::min(name.size(), depth + 9), *p});
   }
   const std::size_t count = scratch.size() - base;
   Tie* ties = scratch.data() + base;
@@ -234,7 +259,7 @@ void OrderTies(const std::vector<std::string_view>& names,
            scratch[base + end].size == scratch[base + r].size)
       ++end;
     if (end - r > 1 && scratch[base + r].size == depth + 9)
-      OrderTies(names, fold, first + r, first + end, depth + 8, scratch);
+      OrderTies(names, fold, first + r, first + end, depth + 8, nullptr, scratch);
     r = end;
   }
   scratch.resize(base);
@@ -248,15 +273,19 @@ std::vector<std::int32_t> OrderByName(const std::vector<std::string_view>& names
                                       bool foldLetters) {
   const std::array<unsigned char, 256>& fold = foldLetters ? kFolded : kSame;
   const std::size_t n = names.size() - 1;
-  std::vector<std::uint64_t> prefix(n + 1, 0);
-  for (std::size_t i = 1; i <= n; ++i) prefix[i] = Chunk(names[i], 0, fold);
+  std::vector<std::uint64_t> prefix(n + 1, 0), second(n + 1, 0);
+  for (std::size_t i = 1; i <= n; ++i) {
+    prefix[i] = Chunk(names[i], 0, fold);
+    second[i] = Chunk(names[i], 8, fold);
+  }
   std::vector<std::int32_t> order = OrderByKey(prefix);
   std::vector<Tie> scratch;
   scratch.reserve(n);
   for (std::size_t r = 1; r <= n;) {
     std::size_t end = r + 1;
     while (end <= n && prefix[order[end]] == prefix[order[r]]) ++end;
-    if (end - r > 1) OrderTies(names, fold, order.data() + r, order.data() + end, 8, scratch);
+    if (end - r > 1)
+      OrderTies(names, fold, order.data() + r, order.data() + end, 8, second.data(), scratch);
     r = end;
   }
   return order;
