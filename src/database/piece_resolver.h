@@ -54,8 +54,8 @@ class PieceResolver {
   void Resolve(std::string_view text, ResolvedPeople& out) const {
     out.pieces.clear();
     out.wrestlers.clear();
-    bool notes = false;
-    for (char c : text) notes |= c == '[' || c == '(';
+    const bool notes =
+        text.find('[') != std::string_view::npos || text.find('(') != std::string_view::npos;
     bool team = false;
     const auto add = [&](std::string_view piece) {
       const std::int32_t found = Find(piece);

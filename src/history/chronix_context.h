@@ -34,7 +34,8 @@ struct RosterPersons {
 // that the walk over every match of the archive does not allocate them anew each time.
 struct ParseScratch {
   RosterPersons persons;
-  std::string text, line;
+  std::string text, line, holder;
+  std::vector<std::size_t> titleOrder;
   // The logs' buffers, found by name on first use.
   platform::FileSystem::LogHandle leftoverLog = nullptr, titlesLog = nullptr, titles2Log = nullptr;
   platform::FileSystem::LogHandle LogOf(platform::FileSystem& fs,

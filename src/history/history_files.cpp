@@ -1,25 +1,41 @@
 #include "history/history_files.h"
 
+#include <charconv>
+
 #include "history/file_safe_name.h"
 
 namespace kav::history {
 
 namespace {
 
-std::string InFolder(std::string_view name, std::string_view suffix) {
+std::string InFolder(std::string_view fileName) {
   std::string path(kHistoryFolder);
   path.push_back('\\');
-  path.append(FileSafeName(name));
-  path.append(suffix);
+  path.append(fileName);
   return path;
 }
 
 }  // namespace
 
-std::string WrestlerHistoryFile(std::string_view wrestler) { return InFolder(wrestler, ".dat"); }
-std::string TitleRawLog(std::string_view title) { return InFolder(title, "_raw.log"); }
-std::string TitleExpandedLog(std::string_view title) { return InFolder(title, "_expanded.log"); }
-std::string HolderExpandedLog(std::string_view person) { return InFolder(person, "_expanded.log"); }
+std::string WrestlerHistoryName(std::string_view wrestler) {
+  return FileSafeName(wrestler).append(".dat");
+}
+std::string TitleRawName(std::string_view title) { return FileSafeName(title).append("_raw.log"); }
+std::string TitleExpandedName(std::string_view title) {
+  return FileSafeName(title).append("_expanded.log");
+}
+std::string HolderExpandedName(std::string_view person) {
+  return FileSafeName(person).append("_expanded.log");
+}
+
+std::string WrestlerHistoryFile(std::string_view wrestler) {
+  return InFolder(WrestlerHistoryName(wrestler));
+}
+std::string TitleRawLog(std::string_view title) { return InFolder(TitleRawName(title)); }
+std::string TitleExpandedLog(std::string_view title) { return InFolder(TitleExpandedName(title)); }
+std::string HolderExpandedLog(std::string_view person) {
+  return InFolder(HolderExpandedName(person));
+}
 
 std::int32_t NumberFromLine(std::string_view line) {
   while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
@@ -68,6 +84,61 @@ void AppendEntry(platform::FileSystem& fs, LogHandle file, const TitleHolderEntr
 void AppendEntry(platform::FileSystem& fs, LogHandle file, const HolderTitleEntry& e) {
   AppendEntry(fs, file,
               HolderTitleEntryView{e.overview, e.card, e.resultPart, e.afterPart, e.title, e.flag});
+}
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// A small number's decimal text, held for the length of one append.
+struct NumberText {
+  explicit NumberText(std::int32_t n)
+      : size(std::to_chars(digits, digits + sizeof digits, n).ptr - digits) {}
+  char digits[12];
+  std::size_t size;
+  std::string_view View() const { return {digits, size}; }
+};
+
+}  // namespace
+
+void MatchLines::LayOut(std::string_view overview, std::int32_t card, std::string_view header,
+                        std::string_view summary, std::string_view resultPart,
+                        std::string_view afterPart) {
+  const NumberText number(card);
+  text_.clear();
+  text_.append(overview).append(kLineEnd).append(number.View()).append(kLineEnd);
+  headerAt_ = text_.size();
+  text_.append(header).append(kLineEnd);
+  summaryAt_ = text_.size();
+  text_.append(summary).append(kLineEnd);
+  partsAt_ = text_.size();
+  text_.append(resultPart).append(kLineEnd).append(afterPart).append(kLineEnd);
+}
+
+void MatchLines::AppendMatchEntry(HistoryWriter& w, HistoryWriter::File& f, std::string_view letter,
+                                  std::int32_t kind) const {
+  const NumberText k(kind);
+  w.Append(f, {text_, letter, kLineEnd, k.View(), kLineEnd, kLineEnd});
+}
+
+void MatchLines::AppendTitleMatchEntry(HistoryWriter& w, HistoryWriter::File& f,
+                                       std::string_view holder, std::int32_t flag) const {
+  const NumberText n(flag);
+  w.Append(f, {OverviewAndCard(), Parts(), holder, kLineEnd, n.View(), kLineEnd});
+}
+
+void MatchLines::AppendTitleHolderEntry(HistoryWriter& w, HistoryWriter::File& f,
+                                        std::string_view person, std::int32_t flag,
+                                        std::string_view partners) const {
+  const NumberText n(flag);
+  w.Append(f, {OverviewAndCard(), Header(), Parts(), person, kLineEnd, n.View(), kLineEnd, partners,
+               kLineEnd});
+}
+
+void MatchLines::AppendHolderTitleEntry(HistoryWriter& w, HistoryWriter::File& f,
+                                        std::string_view title, std::int32_t flag) const {
+  const NumberText n(flag);
+  w.Append(f, {OverviewAndCard(), Parts(), title, kLineEnd, n.View(), kLineEnd});
 }
 
 bool ReadEntry(platform::TextReader& in, MatchEntry& e) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "history/history_writer.h"
 #include "platform/file_system.h"
 #include "platform/text_reader.h"
 
@@ -19,6 +20,11 @@ std::string WrestlerHistoryFile(std::string_view wrestler);  // tempwlr\<name>.d
 std::string TitleRawLog(std::string_view title);             // tempwlr\<title>_raw.log
 std::string TitleExpandedLog(std::string_view title);        // tempwlr\<title>_expanded.log
 std::string HolderExpandedLog(std::string_view person);      // tempwlr\<person>_expanded.log
+// The same files' names inside the folder, as the parse's writer names them.
+std::string WrestlerHistoryName(std::string_view wrestler);
+std::string TitleRawName(std::string_view title);
+std::string TitleExpandedName(std::string_view title);
+std::string HolderExpandedName(std::string_view person);
 
 // The entry layouts hold texts (as the readers fill them) or views (as the parse writes them
 // straight from its own buffers): BasicX<std::string> and BasicX<std::string_view>.
@@ -95,6 +101,33 @@ template <typename Entry>
 void AppendEntry(platform::FileSystem& fs, std::string_view file, const Entry& e) {
   AppendEntry(fs, fs.Log(file), e);
 }
+
+// The parse's side: the lines the entries of one match share, laid out once with their line
+// ends, and every entry appended from them to its file's buffer in one piece.
+class MatchLines {
+ public:
+  void LayOut(std::string_view overview, std::int32_t card, std::string_view header,
+              std::string_view summary, std::string_view resultPart, std::string_view afterPart);
+
+  void AppendMatchEntry(HistoryWriter& w, HistoryWriter::File& f, std::string_view letter,
+                        std::int32_t kind) const;
+  void AppendTitleMatchEntry(HistoryWriter& w, HistoryWriter::File& f, std::string_view holder,
+                             std::int32_t flag) const;
+  void AppendTitleHolderEntry(HistoryWriter& w, HistoryWriter::File& f, std::string_view person,
+                              std::int32_t flag, std::string_view partners) const;
+  void AppendHolderTitleEntry(HistoryWriter& w, HistoryWriter::File& f, std::string_view title,
+                              std::int32_t flag) const;
+
+ private:
+  // overview, card number, header, summary, result part, after part, each with its CR LF
+  std::string text_;
+  std::size_t headerAt_ = 0, summaryAt_ = 0, partsAt_ = 0;
+  std::string_view OverviewAndCard() const { return std::string_view(text_).substr(0, headerAt_); }
+  std::string_view Header() const {
+    return std::string_view(text_).substr(headerAt_, summaryAt_ - headerAt_);
+  }
+  std::string_view Parts() const { return std::string_view(text_).substr(partsAt_); }
+};
 
 // Read the next entry; false at the end of the file (nothing left to read).
 bool ReadEntry(platform::TextReader& in, MatchEntry& e);

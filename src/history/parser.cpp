@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "history/history_files.h"
+#include "history/history_writer.h"
 #include "history/result_line.h"
 #include "history/text_pieces.h"
 #include "history/title_tracker.h"
@@ -97,7 +98,7 @@ bool ShowsTime(std::string_view line) {
 void RemoveNotes(std::string& text, std::string_view open, char close) {
   // One pass: `out` holds the text before `rest`, and no note opening lies wholly inside it; an
   // opening can only be formed again where a removal joins `out` to `rest`.
-  if (open.empty()) return;
+  if (open.empty() || text.find(open) == std::string::npos) return;
   std::string out;
   std::size_t rest = 0;
   const std::size_t k = open.size();
@@ -139,44 +140,75 @@ void JoinLines(std::span<const std::string> lines, std::size_t first, std::size_
   }
 }
 
-// Whether any card name can occur in a text, in one pass over it: a bit per hash of each name's
-// first eight bytes, tested at every place of the text. Most segments name no card name at all,
-// and this spares them a search per name. A name shorter than eight bytes makes every text a
-// candidate.
+// Which card names occur in a text, in one pass over it: a bit per hash of each name's first
+// eight bytes, tested at every place of the text, and the names of that hash compared where the
+// bit is set. Most segments name no card name at all, and this spares them a search per name.
+// When the names begin with only a few different bytes (the map's names often all begin with
+// "The "), only the places holding one of them are tested. A name shorter than eight bytes
+// leaves the filter unable to tell: then every name is searched for.
 class CardNameFilter {
  public:
   void Add(std::string_view name) {
+    const std::size_t index = names_.size();
+    names_.emplace_back(name);
     if (name.size() < kWidth) {
       anyShort_ = true;
       return;
     }
     const std::uint32_t h = Hash(name.data());
     bits_[h >> 6] |= std::uint64_t{1} << (h & 63);
+    byHash_.insert(std::upper_bound(byHash_.begin(), byHash_.end(), std::pair{h, index}),
+                   {h, index});
+    if (std::find(firstBytes_.begin(), firstBytes_.end(), name.front()) == firstBytes_.end())
+      firstBytes_.push_back(name.front());
   }
-  bool MayHold(std::string_view text) const {
-    if (anyShort_) return true;
-    for (std::size_t at = 0; at + kWidth <= text.size(); ++at) {
-      const std::uint32_t h = Hash(text.data() + at);
-      if (bits_[h >> 6] & (std::uint64_t{1} << (h & 63))) return true;
+
+  // present[i] tells whether the i-th name added occurs in the text; false when the filter
+  // cannot tell.
+  bool NamesIn(std::string_view text, std::vector<char>& present) const {
+    if (anyShort_) return false;
+    present.assign(names_.size(), 0);
+    if (text.size() < kWidth) return true;
+    const std::size_t last = text.size() - kWidth;  // the last place a name can begin
+    if (firstBytes_.size() <= kFewFirstBytes) {
+      for (const char first : firstBytes_)
+        for (std::size_t at = text.find(first); at != std::string_view::npos && at <= last;
+             at = text.find(first, at + 1))
+          MarkAt(text, at, present);
+    } else {
+      for (std::size_t at = 0; at <= last; ++at) MarkAt(text, at, present);
     }
-    return false;
+    return true;
   }
 
  private:
   static constexpr std::size_t kWidth = 8;
+  static constexpr std::size_t kFewFirstBytes = 4;
   static std::uint32_t Hash(const char* at) {
     std::uint64_t w;
     std::memcpy(&w, at, kWidth);
     return static_cast<std::uint32_t>((w * 0x9E3779B97F4A7C15ull) >> 48);  // 16 bits
   }
+  void MarkAt(std::string_view text, std::size_t at, std::vector<char>& present) const {
+    const std::uint32_t h = Hash(text.data() + at);
+    if ((bits_[h >> 6] & (std::uint64_t{1} << (h & 63))) == 0) return;
+    for (auto i = std::lower_bound(byHash_.begin(), byHash_.end(), std::pair{h, std::size_t{0}});
+         i != byHash_.end() && i->first == h; ++i)
+      if (text.substr(at).starts_with(names_[i->second])) present[i->second] = 1;
+  }
   std::array<std::uint64_t, 1024> bits_{};
+  std::vector<std::string> names_;
+  std::vector<std::pair<std::uint32_t, std::size_t>> byHash_;  // (hash, name index), by hash
+  std::vector<char> firstBytes_;
   bool anyShort_ = false;
 };
 
 class ArchiveParse {
  public:
   explicit ArchiveParse(const ChronixContext& ctx)
-      : resolver_(ctx.db, database::Teams(ctx.fs, ctx.db.teams)), ctx_(ctx) {
+      : resolver_(ctx.db, database::Teams(ctx.fs, ctx.db.teams)),
+        ctx_(ctx),
+        history_(ctx.fs, kHistoryFolder) {
     ctx_.resolver = &resolver_;
     ctx_.scratch = &scratch_;
     for (const auto& pair : ctx.run.cardNameMap) {
@@ -229,14 +261,13 @@ class ArchiveParse {
       return;
     }
     withWhen_.assign(sentence).append(whenClause);
-    ParticipantList result;
-    if (win != 0) result = ParseResultLine(ctx_, withWhen_, win, Reading::Win);
-    if (draw != 0) result = ParseResultLine(ctx_, withWhen_, draw, Reading::Draw);
+    ParticipantList& result = result_;
+    if (win != 0) ParseResultLine(ctx_, withWhen_, win, Reading::Win, result);
+    if (draw != 0) ParseResultLine(ctx_, withWhen_, draw, Reading::Draw, result);
 
     TitleChanges titles = TrackTitleChanges(ctx_, lines, boundary, fullSentence);
     JoinLines(lines, 0, boundary, resultPart_);
     JoinLines(lines, boundary, lines.size(), afterPart_);
-    const std::string_view resultPart = resultPart_, afterPart = afterPart_;
 
     for (std::size_t i = 0; i < titles.changes.size(); ++i) {
       TitleChange& change = titles.changes[i];
@@ -245,13 +276,12 @@ class ArchiveParse {
       const std::string& t = change.title;
       const std::string handedOver = "The " + t + " was handed over to " + change.holder;
       const std::string note = "(" + change.holder + " won the " + t + ".)";
-      AppendEntry(ctx_.fs, File(rawLogs_, t, TitleRawLog),
-                  TitleMatchEntryView{overview, card, handedOver, note, change.holder, 1});
-      AppendEntry(ctx_.fs, File(titleLogs_, t, TitleExpandedLog),
-                  TitleHolderEntryView{overview, card, segment.header, handedOver, note,
-                                       holding.person, 1, holding.partners});
-      AppendEntry(ctx_.fs, File(holderLogs_, holding.person, HolderExpandedLog),
-                  HolderTitleEntryView{overview, card, handedOver, note, t, 1});
+      handover_.LayOut(overview, card, segment.header, {}, handedOver, note);
+      handover_.AppendTitleMatchEntry(history_, File(rawLogs_, t, TitleRawName), change.holder, 1);
+      handover_.AppendTitleHolderEntry(history_, File(titleLogs_, t, TitleExpandedName),
+                                       holding.person, 1, holding.partners);
+      handover_.AppendHolderTitleEntry(history_,
+                                       File(holderLogs_, holding.person, HolderExpandedName), t, 1);
       change.flag = 0;
       holding.flag = 0;
     }
@@ -267,24 +297,24 @@ class ArchiveParse {
       summary.append(":").append(count).append("\\]");
     }
 
+    match_.LayOut(overview, card, segment.header, summary, resultPart_, afterPart_);
     for (const TitleChange& change : titles.changes)
-      AppendEntry(
-          ctx_.fs, File(rawLogs_, change.title, TitleRawLog),
-          TitleMatchEntryView{overview, card, resultPart, afterPart, change.holder, change.flag});
+      match_.AppendTitleMatchEntry(history_, File(rawLogs_, change.title, TitleRawName),
+                                   change.holder, change.flag);
     for (const TitleHolding& h : titles.holdings) {
-      AppendEntry(ctx_.fs, File(titleLogs_, h.title, TitleExpandedLog),
-                  TitleHolderEntryView{overview, card, segment.header, resultPart, afterPart,
-                                       h.person, h.flag, h.partners});
-      AppendEntry(ctx_.fs, File(holderLogs_, h.person, HolderExpandedLog),
-                  HolderTitleEntryView{overview, card, resultPart, afterPart, h.title, h.flag});
+      match_.AppendTitleHolderEntry(history_, File(titleLogs_, h.title, TitleExpandedName),
+                                    h.person, h.flag, h.partners);
+      match_.AppendHolderTitleEntry(history_, File(holderLogs_, h.person, HolderExpandedName),
+                                    h.title, h.flag);
     }
-    MatchEntryView entry{overview,  card, segment.header,  summary, resultPart,
-                         afterPart, {},   result.matchKind};
-    for (const Participant& p : result.participants) {
-      entry.letter = std::string_view(&kResultLetters[p.resultCode & 3], 1);
-      AppendEntry(ctx_.fs, WrestlerFile(p), entry);
-    }
+    for (const Participant& p : result.participants)
+      match_.AppendMatchEntry(history_, WrestlerFile(p),
+                              std::string_view(&kResultLetters[p.resultCode & 3], 1),
+                              result.matchKind);
   }
+
+  // The history files are complete once the walk is over.
+  void Finish() { history_.Flush(); }
 
  private:
   // Every card-name pair in order replaces its card name in every line, later pairs seeing the
@@ -297,10 +327,16 @@ class ArchiveParse {
   bool ApplyCardNames(std::span<const std::string> kept) {
     bool copied = false;
     std::string& joined = debug_;
-    if (nameMap_.empty() || !nameFilter_.MayHold(joined)) return false;
+    if (nameMap_.empty()) return false;
+    // Which pairs' names occur in the joined lines, as long as the filter can tell; it looks
+    // again after every replacement, since a replacement can bring a later pair's name in.
+    bool known = nameFilter_.NamesIn(joined, present_);
+    if (known && std::find(present_.begin(), present_.end(), 1) == present_.end()) return false;
     bool joinedAsLines = true;
-    for (const auto& [cardName, replacement] : nameMap_) {
-      if (joinedAsLines && joined.find(cardName) == std::string::npos) continue;
+    for (std::size_t i = 0; i < nameMap_.size(); ++i) {
+      const auto& [cardName, replacement] = nameMap_[i];
+      if (joinedAsLines && !(known ? present_[i] != 0 : joined.find(cardName) != std::string::npos))
+        continue;
       if (!copied) {
         lines_.assign(kept.begin(), kept.end());
         copied = true;
@@ -309,43 +345,52 @@ class ArchiveParse {
       for (std::string& line : lines_)
         if (line.find(cardName) != std::string::npos)
           everyLine = ReplaceWithin(line, cardName, replacement, kMaxMappedLine) && everyLine;
-      if (joinedAsLines)
+      if (joinedAsLines) {
         joinedAsLines = everyLine && ReplaceWithin(joined, cardName, replacement,
                                                    kMaxMappedLine * (lines_.size() + 1));
+        if (joinedAsLines && known) known = nameFilter_.NamesIn(joined, present_);
+      }
     }
     return copied;
   }
 
-  // File handles by name: a parse appends to the same few thousand files again and again.
-  using FileNames = std::unordered_map<std::string, LogHandle, TransparentHash, std::equal_to<>>;
-  LogHandle File(FileNames& names, std::string_view name, std::string (*fileOf)(std::string_view)) {
+  // Files by title or person: a parse appends to the same few thousand files again and again.
+  using FileNames =
+      std::unordered_map<std::string, HistoryWriter::File*, TransparentHash, std::equal_to<>>;
+  HistoryWriter::File& File(FileNames& names, std::string_view name,
+                            std::string (*fileOf)(std::string_view)) {
     auto found = names.find(name);
-    if (found != names.end()) return found->second;
-    return names.emplace(std::string(name), ctx_.fs.Log(fileOf(name))).first->second;
+    if (found != names.end()) return *found->second;
+    return *names.emplace(std::string(name), &history_.FileNamed(fileOf(name))).first->second;
   }
 
   // A participant's file by its roster index: one name, one index (the first wrestler of that
   // name); every participant not on the roster shares the file of the empty name.
-  LogHandle WrestlerFile(const Participant& p) {
+  HistoryWriter::File& WrestlerFile(const Participant& p) {
     const std::size_t at =
         p.position > 0 && static_cast<std::size_t>(p.position) < wrestlerFiles_.size()
             ? static_cast<std::size_t>(p.position)
             : 0;
-    LogHandle& handle = wrestlerFiles_[at];
-    if (!handle) handle = ctx_.fs.Log(WrestlerHistoryFile(at == 0 ? std::string_view() : p.name));
-    return handle;
+    HistoryWriter::File*& file = wrestlerFiles_[at];
+    if (!file)
+      file = &history_.FileNamed(WrestlerHistoryName(at == 0 ? std::string_view() : p.name));
+    return *file;
   }
 
   const database::PieceResolver resolver_;
   ParseScratch scratch_;
   ChronixContext ctx_;
+  HistoryWriter history_;
+  MatchLines match_, handover_;
   std::vector<std::pair<std::string, std::string>> nameMap_;  // card name, its replacement
   CardNameFilter nameFilter_;
+  std::vector<char> present_;  // by pair, whether its card name occurs in the segment
   std::vector<std::string> lines_;
+  ParticipantList result_;
   std::string debug_, sentence_, withWhen_, resultPart_, afterPart_, summary_;
   ratings::ResultSentenceText fullSentence_;
   LogHandle debugLog_ = nullptr, parseLog_ = nullptr;
-  std::vector<LogHandle> wrestlerFiles_;  // by roster index, 0: not on the roster
+  std::vector<HistoryWriter::File*> wrestlerFiles_;  // by roster index, 0: not on the roster
   FileNames rawLogs_, titleLogs_, holderLogs_;
 };
 
@@ -377,6 +422,7 @@ void ParseCardArchive(ChronixContext& ctx, const ParseProgress& progress) {
     while (const ratings::CardSegment* segment = archive.NextSegment())
       parse.Segment(card, overview, *segment);
   }
+  parse.Finish();
   if (progress.close) progress.close();
 }
 

@@ -115,6 +115,14 @@ const RosterPersons& RosterNamesOf(ChronixContext& ctx, std::string_view text,
 ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view sentence,
                                 std::size_t keywordPosition, Reading reading) {
   ParticipantList out;
+  ParseResultLine(ctx, sentence, keywordPosition, reading, out);
+  return out;
+}
+
+void ParseResultLine(ChronixContext& ctx, std::string_view sentence, std::size_t keywordPosition,
+                     Reading reading, ParticipantList& out) {
+  out.participants.clear();
+  out.matchKind = -1;
   ParseScratch local;
   ParseScratch& work = ctx.scratch ? *ctx.scratch : local;
   RosterPersons& scratch = work.persons;
@@ -167,7 +175,7 @@ ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view sentence,
     if (reading == Reading::Win && keywordPosition >= 1 && keywordPosition - 1 < text.size())
       line.append(text.substr(keywordPosition - 1));
     ctx.fs.AppendLogLines(work.LogOf(ctx.fs, work.leftoverLog, kLeftoverLog), {line});
-    return out;
+    return;
   }
 
   std::string_view part = reading == Reading::Win
@@ -190,7 +198,6 @@ ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view sentence,
     const int code = reading == Reading::Win ? 0 : (i < firstSide ? 2 : 3);
     out.participants.push_back({persons.names[i], code, persons.positions[i]});
   }
-  return out;
 }
 
 }  // namespace kav::history

@@ -32,6 +32,9 @@ struct ParticipantList {
 // "Couldn't identify: " lines to parselog_leftover.txt.
 ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view text,
                                 std::size_t keywordPosition, Reading reading);
+// The same into a list the caller reuses from match to match.
+void ParseResultLine(ChronixContext& ctx, std::string_view text, std::size_t keywordPosition,
+                     Reading reading, ParticipantList& out);
 
 // The most people one participant text gives, so that a match has at most twice as many.
 inline constexpr std::size_t kMaxNamesPerText = 100;

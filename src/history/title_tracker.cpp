@@ -34,16 +34,37 @@ std::size_t FindLong(std::string_view text, std::string_view pattern) {
 constexpr std::string_view kWon = " won ";
 constexpr std::string_view kRetained = " retained ";
 
-std::string TitleAfter(std::string_view line, std::size_t from) {
+std::string_view TitleAfter(std::string_view line, std::size_t from) {
   std::string_view title = from <= line.size() ? line.substr(from) : std::string_view();
   while (!title.empty() && (title.back() == ')' || title.back() == '.')) title.remove_suffix(1);
-  return std::string(title);
+  return title;
 }
 
-std::string HolderBefore(std::string_view line, std::size_t at) {
+std::string_view HolderBefore(std::string_view line, std::size_t at) {
   std::string_view holder = line.substr(0, at);
   while (!holder.empty() && holder.front() == '(') holder.remove_prefix(1);
-  return std::string(holder);
+  return holder;
+}
+
+// The holder's note in the sentence: the first place where the holder stands followed by " (",
+// and from that blank through the next ")"; empty when there is none.
+std::string_view HolderNote(std::string_view sentence, std::string_view holder) {
+  constexpr std::string_view kOpen = " (";
+  std::size_t at;
+  if (holder.size() + kOpen.size() > 64) {
+    at = FindLong(sentence, std::string(holder).append(kOpen));
+  } else {
+    // The first occurrence of the holder that " (" follows is the first of the two together.
+    at = sentence.find(holder);
+    while (at != std::string_view::npos &&
+           sentence.substr(at + holder.size()).substr(0, kOpen.size()) != kOpen)
+      at = sentence.find(holder, at + 1);
+  }
+  if (at == std::string_view::npos) return {};
+  const std::size_t blank = at + holder.size();
+  const std::size_t close = sentence.find(')', blank + 2);
+  if (close == std::string_view::npos) return {};
+  return sentence.substr(blank, close - blank + 1);
 }
 
 int FindTitleName(const database::Database& db, std::string_view title) {
@@ -62,59 +83,63 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, std::span<const std::string>
 
   ParseScratch local;
   ParseScratch& work = ctx.scratch ? *ctx.scratch : local;
+  // Most after lines hold no title: those become places in the order of the entries, and only
+  // the lines with a title become records.
+  constexpr std::size_t kNoTitle = static_cast<std::size_t>(-1);
+  std::vector<std::size_t>& order = work.titleOrder;
+  order.clear();
   std::vector<TitleChange> entries;
-  entries.reserve(afterLines.size() - std::min(firstAfterLine, afterLines.size()));
   std::string& logLine = work.line;
+  std::string& holder = work.holder;
   for (std::size_t g = firstAfterLine; g < afterLines.size(); ++g) {
     const std::string& line = afterLines[g];
-    TitleChange e;
+    std::string_view holderText, title;
+    int flag = 0;
     if (const std::size_t won = FindText(line, kWon); won != std::string::npos) {
-      e.holder = HolderBefore(line, won);
-      e.title = TitleAfter(line, won + 9);  // after " won the "
-      e.flag = 1;
+      holderText = HolderBefore(line, won);
+      title = TitleAfter(line, won + 9);  // after " won the "
+      flag = 1;
     } else if (const std::size_t kept = FindText(line, kRetained); kept != std::string::npos) {
-      e.holder = HolderBefore(line, kept);
-      e.title = TitleAfter(line, kept + 14);  // after " retained the "
-      e.flag = 0;
+      holderText = HolderBefore(line, kept);
+      title = TitleAfter(line, kept + 14);  // after " retained the "
     }
     // The sentence may carry the holder's note: a manager "(w/ M)" or a team's members.
-    if (!e.holder.empty()) {
-      const std::size_t at = FindLong(sentence, e.holder + " (");
-      if (at != std::string_view::npos) {
-        const std::size_t blank = at + e.holder.size();
-        const std::size_t close = sentence.find(')', blank + 2);
-        if (close != std::string_view::npos)
-          e.holder.append(sentence.substr(blank, close - blank + 1));
-      }
-    }
+    holder.assign(holderText);
+    if (!holderText.empty()) holder.append(HolderNote(sentence, holderText));
     logLine.assign(line);
-    logLine.append(" => ").append(e.title).append(", ").append(e.holder).append(", ");
-    logLine.push_back(static_cast<char>('0' + e.flag));
+    logLine.append(" => ").append(title).append(", ").append(holder).append(", ");
+    logLine.push_back(static_cast<char>('0' + flag));
     ctx.fs.AppendLogLines(work.LogOf(ctx.fs, work.titlesLog, "titles.log"), {logLine});
-    if (const std::size_t manager = FindText(e.holder, " (w/"); manager != std::string::npos)
-      e.holder.resize(manager);
-    if (const int index = FindTitleName(ctx.db, e.title); index >= 0) {
+    if (const std::size_t manager = FindText(holder, " (w/"); manager != std::string::npos)
+      holder.resize(manager);
+    if (const int index = FindTitleName(ctx.db, title); index >= 0) {
       std::string& last = lastHolders[index];
-      if (e.flag == 0 && last != e.holder &&
-          database::SameParticipants(ctx.fs, ctx.db, last, e.holder) == 0)
-        e.flag = 2;
-      last = e.holder;
+      if (flag == 0 && last != holder &&
+          database::SameParticipants(ctx.fs, ctx.db, last, holder) == 0)
+        flag = 2;
+      last = holder;
     }
-    entries.push_back(std::move(e));
+    if (title.empty()) {
+      order.push_back(kNoTitle);
+    } else {
+      order.push_back(entries.size());
+      entries.push_back({holder, std::string(title), flag});
+    }
   }
 
   // Lines without a title go; the last entry takes the place of each one removed.
-  for (std::size_t i = 0; i < entries.size();) {
-    if (entries[i].title.empty()) {
-      entries[i] = std::move(entries.back());
-      entries.pop_back();
+  for (std::size_t i = 0; i < order.size();) {
+    if (order[i] == kNoTitle) {
+      order[i] = order.back();
+      order.pop_back();
     } else {
       ++i;
     }
   }
 
   TitleChanges out;
-  out.changes = std::move(entries);
+  out.changes.reserve(order.size());
+  for (const std::size_t e : order) out.changes.push_back(std::move(entries[e]));
   for (const TitleChange& c : out.changes) out.holdings.push_back({c.holder, c.title, c.flag, {}});
   RosterPersons& scratch = work.persons;
   for (std::size_t g = 0; g < out.changes.size(); ++g) {

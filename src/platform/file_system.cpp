@@ -158,7 +158,7 @@ bool FileSystem::Exists(std::string_view gamePath) {
   const fs::path p = Resolve(gamePath);
   if (ExistsNoThrow(p)) return true;
   const auto pending = logs_.find(p.native());
-  return pending != logs_.end() && !pending->second.bytes.empty();
+  return pending != logs_.end() && !pending->second.bytes.Empty();
 }
 
 bool FileSystem::ReadAll(std::string_view gamePath, std::string& bytes) {
@@ -195,7 +195,7 @@ bool FileSystem::ReplaceAtomically(std::string_view gamePath, std::string_view b
 void FileSystem::Touch(std::string_view gamePath) {
   const fs::path p = Resolve(gamePath);
   FlushLogOf(p);
-  if (!ExistsNoThrow(p)) WriteFile(p, {}, true);
+  if (!ExistsNoThrow(p)) WriteFile(p, std::string_view(), true);
 }
 
 bool FileSystem::CreateFolder(std::string_view gamePath) {
@@ -257,9 +257,9 @@ FileSystem::PendingLog& FileSystem::LogOf(std::string_view fileName) {
 
 void FileSystem::AppendLogLine(std::string_view text, std::string_view fileName) {
   PendingLog& log = LogOf(fileName);
-  log.bytes.append(text);
-  log.bytes.append("\r\n", 2);
-  pendingLogBytes_ += text.size() + 2;
+  const std::size_t before = log.bytes.Held();
+  log.bytes.Append({text, "\r\n"});
+  pendingLogBytes_ += log.bytes.Held() - before;
   if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
 }
 
@@ -269,28 +269,18 @@ void FileSystem::AppendLogLines(std::initializer_list<std::string_view> lines,
 }
 
 void FileSystem::AppendLogLines(LogHandle handle, std::initializer_list<std::string_view> lines) {
-  PendingLog& log = *handle;
-  // The buffer grows once per entry, by doubling as appending would; the lines then fit.
-  std::size_t size = 0;
-  for (std::string_view line : lines) size += line.size() + 2;
-  std::string& bytes = log.bytes;
-  const std::size_t at = bytes.size();
-  if (at + size > bytes.capacity())
-    bytes.reserve(std::max({at + size, 2 * bytes.capacity(), kFreshLogReserve}));
-  for (std::string_view line : lines) {
-    bytes.append(line);
-    bytes.append("\r\n", 2);
-  }
-  pendingLogBytes_ += size;
+  AppendBuffer& bytes = handle->bytes;
+  const std::size_t before = bytes.Held();
+  for (std::string_view line : lines) bytes.Append({line, "\r\n"});
+  pendingLogBytes_ += bytes.Held() - before;
   if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
 }
 
 void FileSystem::FlushLog(PendingLog& log) {
-  if (log.bytes.empty()) return;
-  pendingLogBytes_ -= std::min(pendingLogBytes_, log.bytes.size());
-  WriteFile(log.path, log.bytes, true);
-  log.bytes.clear();
-  log.bytes.shrink_to_fit();
+  if (log.bytes.Empty()) return;
+  pendingLogBytes_ -= std::min(pendingLogBytes_, log.bytes.Held());
+  WriteFile(log.path, log.bytes.Pieces(), true);
+  log.bytes.Clear();
 }
 
 // Over the bound: the largest buffers are written first, until half the bound is pending, so
@@ -299,9 +289,9 @@ void FileSystem::FlushLog(PendingLog& log) {
 void FileSystem::FlushForMemory() {
   std::vector<PendingLog*> pending;
   for (auto& [path, log] : logs_)
-    if (!log.bytes.empty()) pending.push_back(&log);
+    if (!log.bytes.Empty()) pending.push_back(&log);
   std::sort(pending.begin(), pending.end(), [](const PendingLog* a, const PendingLog* b) {
-    return a->bytes.size() > b->bytes.size();
+    return a->bytes.Held() > b->bytes.Held();
   });
   for (PendingLog* log : pending) {
     if (pendingLogBytes_ <= kPendingLogLimit / 2) break;
@@ -331,7 +321,19 @@ void FileSystem::StartViewer(std::string_view gamePath) {
   StartDetached((viewer && *viewer) ? viewer : DefaultViewer(), NameBytes(p));
 }
 
+bool FileSystem::AppendToFolderFile(const fs::path& folder, std::string_view name,
+                                    std::span<const std::string_view> pieces) {
+  const fs::path path = folder / PathFromBytes(name);
+  FlushLogOf(path);
+  return WriteFile(path, pieces, true);
+}
+
 bool FileSystem::WriteFile(const fs::path& path, std::string_view bytes, bool append) {
+  return WriteFile(path, std::span<const std::string_view>(&bytes, 1), append);
+}
+
+bool FileSystem::WriteFile(const fs::path& path, std::span<const std::string_view> pieces,
+                           bool append) {
   const bool existed = ExistsNoThrow(path);
   std::FILE* f = OpenNativeFile(path, append ? "ab" : "wb");
   if (!f) return false;
@@ -343,7 +345,7 @@ bool FileSystem::WriteFile(const fs::path& path, std::string_view bytes, bool ap
     }
   }
   bool ok = !(faults_ && faults_->Fails());
-  if (ok && !bytes.empty()) ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (ok) ok = WritePieces(f, pieces);
   if (ok) ok = !(faults_ && faults_->Fails()) && std::fflush(f) == 0;
   ok = (std::fclose(f) == 0) && ok;
   return ok;

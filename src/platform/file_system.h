@@ -8,11 +8,13 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/append_buffer.h"
 #include "platform/text_reader.h"
 
 namespace kav::platform {
@@ -101,12 +103,19 @@ class FileSystem {
   // file system, for callers that append to the same files many times.
   struct PendingLog {
     std::filesystem::path path;
-    std::string bytes;
+    AppendBuffer bytes;
   };
   using LogHandle = PendingLog*;
   LogHandle Log(std::string_view fileName) { return &LogOf(fileName); }
   void AppendLogLines(LogHandle log, std::initializer_list<std::string_view> lines);
   void FlushLogs();
+
+  // Appends the pieces, one after the other, to the file `name` of a folder that Resolve gave,
+  // creating the file when missing. The name is one plain file name used as it is: for writers
+  // that keep their own buffers for the many files of a folder of theirs and write each file in
+  // one go. False when it cannot be written.
+  bool AppendToFolderFile(const std::filesystem::path& folder, std::string_view name,
+                          std::span<const std::string_view> pieces);
 
   // Starts the text viewer on a file without waiting for it: $KAV_VIEWER when set, else
   // the system's viewer (DefaultViewer: notepad on Windows, xdg-open elsewhere). The program and
@@ -125,6 +134,8 @@ class FileSystem {
   friend class TextWriter;
   PendingLog& LogOf(std::string_view fileName);
   bool WriteFile(const std::filesystem::path& path, std::string_view bytes, bool append);
+  bool WriteFile(const std::filesystem::path& path, std::span<const std::string_view> pieces,
+                 bool append);
   bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes);
   void FlushLog(PendingLog& log);
   void FlushForMemory();
@@ -147,11 +158,8 @@ class FileSystem {
   using NativePath = std::filesystem::path::string_type;
   std::unordered_map<NativePath, PendingLog> logs_;
   std::unordered_map<std::string, PendingLog*, NameHash, std::equal_to<>> logPathCache_;
-  std::size_t pendingLogBytes_ = 0;
-  static constexpr std::size_t kPendingLogLimit = 32u << 20;  // bound on buffered log bytes
-  // What a buffer starts with when many-line entries begin to collect in it again, so that it
-  // does not grow from nothing in many small steps.
-  static constexpr std::size_t kFreshLogReserve = 4096;
+  std::size_t pendingLogBytes_ = 0;                           // the memory the buffers hold
+  static constexpr std::size_t kPendingLogLimit = 32u << 20;  // bound on it
   // Entry names of folders already listed for case-insensitive resolution.
   std::unordered_map<std::string, FolderIndex> folderCache_;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,10 @@ bool SyncFile(std::FILE* file);
 std::filesystem::path PathFromBytes(std::string_view bytes);
 std::string NameBytes(const std::filesystem::path& path);
 std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode);
+
+// Writes the pieces one after the other to a file opened for writing, in as few system calls
+// as the system allows; false when not every byte was written.
+bool WritePieces(std::FILE* file, std::span<const std::string_view> pieces);
 
 // Renames from over to in one step, replacing to; the rename itself reaches the disk.
 bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to);

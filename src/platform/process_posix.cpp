@@ -1,11 +1,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/process.h"
 
@@ -107,6 +110,35 @@ std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode) {
   std::FILE* file = fdopen(fd, mode);
   if (!file) close(fd);
   return file;
+}
+
+bool WritePieces(std::FILE* file, std::span<const std::string_view> pieces) {
+  if (std::fflush(file) != 0) return false;
+  const int fd = fileno(file);
+  // writev takes at most IOV_MAX pieces a call and may write fewer bytes than asked.
+  std::vector<iovec> io;
+  io.reserve(std::min<std::size_t>(pieces.size(), IOV_MAX));
+  std::size_t next = 0;
+  std::size_t offset = 0;  // bytes of pieces[next] already written
+  while (next < pieces.size()) {
+    io.clear();
+    for (std::size_t i = next; i < pieces.size() && io.size() < IOV_MAX; ++i) {
+      const std::string_view piece = i == next ? pieces[i].substr(offset) : pieces[i];
+      if (!piece.empty()) io.push_back({const_cast<char*>(piece.data()), piece.size()});
+    }
+    if (io.empty()) break;
+    const ssize_t n = writev(fd, io.data(), static_cast<int>(io.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    std::size_t left = static_cast<std::size_t>(n);
+    while (next < pieces.size() && left >= pieces[next].size() - offset) {
+      left -= pieces[next].size() - offset;
+      offset = 0;
+      ++next;
+    }
+    offset += left;
+  }
+  return true;
 }
 
 bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {

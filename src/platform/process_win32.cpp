@@ -132,6 +132,13 @@ std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode) {
   return _wfopen(path.c_str(), Widen(mode).c_str());
 }
 
+bool WritePieces(std::FILE* file, std::span<const std::string_view> pieces) {
+  for (std::string_view piece : pieces)
+    if (!piece.empty() && std::fwrite(piece.data(), 1, piece.size(), file) != piece.size())
+      return false;
+  return true;
+}
+
 bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
   return MoveFileExW(from.c_str(), to.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;

@@ -115,15 +115,22 @@ class Scorer {
   }
 
   // Stage one: the result sentence decides the match between the entries it names.
-  void ScoreSentence(const CardSegment& segment, std::string& s) {
+  // named: the entries that s may name, by entry, or null for all; s cannot hold the others, and
+  // they are not looked for.
+  void ScoreSentence(const CardSegment& segment, std::string& s, const std::vector<char>* named) {
     int found = 0;
-    names_.Find(s, hits_);
+    if (named == nullptr) names_.Find(s, hits_);
     for (int j = 0; j <= count_; ++j) {
       const EntrySearch& e = entries_[j];
       int p = 0;
-      if (!e.vacant) {
-        p = hits_[e.textSlot];
-        if (p == 0 && e.swappedSlot >= 0) p = hits_[e.swappedSlot];
+      if (!e.vacant && (named == nullptr || (*named)[j])) {
+        if (named == nullptr) {
+          p = hits_[e.textSlot];
+          if (p == 0 && e.swappedSlot >= 0) p = hits_[e.swappedSlot];
+        } else {
+          p = Find(s, e.text);
+          if (p == 0) p = Find(s, e.swapped);
+        }
         if (p > 0 && !VerifyNameMention(fs_, s, static_cast<int>(e.text.size()), p)) p = 0;
       }
       pos_[j] = p;
@@ -403,14 +410,14 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
       }
     }
   };
-  auto score = [&](const CardSegment& segment) {
+  auto score = [&](const CardSegment& segment, const std::vector<char>* named) {
     if (segment.bye) return;
     const HeaderKind& k = kinds.Of(segment.header);
     if (k.noMatch) return;
 
     ResultSentence(segment.LineViews(), sentence);
     const bool toldAsEliminations = k.series && Contains(segment.LineView(sentence.next), "  x ");
-    if (k.sentenceOnly && !toldAsEliminations) scorer.ScoreSentence(segment, sentence.text);
+    if (k.sentenceOnly && !toldAsEliminations) scorer.ScoreSentence(segment, sentence.text, named);
     if (k.eliminations) scorer.ScoreEliminations(segment, sentence.text, sentence.next);
   };
 
@@ -454,6 +461,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
     return true;
   };
   std::vector<TextOccurrences::Occurrence> found;
+  std::vector<char> named(scorer.Count() + 1);
   std::size_t nextFound = 0;
   std::string joined;
   // What a segment in outline may hold: the note text (notes), a name that may score (names).
@@ -473,16 +481,20 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
     }
     if (!someName && !outline.directJoin) return holds;
     const HeaderKind& k = kinds.Of(outline.header);
-    if (k.noMatch || kept.find("[BYE]") != std::string_view::npos) return holds;
-    for (std::size_t f = nextFound;
-         !holds.names && f < found.size() && found[f].start < outline.keptEnd; ++f) {
+    if (k.noMatch) return holds;
+    // The entries whose runs all lie in the lines; through a direct join, any entry.
+    std::fill(named.begin(), named.end(), outline.directJoin);
+    for (std::size_t f = nextFound; f < found.size() && found[f].start < outline.keptEnd; ++f) {
       const Wanted& w = why[found[f].text];
       if (w.shortName && k.eliminations) holds.names = true;
-      for (const int j : w.longestRunOf)
-        if (holdsAllRuns(kept, j)) holds.names = true;
+      for (const int j : w.longestRunOf) {
+        if (!named[j] && holdsAllRuns(kept, j)) named[j] = true;
+        holds.names = holds.names || named[j];
+      }
     }
     if (!holds.names && outline.directJoin)
       holds.names = RunAcrossDirectJoin(kept, joinRuns, joined);
+    if (holds.names && kept.find("[BYE]") != std::string_view::npos) holds.names = false;
     return holds;
   };
 
@@ -498,7 +510,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
       if (!holds.notes && !holds.names) continue;
       const CardSegment& segment = archive.ReadOutlined();
       if (holds.notes) listMatches(segment);
-      if (holds.names) score(segment);
+      if (holds.names) score(segment, filtered ? &named : nullptr);
     }
   }
 

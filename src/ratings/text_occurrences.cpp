@@ -171,8 +171,11 @@ void TextOccurrences::FindWide(std::string_view bytes, std::vector<Occurrence>& 
     case 2:
       i = ScanWide<2>(bytes, low_, high_, compare);
       break;
-    default:
+    case 3:
       i = ScanWide<3>(bytes, low_, high_, compare);
+      break;
+    default:
+      i = ScanWide<4>(bytes, low_, high_, compare);
       break;
   }
 #endif

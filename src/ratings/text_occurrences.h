@@ -3,8 +3,8 @@
 // every title selection, and reads in full only the few segments that hold one.
 //
 // Where the processor has 32-byte vectors, each position of the bytes is tested against the first
-// three characters of all texts at once: every text is put in one of eight groups, and for each of
-// the three characters two 16-entry tables (by its low and its high four bits) give the groups
+// four characters of all texts at once: every text is put in one of eight groups, and for each of
+// the four characters two 16-entry tables (by its low and its high four bits) give the groups
 // whose texts may have it there. A position that some group passes is compared with that group's
 // texts. Elsewhere each text is looked for on its own.
 #pragma once
@@ -40,7 +40,7 @@ class TextOccurrences {
 
  private:
   static constexpr int kGroups = 8;
-  static constexpr int kMaxLead = 3;  // characters tested at once
+  static constexpr int kMaxLead = 4;  // characters tested at once
   void Prepare();
   void FindWide(std::string_view bytes, std::vector<Occurrence>& found) const;
   void CompareGroups(std::string_view bytes, std::size_t start, unsigned groups,
@@ -54,7 +54,7 @@ class TextOccurrences {
 
   bool wide_ = false;  // the processor has the 32-byte vectors
   std::vector<std::string> texts_;
-  int lead_ = 0;  // characters tested at once: min(3, the shortest text's length)
+  int lead_ = 0;  // characters tested at once: min(4, the shortest text's length)
   // [character][low or high four bits, twice (once per 16-byte half)]: the groups that pass.
   alignas(32) std::uint8_t low_[kMaxLead][32] = {};
   alignas(32) std::uint8_t high_[kMaxLead][32] = {};

@@ -1,0 +1,56 @@
+#include "history/history_writer.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kav::history {
+
+namespace {
+
+std::string LowerName(std::string_view name) {
+  std::string out(name);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return out;
+}
+
+}  // namespace
+
+HistoryWriter::HistoryWriter(platform::FileSystem& fs, std::string_view folder)
+    : fs_(fs), folder_(fs.Resolve(folder)) {}
+
+HistoryWriter::~HistoryWriter() { Flush(); }
+
+HistoryWriter::File& HistoryWriter::FileNamed(std::string_view name) {
+  auto [at, added] = files_.try_emplace(LowerName(name));
+  if (added) {
+    at->second = std::make_unique<File>(&pool_);
+    at->second->name = std::string(name);
+  }
+  return *at->second;
+}
+
+void HistoryWriter::FlushFile(File& file) {
+  if (file.pending.Empty()) return;
+  fs_.AppendToFolderFile(folder_, file.name, file.pending.Pieces());
+  held_ -= file.pending.Held();
+  file.pending.Clear();
+}
+
+void HistoryWriter::FlushForMemory() {
+  std::vector<File*> pending;
+  for (auto& [name, file] : files_)
+    if (!file->pending.Empty()) pending.push_back(file.get());
+  std::sort(pending.begin(), pending.end(),
+            [](const File* a, const File* b) { return a->pending.Held() > b->pending.Held(); });
+  for (File* file : pending) {
+    if (held_ <= kHeldLimit / 2) break;
+    FlushFile(*file);
+  }
+}
+
+void HistoryWriter::Flush() {
+  for (auto& [name, file] : files_) FlushFile(*file);
+}
+
+}  // namespace kav::history

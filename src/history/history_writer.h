@@ -1,0 +1,69 @@
+// The parse's appends to the history folder. A parse appends a few hundred thousand entries to
+// a couple of thousand files; opening a file per entry, or looking its path up on disk, would
+// cost far more than the bytes. So every file's entries collect in memory and each file is
+// written in one go (one open, one write, one close) when the parse ends, or earlier, largest
+// first, when the collected bytes pass a bound. Nothing reads the history files while the parse
+// runs, and the parse flushes the writer before it returns.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/append_buffer.h"
+#include "platform/file_system.h"
+
+namespace kav::history {
+
+class HistoryWriter {
+ public:
+  struct File {
+    explicit File(platform::BlockPool* pool) : pending(pool) {}
+    std::string name;  // inside the folder, as first asked for
+    platform::AppendBuffer pending;
+  };
+
+  // The folder is resolved once; the files are named inside it directly.
+  HistoryWriter(platform::FileSystem& fs, std::string_view folder);
+  ~HistoryWriter();
+  HistoryWriter(const HistoryWriter&) = delete;
+  HistoryWriter& operator=(const HistoryWriter&) = delete;
+
+  // The file of that name in the folder (a name from FileSafeName with its suffix). Names that
+  // differ only in letter case name the same file, as they do on the game's system. The
+  // reference stays valid as long as the writer.
+  File& FileNamed(std::string_view name);
+
+  // The pieces appended one after the other (line ends are pieces of their own).
+  void Append(File& file, std::initializer_list<std::string_view> pieces) {
+    const std::size_t before = file.pending.Held();
+    file.pending.Append(pieces);
+    held_ += file.pending.Held() - before;
+    if (held_ > kHeldLimit) FlushForMemory();
+  }
+
+  // Writes every file's pending bytes.
+  void Flush();
+
+ private:
+  // The bound on the memory the pending bytes hold; past it the largest files are written until
+  // half of it is left, so that the many small files go on collecting.
+  static constexpr std::size_t kHeldLimit = 64u << 20;
+
+  void FlushFile(File& file);
+  void FlushForMemory();
+
+  platform::FileSystem& fs_;
+  std::filesystem::path folder_;
+  // Blocks of written files, for the files that go on collecting.
+  platform::BlockPool pool_;
+  // By the name in lower case (ASCII letters).
+  std::unordered_map<std::string, std::unique_ptr<File>> files_;
+  std::size_t held_ = 0;  // block capacity held by all files
+};
+
+}  // namespace kav::history

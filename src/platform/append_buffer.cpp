@@ -1,0 +1,71 @@
+#include "platform/append_buffer.h"
+
+#include <algorithm>
+
+namespace kav::platform {
+
+namespace {
+
+// The size class of a block size, or -1 for a block made to fit one large append.
+int SizeClass(std::size_t capacity) {
+  int k = 0;
+  for (std::size_t c = AppendBuffer::kFirstBlock; c <= AppendBuffer::kLargestBlock; c *= 2, ++k)
+    if (c == capacity) return k;
+  return -1;
+}
+
+TextBlock NewBlock(std::size_t capacity) {
+  return TextBlock{std::make_unique_for_overwrite<char[]>(capacity), 0, capacity};
+}
+
+}  // namespace
+
+TextBlock BlockPool::Take(std::size_t capacity) {
+  const int k = SizeClass(capacity);
+  if (k < 0 || static_cast<std::size_t>(k) >= spare_.size() || spare_[k].empty())
+    return NewBlock(capacity);
+  TextBlock block = std::move(spare_[k].back());
+  spare_[k].pop_back();
+  block.size = 0;
+  return block;
+}
+
+void BlockPool::Give(TextBlock block) {
+  const int k = SizeClass(block.capacity);
+  if (k < 0) return;
+  if (spare_.size() <= static_cast<std::size_t>(k)) spare_.resize(k + 1);
+  spare_[k].push_back(std::move(block));
+}
+
+std::size_t AppendBuffer::Size() const {
+  std::size_t size = 0;
+  for (const TextBlock& block : blocks_) size += block.size;
+  return size;
+}
+
+std::vector<std::string_view> AppendBuffer::Pieces() const {
+  std::vector<std::string_view> pieces;
+  pieces.reserve(blocks_.size());
+  for (const TextBlock& block : blocks_) pieces.emplace_back(block.bytes.get(), block.size);
+  return pieces;
+}
+
+void AppendBuffer::Clear() {
+  if (pool_)
+    for (TextBlock& block : blocks_) pool_->Give(std::move(block));
+  blocks_.clear();
+  held_ = 0;
+}
+
+char* AppendBuffer::ExtendWithBlock(std::size_t size) {
+  const std::size_t next =
+      blocks_.empty() ? kFirstBlock : std::min(2 * blocks_.back().capacity, kLargestBlock);
+  const std::size_t capacity = std::max(next, size);
+  blocks_.push_back(pool_ ? pool_->Take(capacity) : NewBlock(capacity));
+  held_ += capacity;
+  TextBlock& block = blocks_.back();
+  block.size = size;
+  return block.bytes.get();
+}
+
+}  // namespace kav::platform

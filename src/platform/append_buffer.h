@@ -1,0 +1,82 @@
+// Bytes appended in memory before they are written to a file in one go. They are kept in a list
+// of blocks, so that a buffer that grows to megabytes is never copied to a larger one, and
+// blocks of a written buffer can be handed on to the next (a BlockPool): memory the process has
+// touched once is used again instead of being mapped anew.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace kav::platform {
+
+struct TextBlock {
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;  // bytes used
+  std::size_t capacity = 0;
+};
+
+// Blocks of the sizes an AppendBuffer grows by, kept for reuse.
+class BlockPool {
+ public:
+  TextBlock Take(std::size_t capacity);
+  void Give(TextBlock block);
+
+ private:
+  std::vector<std::vector<TextBlock>> spare_;  // by size class
+};
+
+class AppendBuffer {
+ public:
+  // The first block is small (most buffers stay small); each further block doubles up to the
+  // largest size, and an append larger than that gets a block of its own size.
+  static constexpr std::size_t kFirstBlock = 4 * 1024;
+  static constexpr std::size_t kLargestBlock = 64 * 1024;
+
+  explicit AppendBuffer(BlockPool* pool = nullptr) : pool_(pool) {}
+
+  // The pieces appended one after the other.
+  void Append(std::initializer_list<std::string_view> pieces) {
+    std::size_t size = 0;
+    for (std::string_view piece : pieces) size += piece.size();
+    if (size == 0) return;
+    char* out = Extend(size);
+    for (std::string_view piece : pieces) {
+      if (!piece.empty()) std::memcpy(out, piece.data(), piece.size());
+      out += piece.size();
+    }
+  }
+  void Append(std::string_view bytes) { Append({bytes}); }
+
+  bool Empty() const { return blocks_.empty(); }
+  std::size_t Size() const;
+  std::size_t Held() const { return held_; }  // the capacity of the blocks
+  // The bytes as pieces, valid until the buffer changes.
+  std::vector<std::string_view> Pieces() const;
+  // Empty again; the blocks go back to the pool (or are freed).
+  void Clear();
+
+ private:
+  // Room for `size` more bytes at the end, to be filled right away.
+  char* Extend(std::size_t size) {
+    if (!blocks_.empty()) {
+      TextBlock& last = blocks_.back();
+      if (last.capacity - last.size >= size) {
+        char* at = last.bytes.get() + last.size;
+        last.size += size;
+        return at;
+      }
+    }
+    return ExtendWithBlock(size);
+  }
+  char* ExtendWithBlock(std::size_t size);
+
+  BlockPool* pool_;
+  std::vector<TextBlock> blocks_;
+  std::size_t held_ = 0;
+};
+
+}  // namespace kav::platform
