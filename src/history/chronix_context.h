@@ -36,6 +36,9 @@ struct ParseScratch {
   RosterPersons persons;
   std::string text, line, holder;
   std::vector<std::size_t> titleOrder;
+  // The roster's names by index, measured once (a NameText knows no length of its own).
+  std::vector<std::string_view> rosterNames;
+  std::vector<std::string_view> titleNames;  // the TitleNameList, likewise
   // The logs' buffers, found by name on first use.
   platform::FileSystem::LogHandle leftoverLog = nullptr, titlesLog = nullptr, titles2Log = nullptr;
   platform::FileSystem::LogHandle LogOf(platform::FileSystem& fs,

@@ -1,5 +1,6 @@
 #include "history/history_files.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "history/file_safe_name.h"
@@ -101,9 +102,8 @@ struct NumberText {
 
 }  // namespace
 
-void MatchLines::LayOut(std::string_view overview, std::int32_t card, std::string_view header,
-                        std::string_view summary, std::string_view resultPart,
-                        std::string_view afterPart) {
+void MatchLines::LayOutHead(std::string_view overview, std::int32_t card, std::string_view header,
+                            std::string_view summary) {
   const NumberText number(card);
   text_.clear();
   text_.append(overview).append(kLineEnd).append(number.View()).append(kLineEnd);
@@ -112,7 +112,29 @@ void MatchLines::LayOut(std::string_view overview, std::int32_t card, std::strin
   summaryAt_ = text_.size();
   text_.append(summary).append(kLineEnd);
   partsAt_ = text_.size();
+}
+
+void MatchLines::LayOut(std::string_view overview, std::int32_t card, std::string_view header,
+                        std::string_view summary, std::string_view resultPart,
+                        std::string_view afterPart) {
+  LayOutHead(overview, card, header, summary);
   text_.append(resultPart).append(kLineEnd).append(afterPart).append(kLineEnd);
+}
+
+void MatchLines::LayOut(std::string_view overview, std::int32_t card, std::string_view header,
+                        std::string_view summary, std::span<const std::string> lines,
+                        std::size_t boundary) {
+  LayOutHead(overview, card, header, summary);
+  boundary = std::min(boundary, lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i == boundary)
+      text_.append(kLineEnd);  // the result part ends
+    else if (i != 0)
+      text_.append("||");
+    text_.append(lines[i]);
+  }
+  if (boundary == lines.size()) text_.append(kLineEnd);  // an empty after part
+  text_.append(kLineEnd);
 }
 
 void MatchLines::AppendMatchEntry(HistoryWriter& w, HistoryWriter::File& f, std::string_view letter,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -108,6 +109,10 @@ class MatchLines {
  public:
   void LayOut(std::string_view overview, std::int32_t card, std::string_view header,
               std::string_view summary, std::string_view resultPart, std::string_view afterPart);
+  // The same with the result part and the after part joined from the segment's lines: those
+  // before the note boundary and those from it on, with "||" between lines.
+  void LayOut(std::string_view overview, std::int32_t card, std::string_view header,
+              std::string_view summary, std::span<const std::string> lines, std::size_t boundary);
 
   void AppendMatchEntry(HistoryWriter& w, HistoryWriter::File& f, std::string_view letter,
                         std::int32_t kind) const;
@@ -127,6 +132,8 @@ class MatchLines {
     return std::string_view(text_).substr(headerAt_, summaryAt_ - headerAt_);
   }
   std::string_view Parts() const { return std::string_view(text_).substr(partsAt_); }
+  void LayOutHead(std::string_view overview, std::int32_t card, std::string_view header,
+                  std::string_view summary);
 };
 
 // Read the next entry; false at the end of the file (nothing left to read).

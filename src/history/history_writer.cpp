@@ -16,8 +16,9 @@ std::string LowerName(std::string_view name) {
 
 }  // namespace
 
-HistoryWriter::HistoryWriter(platform::FileSystem& fs, std::string_view folder)
-    : fs_(fs), folder_(fs.Resolve(folder)) {}
+HistoryWriter::HistoryWriter(platform::FileSystem& fs, std::string_view folder,
+                             std::size_t heldLimit)
+    : fs_(fs), folder_(fs.Resolve(folder)), heldLimit_(heldLimit) {}
 
 HistoryWriter::~HistoryWriter() { Flush(); }
 
@@ -44,7 +45,7 @@ void HistoryWriter::FlushForMemory() {
   std::sort(pending.begin(), pending.end(),
             [](const File* a, const File* b) { return a->pending.Held() > b->pending.Held(); });
   for (File* file : pending) {
-    if (held_ <= kHeldLimit / 2) break;
+    if (held_ <= heldLimit_ / 2) break;
     FlushFile(*file);
   }
 }

@@ -27,8 +27,13 @@ class HistoryWriter {
     platform::AppendBuffer pending;
   };
 
+  // The bound on the memory the pending bytes hold; past it the largest files are written until
+  // half of it is left, so that the many small files go on collecting.
+  static constexpr std::size_t kHeldLimit = 64u << 20;
+
   // The folder is resolved once; the files are named inside it directly.
-  HistoryWriter(platform::FileSystem& fs, std::string_view folder);
+  HistoryWriter(platform::FileSystem& fs, std::string_view folder,
+                std::size_t heldLimit = kHeldLimit);
   ~HistoryWriter();
   HistoryWriter(const HistoryWriter&) = delete;
   HistoryWriter& operator=(const HistoryWriter&) = delete;
@@ -43,17 +48,13 @@ class HistoryWriter {
     const std::size_t before = file.pending.Held();
     file.pending.Append(pieces);
     held_ += file.pending.Held() - before;
-    if (held_ > kHeldLimit) FlushForMemory();
+    if (held_ > heldLimit_) FlushForMemory();
   }
 
   // Writes every file's pending bytes.
   void Flush();
 
  private:
-  // The bound on the memory the pending bytes hold; past it the largest files are written until
-  // half of it is left, so that the many small files go on collecting.
-  static constexpr std::size_t kHeldLimit = 64u << 20;
-
   void FlushFile(File& file);
   void FlushForMemory();
 
@@ -63,6 +64,7 @@ class HistoryWriter {
   platform::BlockPool pool_;
   // By the name in lower case (ASCII letters).
   std::unordered_map<std::string, std::unique_ptr<File>> files_;
+  const std::size_t heldLimit_;
   std::size_t held_ = 0;  // block capacity held by all files
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -14,11 +15,14 @@
 #include "history/result_line.h"
 #include "history/text_pieces.h"
 #include "history/title_tracker.h"
+#include "ratings/byte_words.h"
 #include "ratings/card_archive.h"
 
 namespace kav::history {
 
 namespace {
+
+namespace bytes = ratings::bytes;
 
 // Tried in this order: the first that occurs decides, wherever it stands in the sentence.
 constexpr std::string_view kWinKeywords[] = {" pinned ", " defeated ", " made ", " beat ",
@@ -59,8 +63,8 @@ KeywordPositions FindKeywords(std::string_view text) {
   constexpr std::size_t kWins = std::size(kWinKeywords);
   constexpr std::size_t kDraws = std::size(kDrawKeywords);
   std::size_t first[kWins + kDraws] = {};  // 1-based positions, 0: not seen
-  for (std::size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', at + 1)) {
-    if (at + 1 >= text.size()) break;
+  const auto lookAt = [&](std::size_t at) {
+    if (at + 1 >= text.size()) return;
     switch (text[at + 1]) {  // the letter after the blank of some keyword
       case 'p':
       case 'd':
@@ -70,13 +74,26 @@ KeywordPositions FindKeywords(std::string_view text) {
       case 'a':
         break;
       default:
-        continue;
+        return;
     }
     const std::string_view rest = text.substr(at);
     for (std::size_t k = 0; k < kWins + kDraws; ++k)
       if (first[k] == 0 && rest.starts_with(k < kWins ? kWinKeywords[k] : kDrawKeywords[k - kWins]))
         first[k] = at + 1;
+  };
+  // Eight places at a time: a blank followed by a letter that begins some keyword.
+  std::size_t at = 0;
+  for (; at + 9 <= text.size(); at += 8) {
+    const std::uint64_t next = bytes::Load8(text.data() + at + 1);
+    std::uint64_t marks = bytes::BytesEqual(bytes::Load8(text.data() + at), ' ') &
+                          (bytes::BytesEqual(next, 'p') | bytes::BytesEqual(next, 'd') |
+                           bytes::BytesEqual(next, 'm') | bytes::BytesEqual(next, 'b') |
+                           bytes::BytesEqual(next, 'w') | bytes::BytesEqual(next, 'a'));
+    for (; marks != 0; marks &= marks - 1)
+      lookAt(at + static_cast<std::size_t>(std::countr_zero(marks)) / 8);
   }
+  for (; at < text.size(); ++at)
+    if (text[at] == ' ') lookAt(at);
   KeywordPositions found;
   for (std::size_t k = 0; k < kWins && found.win == 0; ++k) found.win = first[k];
   for (std::size_t k = 0; k < kDraws && found.draw == 0; ++k) found.draw = first[kWins + k];
@@ -131,15 +148,6 @@ void RemoveNotes(std::string& text, std::string_view open, char close) {
   text = std::move(out);
 }
 
-void JoinLines(std::span<const std::string> lines, std::size_t first, std::size_t end,
-               std::string& out) {
-  out.clear();
-  for (std::size_t i = first; i < end; ++i) {
-    if (i != first) out.append("||");
-    out.append(lines[i]);
-  }
-}
-
 // Which card names occur in a text, in one pass over it: a bit per hash of each name's first
 // eight bytes, tested at every place of the text, and the names of that hash compared where the
 // bit is set. Most segments name no card name at all, and this spares them a search per name.
@@ -163,22 +171,22 @@ class CardNameFilter {
       firstBytes_.push_back(name.front());
   }
 
-  // present[i] tells whether the i-th name added occurs in the text; false when the filter
-  // cannot tell.
-  bool NamesIn(std::string_view text, std::vector<char>& present) const {
-    if (anyShort_) return false;
-    present.assign(names_.size(), 0);
-    if (text.size() < kWidth) return true;
+  // How many of the names occur in the text, with present[i] telling whether the i-th name
+  // added does (set only when some does); -1 when the filter cannot tell.
+  int NamesIn(std::string_view text, std::vector<char>& present) const {
+    if (anyShort_) return -1;
+    if (text.size() < kWidth) return 0;
+    int found = 0;
     const std::size_t last = text.size() - kWidth;  // the last place a name can begin
     if (firstBytes_.size() <= kFewFirstBytes) {
       for (const char first : firstBytes_)
         for (std::size_t at = text.find(first); at != std::string_view::npos && at <= last;
              at = text.find(first, at + 1))
-          MarkAt(text, at, present);
+          MarkAt(text, at, present, found);
     } else {
-      for (std::size_t at = 0; at <= last; ++at) MarkAt(text, at, present);
+      for (std::size_t at = 0; at <= last; ++at) MarkAt(text, at, present, found);
     }
-    return true;
+    return found;
   }
 
  private:
@@ -189,12 +197,15 @@ class CardNameFilter {
     std::memcpy(&w, at, kWidth);
     return static_cast<std::uint32_t>((w * 0x9E3779B97F4A7C15ull) >> 48);  // 16 bits
   }
-  void MarkAt(std::string_view text, std::size_t at, std::vector<char>& present) const {
+  void MarkAt(std::string_view text, std::size_t at, std::vector<char>& present, int& found) const {
     const std::uint32_t h = Hash(text.data() + at);
     if ((bits_[h >> 6] & (std::uint64_t{1} << (h & 63))) == 0) return;
     for (auto i = std::lower_bound(byHash_.begin(), byHash_.end(), std::pair{h, std::size_t{0}});
-         i != byHash_.end() && i->first == h; ++i)
-      if (text.substr(at).starts_with(names_[i->second])) present[i->second] = 1;
+         i != byHash_.end() && i->first == h; ++i) {
+      if (!text.substr(at).starts_with(names_[i->second])) continue;
+      if (found++ == 0) present.assign(names_.size(), 0);
+      present[i->second] = 1;
+    }
   }
   std::array<std::uint64_t, 1024> bits_{};
   std::vector<std::string> names_;
@@ -211,6 +222,9 @@ class ArchiveParse {
         history_(ctx.fs, kHistoryFolder) {
     ctx_.resolver = &resolver_;
     ctx_.scratch = &scratch_;
+    scratch_.rosterNames.resize(static_cast<std::size_t>(std::max(ctx.db.WrestlerCount(), 0)) + 1);
+    for (int i = 1; i <= ctx.db.WrestlerCount(); ++i)
+      scratch_.rosterNames[static_cast<std::size_t>(i)] = ctx.db.wrestlers[i].name.View();
     for (const auto& pair : ctx.run.cardNameMap) {
       if (pair.cardName.View().empty()) continue;  // an empty card name would match everywhere
       nameMap_.push_back(
@@ -224,14 +238,7 @@ class ArchiveParse {
 
   void Segment(int card, std::string_view overview, const ratings::CardSegment& segment) {
     const std::span<const std::string> kept = segment.Lines();
-    if (!kept.empty()) {
-      debug_.clear();
-      for (std::size_t i = 0; i < kept.size(); ++i) {
-        if (i) debug_.append("\r\n", 2);
-        debug_.append(kept[i]);
-      }
-      ctx_.fs.AppendLogLines(debugLog_, {debug_});
-    }
+    ctx_.fs.AppendLogLines(debugLog_, kept);
     const bool hasTime = std::any_of(kept.begin(), kept.end(), ShowsTime);
     if (segment.bye || !hasTime || Contains(segment.header, "Interview") ||
         Contains(segment.header, "Announcement"))
@@ -266,8 +273,6 @@ class ArchiveParse {
     if (draw != 0) ParseResultLine(ctx_, withWhen_, draw, Reading::Draw, result);
 
     TitleChanges titles = TrackTitleChanges(ctx_, lines, boundary, fullSentence);
-    JoinLines(lines, 0, boundary, resultPart_);
-    JoinLines(lines, boundary, lines.size(), afterPart_);
 
     for (std::size_t i = 0; i < titles.changes.size(); ++i) {
       TitleChange& change = titles.changes[i];
@@ -297,7 +302,7 @@ class ArchiveParse {
       summary.append(":").append(count).append("\\]");
     }
 
-    match_.LayOut(overview, card, segment.header, summary, resultPart_, afterPart_);
+    match_.LayOut(overview, card, segment.header, summary, lines, boundary);
     for (const TitleChange& change : titles.changes)
       match_.AppendTitleMatchEntry(history_, File(rawLogs_, change.title, TitleRawName),
                                    change.holder, change.flag);
@@ -317,38 +322,29 @@ class ArchiveParse {
   void Finish() { history_.Flush(); }
 
  private:
-  // Every card-name pair in order replaces its card name in every line, later pairs seeing the
-  // results of earlier ones. Names hold no line end, so a pair is found in some line exactly when
-  // it is found in the lines joined (debug_, replaced as the lines would be); only those pairs
-  // are applied line by line, on copies of the lines. True when some pair applied: lines_ then
-  // holds the lines.
-  // A pair that would make a line longer than kMaxMappedLine is passed over in that line; from
-  // then on the joined lines no longer tell which pairs occur, and every line is searched.
+  // In every line, every card-name pair in order replaces its card name, later pairs seeing the
+  // results of earlier ones. Only the pairs whose names occur in a line are applied to it, on a
+  // copy of the lines: the filter tells which occur, and tells again after a replacement, since a
+  // replacement can bring a later pair's name in. True when some pair applied: lines_ then holds
+  // the lines. A pair that would make a line longer than kMaxMappedLine is passed over in that
+  // line.
   bool ApplyCardNames(std::span<const std::string> kept) {
-    bool copied = false;
-    std::string& joined = debug_;
     if (nameMap_.empty()) return false;
-    // Which pairs' names occur in the joined lines, as long as the filter can tell; it looks
-    // again after every replacement, since a replacement can bring a later pair's name in.
-    bool known = nameFilter_.NamesIn(joined, present_);
-    if (known && std::find(present_.begin(), present_.end(), 1) == present_.end()) return false;
-    bool joinedAsLines = true;
-    for (std::size_t i = 0; i < nameMap_.size(); ++i) {
-      const auto& [cardName, replacement] = nameMap_[i];
-      if (joinedAsLines && !(known ? present_[i] != 0 : joined.find(cardName) != std::string::npos))
-        continue;
-      if (!copied) {
-        lines_.assign(kept.begin(), kept.end());
-        copied = true;
-      }
-      bool everyLine = true;
-      for (std::string& line : lines_)
-        if (line.find(cardName) != std::string::npos)
-          everyLine = ReplaceWithin(line, cardName, replacement, kMaxMappedLine) && everyLine;
-      if (joinedAsLines) {
-        joinedAsLines = everyLine && ReplaceWithin(joined, cardName, replacement,
-                                                   kMaxMappedLine * (lines_.size() + 1));
-        if (joinedAsLines && known) known = nameFilter_.NamesIn(joined, present_);
+    bool copied = false;
+    for (std::size_t l = 0; l < kept.size(); ++l) {
+      int found = nameFilter_.NamesIn(kept[l], present_);
+      if (found == 0) continue;
+      for (std::size_t i = 0; i < nameMap_.size(); ++i) {
+        const auto& [cardName, replacement] = nameMap_[i];
+        const std::string& line = copied ? lines_[l] : kept[l];
+        if (found == 0) break;  // no further name in the line
+        if (!(found > 0 ? present_[i] != 0 : line.find(cardName) != std::string::npos)) continue;
+        if (!copied) {
+          lines_.assign(kept.begin(), kept.end());
+          copied = true;
+        }
+        if (ReplaceWithin(lines_[l], cardName, replacement, kMaxMappedLine) && found > 0)
+          found = nameFilter_.NamesIn(lines_[l], present_);
       }
     }
     return copied;
@@ -387,7 +383,7 @@ class ArchiveParse {
   std::vector<char> present_;  // by pair, whether its card name occurs in the segment
   std::vector<std::string> lines_;
   ParticipantList result_;
-  std::string debug_, sentence_, withWhen_, resultPart_, afterPart_, summary_;
+  std::string sentence_, withWhen_, summary_;
   ratings::ResultSentenceText fullSentence_;
   LogHandle debugLog_ = nullptr, parseLog_ = nullptr;
   std::vector<HistoryWriter::File*> wrestlerFiles_;  // by roster index, 0: not on the roster

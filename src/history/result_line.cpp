@@ -1,6 +1,7 @@
 #include "history/result_line.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "database/participants.h"
@@ -14,7 +15,16 @@ constexpr std::string_view kStopWords[] = {"defeated", "after", "by",     "made"
                                            "submit",   "when",  "with",   "drew",    "won",
                                            "in",       "via",   "passed", "battled", "falls"};
 
+// The bytes that begin some stop word: most words are names, and a word that begins with none
+// of them is no stop word.
+constexpr std::array<bool, 256> kStopWordStarts = [] {
+  std::array<bool, 256> starts{};
+  for (std::string_view w : kStopWords) starts[static_cast<unsigned char>(w.front())] = true;
+  return starts;
+}();
+
 bool IsStopWord(std::string_view word) {
+  if (word.empty() || !kStopWordStarts[static_cast<unsigned char>(word.front())]) return false;
   return std::find(std::begin(kStopWords), std::end(kStopWords), word) != std::end(kStopWords);
 }
 
@@ -95,7 +105,11 @@ const RosterPersons& RosterNamesOf(ChronixContext& ctx, std::string_view text,
     // history entry repeats the whole list.
     if (scratch.names.size() == kMaxNamesPerText) return;
     if (index >= 1 && index <= ctx.db.WrestlerCount()) {
-      scratch.names.push_back(ctx.db.wrestlers[index].name.View());
+      const std::vector<std::string_view>* measured =
+          ctx.scratch ? &ctx.scratch->rosterNames : nullptr;
+      scratch.names.push_back(measured && static_cast<std::size_t>(index) < measured->size()
+                                  ? (*measured)[index]
+                                  : ctx.db.wrestlers[index].name.View());
       scratch.positions.push_back(index);
     } else {
       scratch.names.emplace_back();
@@ -121,10 +135,16 @@ ParticipantList ParseResultLine(ChronixContext& ctx, std::string_view sentence,
 
 void ParseResultLine(ChronixContext& ctx, std::string_view sentence, std::size_t keywordPosition,
                      Reading reading, ParticipantList& out) {
+  if (!ctx.scratch) {  // working space of its own when the caller lends none
+    ParseScratch local;
+    ChronixContext withScratch = ctx;
+    withScratch.scratch = &local;
+    ParseResultLine(withScratch, sentence, keywordPosition, reading, out);
+    return;
+  }
   out.participants.clear();
   out.matchKind = -1;
-  ParseScratch local;
-  ParseScratch& work = ctx.scratch ? *ctx.scratch : local;
+  ParseScratch& work = *ctx.scratch;
   RosterPersons& scratch = work.persons;
   std::string& text = work.text;
   text.assign(sentence);

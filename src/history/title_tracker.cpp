@@ -1,11 +1,14 @@
 #include "history/title_tracker.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "database/participants.h"
 #include "history/result_line.h"
 #include "history/text_pieces.h"
+#include "ratings/byte_words.h"
 
 namespace kav::history {
 
@@ -33,6 +36,38 @@ std::size_t FindLong(std::string_view text, std::string_view pattern) {
 
 constexpr std::string_view kWon = " won ";
 constexpr std::string_view kRetained = " retained ";
+
+// Where a line's first " won " and, when it has none, its first " retained " begin; npos when
+// it has neither. One walk over the line, eight bytes at a time: most after lines are no title
+// lines, and only a blank followed by "w" or "r" is looked at closer.
+struct TitleWord {
+  std::size_t at = std::string_view::npos;
+  int flag = 0;  // 1 won, 0 retained
+};
+TitleWord FindTitleWord(std::string_view line) {
+  namespace bytes = ratings::bytes;
+  TitleWord found;
+  const auto lookAt = [&](std::size_t at) {  // true when the walk can stop
+    if (line.substr(at, kWon.size()) == kWon) {
+      found = {at, 1};
+      return true;
+    }
+    if (found.at == std::string_view::npos && line.substr(at, kRetained.size()) == kRetained)
+      found = {at, 0};
+    return false;
+  };
+  std::size_t at = 0;
+  for (; at + 9 <= line.size(); at += 8) {
+    const std::uint64_t next = bytes::Load8(line.data() + at + 1);
+    std::uint64_t marks = bytes::BytesEqual(bytes::Load8(line.data() + at), ' ') &
+                          (bytes::BytesEqual(next, 'w') | bytes::BytesEqual(next, 'r'));
+    for (; marks != 0; marks &= marks - 1)
+      if (lookAt(at + static_cast<std::size_t>(std::countr_zero(marks)) / 8)) return found;
+  }
+  for (; at + 1 < line.size(); ++at)
+    if (line[at] == ' ' && (line[at + 1] == 'w' || line[at + 1] == 'r') && lookAt(at)) return found;
+  return found;
+}
 
 std::string_view TitleAfter(std::string_view line, std::size_t from) {
   std::string_view title = from <= line.size() ? line.substr(from) : std::string_view();
@@ -67,9 +102,9 @@ std::string_view HolderNote(std::string_view sentence, std::string_view holder) 
   return sentence.substr(blank, close - blank + 1);
 }
 
-int FindTitleName(const database::Database& db, std::string_view title) {
-  for (std::size_t i = 0; i < db.titleNameList.size(); ++i)
-    if (db.titleNameList[i] == title) return static_cast<int>(i);
+int FindTitleName(const std::vector<std::string_view>& titleNames, std::string_view title) {
+  for (std::size_t i = 0; i < titleNames.size(); ++i)
+    if (titleNames[i] == title) return static_cast<int>(i);
   return -1;
 }
 
@@ -81,8 +116,19 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, std::span<const std::string>
   if (lastHolders.size() < ctx.db.titleNameList.size())
     lastHolders.resize(ctx.db.titleNameList.size());
 
-  ParseScratch local;
-  ParseScratch& work = ctx.scratch ? *ctx.scratch : local;
+  if (!ctx.scratch) {  // working space of its own when the caller lends none
+    ParseScratch local;
+    ChronixContext withScratch = ctx;
+    withScratch.scratch = &local;
+    return TrackTitleChanges(withScratch, afterLines, firstAfterLine, sentence);
+  }
+  ParseScratch& work = *ctx.scratch;
+  // The titles' names measured once (a NameText knows no length of its own).
+  std::vector<std::string_view>& titleNames = work.titleNames;
+  if (titleNames.size() != ctx.db.titleNameList.size()) {
+    titleNames.clear();
+    for (const database::NameText& name : ctx.db.titleNameList) titleNames.push_back(name.View());
+  }
   // Most after lines hold no title: those become places in the order of the entries, and only
   // the lines with a title become records.
   constexpr std::size_t kNoTitle = static_cast<std::size_t>(-1);
@@ -95,24 +141,23 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, std::span<const std::string>
     const std::string& line = afterLines[g];
     std::string_view holderText, title;
     int flag = 0;
-    if (const std::size_t won = FindText(line, kWon); won != std::string::npos) {
-      holderText = HolderBefore(line, won);
-      title = TitleAfter(line, won + 9);  // after " won the "
-      flag = 1;
-    } else if (const std::size_t kept = FindText(line, kRetained); kept != std::string::npos) {
-      holderText = HolderBefore(line, kept);
-      title = TitleAfter(line, kept + 14);  // after " retained the "
+    if (const TitleWord word = FindTitleWord(line); word.at != std::string_view::npos) {
+      holderText = HolderBefore(line, word.at);
+      // After " won the " or " retained the ".
+      title = TitleAfter(line, word.at + (word.flag == 1 ? 9 : 14));
+      flag = word.flag;
     }
     // The sentence may carry the holder's note: a manager "(w/ M)" or a team's members.
-    holder.assign(holderText);
-    if (!holderText.empty()) holder.append(HolderNote(sentence, holderText));
-    logLine.assign(line);
-    logLine.append(" => ").append(title).append(", ").append(holder).append(", ");
-    logLine.push_back(static_cast<char>('0' + flag));
-    ctx.fs.AppendLogLines(work.LogOf(ctx.fs, work.titlesLog, "titles.log"), {logLine});
+    const std::string_view note =
+        holderText.empty() ? std::string_view() : HolderNote(sentence, holderText);
+    const char flagDigit = static_cast<char>('0' + flag);
+    ctx.fs.AppendLogLinePieces(
+        work.LogOf(ctx.fs, work.titlesLog, "titles.log"),
+        {line, " => ", title, ", ", holderText, note, ", ", std::string_view(&flagDigit, 1)});
+    holder.assign(holderText).append(note);
     if (const std::size_t manager = FindText(holder, " (w/"); manager != std::string::npos)
       holder.resize(manager);
-    if (const int index = FindTitleName(ctx.db, title); index >= 0) {
+    if (const int index = FindTitleName(titleNames, title); index >= 0) {
       std::string& last = lastHolders[index];
       if (flag == 0 && last != holder &&
           database::SameParticipants(ctx.fs, ctx.db, last, holder) == 0)

@@ -276,6 +276,24 @@ void FileSystem::AppendLogLines(LogHandle handle, std::initializer_list<std::str
   if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
 }
 
+void FileSystem::AppendLogLines(LogHandle handle, std::span<const std::string> lines) {
+  AppendBuffer& bytes = handle->bytes;
+  const std::size_t before = bytes.Held();
+  for (const std::string& line : lines) bytes.Append({line, "\r\n"});
+  pendingLogBytes_ += bytes.Held() - before;
+  if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
+}
+
+void FileSystem::AppendLogLinePieces(LogHandle handle,
+                                     std::initializer_list<std::string_view> pieces) {
+  AppendBuffer& bytes = handle->bytes;
+  const std::size_t before = bytes.Held();
+  bytes.Append(pieces);
+  bytes.Append("\r\n");
+  pendingLogBytes_ += bytes.Held() - before;
+  if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
+}
+
 void FileSystem::FlushLog(PendingLog& log) {
   if (log.bytes.Empty()) return;
   pendingLogBytes_ -= std::min(pendingLogBytes_, log.bytes.Held());
@@ -334,15 +352,13 @@ bool FileSystem::WriteFile(const fs::path& path, std::string_view bytes, bool ap
 
 bool FileSystem::WriteFile(const fs::path& path, std::span<const std::string_view> pieces,
                            bool append) {
-  const bool existed = ExistsNoThrow(path);
   std::FILE* f = OpenNativeFile(path, append ? "ab" : "wb");
   if (!f) return false;
-  if (!existed) {
-    auto it = folderCache_.find(path.parent_path().string());
-    if (it != folderCache_.end()) {
-      const std::string name = NameBytes(path.filename());
-      it->second.try_emplace(LowerText(name), name);
-    }
+  // A listing of the folder kept for case-insensitive lookups learns the file's name (it keeps
+  // the first name of each letter case, so a file that was there already changes nothing).
+  if (auto it = folderCache_.find(path.parent_path().string()); it != folderCache_.end()) {
+    const std::string name = NameBytes(path.filename());
+    it->second.try_emplace(LowerText(name), name);
   }
   bool ok = !(faults_ && faults_->Fails());
   if (ok) ok = WritePieces(f, pieces);

@@ -108,6 +108,9 @@ class FileSystem {
   using LogHandle = PendingLog*;
   LogHandle Log(std::string_view fileName) { return &LogOf(fileName); }
   void AppendLogLines(LogHandle log, std::initializer_list<std::string_view> lines);
+  void AppendLogLines(LogHandle log, std::span<const std::string> lines);
+  // One line made of the pieces one after the other, and its CR LF.
+  void AppendLogLinePieces(LogHandle log, std::initializer_list<std::string_view> pieces);
   void FlushLogs();
 
   // Appends the pieces, one after the other, to the file `name` of a folder that Resolve gave,
