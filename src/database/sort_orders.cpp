@@ -135,7 +135,7 @@ bool OrderByColumns(const std::vector<const std::vector<std::int32_t>*>& columns
   constexpr std::int64_t kMaxSpread = 4096;  // values per counting pass
   if (columns.empty()) return false;
   const std::size_t n = columns.front()->size() - 1;
-  std::vector<std::int32_t> lows;
+  std::vector<std::pair<std::int32_t, std::size_t>> ranges;  // lowest value, number of values
   for (const std::vector<std::int32_t>* column : columns) {
     std::int32_t lo = n > 0 ? (*column)[1] : 0, hi = lo;
     for (std::size_t i = 2; i <= n; ++i) {
@@ -143,22 +143,17 @@ bool OrderByColumns(const std::vector<const std::vector<std::int32_t>*>& columns
       hi = std::max(hi, (*column)[i]);
     }
     if (static_cast<std::int64_t>(hi) - lo >= kMaxSpread) return false;
-    lows.push_back(lo);
+    ranges.emplace_back(lo, static_cast<std::size_t>(hi - lo) + 1);
   }
   std::vector<std::int32_t> current(n + 1, 0), next(n + 1, 0);
   for (std::size_t i = 1; i <= n; ++i) current[i] = static_cast<std::int32_t>(i);
   std::vector<std::uint32_t> start(kMaxSpread + 1);
   for (std::size_t c = 0; c < columns.size(); ++c) {
-    const std::vector<std::int32_t>& values = *columns[c];
-    const std::int32_t lo = lows[c];
-    std::fill(start.begin(), start.end(), 0);
-    std::size_t spread = 0;
-    for (std::size_t i = 1; i <= n; ++i) {
-      const auto v = static_cast<std::size_t>(values[i] - lo);
-      ++start[v + 1];
-      spread = std::max(spread, v + 1);
-    }
+    const auto [lo, spread] = ranges[c];
     if (spread <= 1) continue;  // one value: the order stays
+    const std::vector<std::int32_t>& values = *columns[c];
+    std::fill_n(start.begin(), spread + 1, 0);
+    for (std::size_t i = 1; i <= n; ++i) ++start[static_cast<std::size_t>(values[i] - lo) + 1];
     for (std::size_t v = 1; v <= spread; ++v) start[v] += start[v - 1];
     for (std::size_t r = 1; r <= n; ++r) {
       const std::int32_t entry = current[r];
