@@ -1,9 +1,11 @@
 // The card archive on any bytes: card.inf, cardra.001 and cardra.002 walked card by card with
 // the result sentence of every segment; every segment read again at its stored position is the
-// one the walk handed out.
+// one the walk handed out, and a walk in outlines (reading every other segment in full) meets the
+// same segments.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "ratings/card_archive.h"
@@ -25,6 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (parts.size() < 3) folder.Write("card.inf", "45\r\n");
   kav::platform::FileSystem fs(folder.Game());
 
+  struct Seen {
+    std::uint64_t position;
+    int lineCount;
+    std::string header;
+    std::vector<std::string> lines;
+  };
+  std::vector<Seen> seen;
+
   r::CardArchiveReader archive(fs);
   int segments = 0;
   int lastCard = 0;
@@ -45,11 +55,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             again->keptCount == s->keptCount && again->bye == s->bye &&
             again->noteBoundary == s->noteBoundary);
       for (int i = 1; i <= s->keptCount; ++i) Check(again->Line(i) == s->Line(i));
+      seen.push_back(
+          {s->position, s->lineCount, s->header, {s->Lines().begin(), s->Lines().end()}});
     }
     // A walk of a short input cannot hand out more segments than the files have lines.
     Check(segments <= static_cast<int>(size) + 1);
   }
   // The walk visits the cards that the two files can hold, and no more than card.inf names.
   Check(lastCard <= archive.CardCount() && lastCard <= 2 * r::kCardsPerFile);
+
+  r::CardArchiveReader outlines(fs);
+  std::size_t n = 0;
+  while (outlines.NextCard()) {
+    while (const r::SegmentOutline* o = outlines.NextOutline()) {
+      Check(n < seen.size());
+      const Seen& s = seen[n];
+      Check(o->position == s.position && o->lineCount == s.lineCount && o->header == s.header &&
+            o->keptCount == static_cast<int>(s.lines.size()));
+      Check(o->keptBegin <= o->keptEnd && o->keptEnd <= outlines.FileBytes().size());
+      bool directJoin = false;
+      for (std::size_t i = 0; i + 1 < s.lines.size(); ++i) directJoin |= s.lines[i].size() == 80;
+      Check(o->directJoin == directJoin);
+      // The kept lines, each ended by its CR, lie in the outline's bytes.
+      std::size_t at = o->keptBegin;
+      for (const std::string& line : s.lines) {
+        if (at >= o->keptEnd) break;  // the file ended: the remaining lines are empty
+        Check(outlines.FileBytes().substr(at, line.size()) == line);
+        at += line.size() + 1;
+        if (at < o->keptEnd && outlines.FileBytes()[at] == '\n') ++at;
+      }
+      if (n % 2 == 0) {
+        const r::CardSegment& full = outlines.ReadOutlined();
+        Check(full.position == s.position && full.keptCount == o->keptCount);
+        for (int i = 1; i <= full.keptCount; ++i) Check(full.Line(i) == s.lines[i - 1]);
+      }
+      ++n;
+    }
+  }
+  Check(n == seen.size());
   return 0;
 }

@@ -161,6 +161,12 @@ TEST(RankContendersPoints, MentionsSplitOverLinesAreStillRead) {
   Singles w;
   EXPECT_EQ(w.Score("Singles", {padded("Carl Cole pinned", "Be"), "rt Brown with the Hammer."}),
             (Cells{{{1, 2}, 4}, {{2, 1}, -4}}));
+  // A contender named by blanks only has no run to look for: every segment is read in full, and
+  // the others are scored as before.
+  Singles blank;
+  blank.SetContenders(blank.title, {"Bert Brown", "Carl Cole", "  "});
+  EXPECT_EQ(blank.Score("Singles", {padded("Carl Cole pinned", "Be"), "rt Brown with the Hammer."}),
+            (Cells{{{1, 2}, 4}, {{2, 1}, -4}}));
   // Brown without Bert, and a short name outside eliminations: nothing is read, nothing logged.
   Singles none;
   EXPECT_EQ(none.Score("Singles", {"Xavier Xeno pinned Jim Brown in the ring.", "Cole watched."}),

@@ -141,21 +141,29 @@ constexpr std::array<unsigned char, 256> kPieceBytes = [] {
 // The bytes of text[from..from + 16) that take part in the cutting, one bit each (bytes past
 // the end of the text take no part). Sixteen at a time where the processor compares sixteen at
 // once: most bytes of a participant text are letters, which the walk then passes over at once.
-// The last bytes of a text of sixteen or more are read with the sixteen that end it.
-std::uint32_t CuttingBytes(const char* text, std::size_t size, std::size_t from) {
+// Bytes up to `readable` may be read (a line's text is followed by the rest of its file); the
+// last bytes of a text of sixteen or more are read with the sixteen that end it.
+std::uint32_t CuttingBytes(const char* text, std::size_t size, std::size_t from,
+                           const char* readable) {
   const std::size_t count = std::min<std::size_t>(size - from, 16);
 #if KAV_POINTS_SSE2
-  if (size >= 16) {
-    const std::size_t at = from + count - 16;  // from itself unless at the end
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+  const auto cutting = [](const char* p) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i any =
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')),
                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))),
                      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/')),
                                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('['))),
                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('('))));
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(any)) >> (from - at);
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(any));
+  };
+  if (readable - (text + from) >= 16) return cutting(text + from) & ((1u << count) - 1);
+  if (size >= 16) {
+    const std::size_t at = from + count - 16;  // the sixteen bytes that end the text
+    return cutting(text + at) >> (from - at);
   }
+#else
+  (void)readable;
 #endif
   std::uint32_t mask = 0;
   for (std::size_t k = 0; k < count; ++k)
@@ -170,15 +178,15 @@ std::uint32_t CuttingBytes(const char* text, std::size_t size, std::size_t from)
 // parentheses, a "/" right after a comma (the character the comma skips would be the cleaning's
 // blank), and a single " and" + "/" with `slashIsAnd` (" and and " cuts differently).
 template <typename F>
-bool WalkPieces(std::string_view text, bool slashIsAnd, int& slashes, std::size_t& firstSlash,
-                F&& piece) {
+bool WalkPieces(std::string_view text, const char* readable, bool slashIsAnd, int& slashes,
+                std::size_t& firstSlash, F&& piece) {
   const char* const s = text.data();
   const std::size_t n = text.size();
   std::size_t pos = 0;  // where the current piece starts: bytes before it take no part
   bool andSlash = false;
   slashes = 0;
   for (std::size_t block = 0; block < n; block += 16) {
-    for (std::uint32_t mask = CuttingBytes(s, n, block); mask != 0; mask &= mask - 1) {
+    for (std::uint32_t mask = CuttingBytes(s, n, block, readable); mask != 0; mask &= mask - 1) {
       const std::size_t i = block + static_cast<std::size_t>(std::countr_zero(mask));
       if (i < pos) continue;
       switch (kPieceBytes[static_cast<unsigned char>(s[i])]) {
@@ -254,9 +262,10 @@ struct PointsLoad {
   // with team members appended, `members` the first wrestler of each piece's name (0: none).
   // With `slashIsAnd` the text is a points record's, whose single "/" stands for " and ": the
   // text to keep is returned (the line itself, the line with the " and " still to be put in, or
-  // `text` holding it). Pieces are views into the line, `text`, `clean` and the teams file.
-  RecordText People(std::string_view line, bool slashIsAnd, std::string& text, std::string& clean,
-                    std::vector<std::string_view>& pieces,
+  // `text` holding it). Pieces are views into the line, `text`, `clean` and the teams file. The
+  // bytes from the line up to `readable` may be read.
+  RecordText People(std::string_view line, const char* readable, bool slashIsAnd, std::string& text,
+                    std::string& clean, std::vector<std::string_view>& pieces,
                     std::vector<std::int32_t>& members) const {
     pieces.clear();
     members.clear();
@@ -274,7 +283,7 @@ struct PointsLoad {
     int slashes = 0;
     std::size_t firstSlash = 0;
     RecordText record{line};
-    if (WalkPieces(line, slashIsAnd, slashes, firstSlash, add)) {
+    if (WalkPieces(line, readable, slashIsAnd, slashes, firstSlash, add)) {
       if (slashIsAnd && slashes == 1) record.slashAt = firstSlash;
     } else {  // the full cleaning
       pieces.clear();
@@ -388,21 +397,44 @@ int BonusTitle(const std::vector<std::string>& pieces,
 
 void BuildOrders(PointsTable& table) {
   const std::size_t n = static_cast<std::size_t>(table.entryCount);
-  std::vector<std::uint64_t> rating(n + 1), wins(n + 1), losses(n + 1), draws(n + 1), streak(n + 1);
+  std::vector<std::uint64_t> rating(n + 1);
+  // Wins, losses, draws and streaks are small numbers in the game's files. Where every entry's
+  // are, each of the two combined keys orders exactly as its fields in turn (each field within
+  // its share of the key's bits, the key's sum exact), and an order takes one counting pass per
+  // field instead of a sort of the 64-bit keys.
+  bool small = true;
+  std::vector<std::int32_t> wins(n + 1), fewerLosses(n + 1), draws(n + 1), streak(n + 1);
   for (std::size_t i = 1; i <= n; ++i) {
     const PointsEntry& e = table.entries[i];
     rating[i] = ~RealKey(e.rating);
-    wins[i] = ~SignedKey(e.winsKey);
-    losses[i] = ~SignedKey(e.losses);
-    draws[i] = ~SignedKey(e.drawsKey);
-    streak[i] = ~SignedKey(e.streak);
+    small = small && e.wins >= 0 && e.wins < 128 && e.draws >= 0 && e.draws < 128 &&
+            e.losses >= 0 && e.losses <= 30000 && e.streak > -16384 && e.streak < 16384;
+    // Negated where the order is descending.
+    wins[i] = -e.wins;
+    fewerLosses[i] = e.losses;
+    draws[i] = -e.draws;
+    streak[i] = -e.streak;
   }
-  table.rankingOrder = OrderByKey(rating);
+  table.rankingOrder = OrderBySpreadKey(rating);
   table.nameOrder = NameOrder(table);
-  table.winsOrder = OrderByKey(wins);
-  table.lossesOrder = OrderByKey(losses);
-  table.drawsOrder = OrderByKey(draws);
-  table.streakOrder = OrderByKey(streak);
+  if (small) {
+    std::vector<std::int32_t> moreLosses(fewerLosses);
+    for (std::int32_t& v : moreLosses) v = -v;
+    small = OrderByColumns({&streak, &draws, &fewerLosses, &wins}, table.winsOrder) &&
+            OrderByColumns({&streak, &fewerLosses, &wins, &draws}, table.drawsOrder) &&
+            OrderByColumns({&moreLosses}, table.lossesOrder) &&
+            OrderByColumns({&streak}, table.streakOrder);
+  }
+  if (small) return;
+  std::vector<std::uint64_t> key(n + 1);
+  const auto order = [&](auto keyOf) {
+    for (std::size_t i = 1; i <= n; ++i) key[i] = keyOf(table.entries[i]);
+    return OrderByKey(key);
+  };
+  table.winsOrder = order([](const PointsEntry& e) { return ~SignedKey(e.winsKey); });
+  table.lossesOrder = order([](const PointsEntry& e) { return ~SignedKey(e.losses); });
+  table.drawsOrder = order([](const PointsEntry& e) { return ~SignedKey(e.drawsKey); });
+  table.streakOrder = order([](const PointsEntry& e) { return ~SignedKey(e.streak); });
 }
 
 void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
@@ -424,6 +456,7 @@ void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
   std::string text, clean;
   std::vector<std::string_view> pieces;
   std::vector<std::int32_t> members;
+  const char* const readable = reader.Bytes().data() + reader.Bytes().size();
   while (!reader.AtEnd()) {
     const std::string_view line = reader.ReadLineView();
     const double scoreTotal = reader.ReadNumber();
@@ -433,7 +466,8 @@ void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
     const std::int32_t draws = reader.ReadInt();
     const std::int32_t streak = reader.ReadInt();
 
-    const PointsLoad::RecordText record = people.People(line, true, text, clean, pieces, members);
+    const PointsLoad::RecordText record =
+        people.People(line, readable, true, text, clean, pieces, members);
     const bool dropped =
         std::any_of(members.begin(), members.end(), [](std::int32_t w) { return w <= 0; }) ||
         (rosterScope == 0 && std::any_of(members.begin(), members.end(), [&](std::int32_t w) {
@@ -526,7 +560,8 @@ void BuildOverallTable(platform::FileSystem& fs, Database& db,
     int title = 0;
     if (titleBonus) {
       // The wrestler's name as a participant text: usually one piece, the wrestler itself.
-      load->People(e.name.View(), false, text, clean, pieces, members);
+      const std::string_view name = e.name.View();
+      load->People(name, name.data() + name.size(), false, text, clean, pieces, members);
       if (std::none_of(members.begin(), members.end(), [](std::int32_t w) { return w <= 0; })) {
         title = load->bonus->ForMembers(members);
       } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <memory>
 
 namespace kav::database {
@@ -59,8 +60,65 @@ void SortKeyed(Keyed* items, Keyed* scratch, std::size_t n) {
 
 }  // namespace
 
-// Entry indexes 1..n sorted by key, smallest first, equal keys in entry order.
+// Entry indexes 1..n sorted by key, smallest first, equal keys in entry order: a stable radix
+// sort over the digits (at most 11 bits) of each key's distance from the smallest key, with only
+// as many digits as the largest distance needs (one for the small numbers of losses and
+// streaks), passing over the digits that all keys share. Keys bunched in a few fields (wins,
+// losses, draws and streak in one number) take fewer passes this way than from the top down.
 std::vector<std::int32_t> OrderByKey(const std::vector<std::uint64_t>& keys) {
+  constexpr int kMaxDigitBits = 11;
+  const std::size_t n = keys.size() - 1;
+  std::vector<std::int32_t> order(n + 1, 0);
+  std::uint64_t lo = n > 0 ? keys[1] : 0, hi = lo;
+  for (std::size_t i = 2; i <= n; ++i) {
+    lo = std::min(lo, keys[i]);
+    hi = std::max(hi, keys[i]);
+  }
+  const int bits = std::bit_width(hi - lo);
+  if (bits == 0) {  // every key alike (or fewer than two entries): entry order
+    for (std::size_t i = 1; i <= n; ++i) order[i] = static_cast<std::int32_t>(i);
+    return order;
+  }
+  // The distance's bits shared out evenly among the fewest digits of at most 11 bits.
+  const int digits = (bits + kMaxDigitBits - 1) / kMaxDigitBits;
+  const int digitBits = (bits + digits - 1) / digits;
+  const std::size_t digitValues = std::size_t{1} << digitBits;
+  struct Item {
+    std::uint64_t key;
+    std::int32_t entry;
+  };
+  // Every item is written before it is read: no zero-filling of the buffers.
+  const auto buffers = std::make_unique_for_overwrite<Item[]>(2 * n);
+  Item* items = buffers.get();
+  Item* scratch = items + n;
+  std::vector<std::uint32_t> counts(static_cast<std::size_t>(digits) * digitValues, 0);
+  for (std::size_t i = 1; i <= n; ++i) {
+    const std::uint64_t key = keys[i] - lo;
+    items[i - 1] = {key, static_cast<std::int32_t>(i)};
+    for (int d = 0; d < digits; ++d)
+      ++counts[d * digitValues + ((key >> (d * digitBits)) & (digitValues - 1))];
+  }
+  for (int d = 0; d < digits; ++d) {
+    std::uint32_t* count = &counts[d * digitValues];
+    const int shift = d * digitBits;
+    if (count[(items[0].key >> shift) & (digitValues - 1)] == n) continue;  // shared digit
+    std::uint32_t sum = 0;
+    for (std::size_t v = 0; v < digitValues; ++v) {
+      const std::uint32_t c = count[v];
+      count[v] = sum;
+      sum += c;
+    }
+    for (std::size_t r = 0; r < n; ++r)
+      scratch[count[(items[r].key >> shift) & (digitValues - 1)]++] = items[r];
+    std::swap(items, scratch);
+  }
+  for (std::size_t r = 0; r < n; ++r) order[r + 1] = items[r].entry;
+  return order;
+}
+
+// From the top digit down: fewer passes than OrderByKey when the keys are spread over their
+// range, as ratings are.
+std::vector<std::int32_t> OrderBySpreadKey(const std::vector<std::uint64_t>& keys) {
   const std::size_t n = keys.size() - 1;
   std::vector<std::int32_t> order(n + 1, 0);
   // Every item is written before it is read: no zero-filling of the buffers.
@@ -70,6 +128,41 @@ std::vector<std::int32_t> OrderByKey(const std::vector<std::uint64_t>& keys) {
   SortKeyed(items, items + n, n);
   for (std::size_t r = 0; r < n; ++r) order[r + 1] = items[r].entry;
   return order;
+}
+
+bool OrderByColumns(const std::vector<const std::vector<std::int32_t>*>& columns,
+                    std::vector<std::int32_t>& order) {
+  constexpr std::int64_t kMaxSpread = 4096;  // values per counting pass
+  if (columns.empty()) return false;
+  const std::size_t n = columns.front()->size() - 1;
+  std::vector<std::pair<std::int32_t, std::size_t>> ranges;  // lowest value, number of values
+  for (const std::vector<std::int32_t>* column : columns) {
+    std::int32_t lo = n > 0 ? (*column)[1] : 0, hi = lo;
+    for (std::size_t i = 2; i <= n; ++i) {
+      lo = std::min(lo, (*column)[i]);
+      hi = std::max(hi, (*column)[i]);
+    }
+    if (static_cast<std::int64_t>(hi) - lo >= kMaxSpread) return false;
+    ranges.emplace_back(lo, static_cast<std::size_t>(hi - lo) + 1);
+  }
+  std::vector<std::int32_t> current(n + 1, 0), next(n + 1, 0);
+  for (std::size_t i = 1; i <= n; ++i) current[i] = static_cast<std::int32_t>(i);
+  std::vector<std::uint32_t> start(kMaxSpread + 1);
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const auto [lo, spread] = ranges[c];
+    if (spread <= 1) continue;  // one value: the order stays
+    const std::vector<std::int32_t>& values = *columns[c];
+    std::fill_n(start.begin(), spread + 1, 0);
+    for (std::size_t i = 1; i <= n; ++i) ++start[static_cast<std::size_t>(values[i] - lo) + 1];
+    for (std::size_t v = 1; v <= spread; ++v) start[v] += start[v - 1];
+    for (std::size_t r = 1; r <= n; ++r) {
+      const std::int32_t entry = current[r];
+      next[1 + start[static_cast<std::size_t>(values[entry] - lo)]++] = entry;
+    }
+    std::swap(current, next);
+  }
+  order = std::move(current);
+  return true;
 }
 
 namespace {
@@ -87,11 +180,31 @@ constexpr std::array<unsigned char, 256> kSame = [] {
   return same;
 }();
 
+// a to z as A to Z in the eight bytes of a word, other bytes as they are: the high bit of each
+// byte of the sums marks the bytes from a on and the bytes past z (no sum carries into the next
+// byte, since the high bits are taken off first).
+std::uint64_t FoldWord(std::uint64_t w) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull, kOnes = 0x0101010101010101ull;
+  const std::uint64_t low = w & ~kHigh;
+  const std::uint64_t fromA = low + kOnes * (0x80 - 'a');
+  const std::uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);
+  const std::uint64_t letters = fromA & ~pastZ & ~w & kHigh;
+  return w - (letters >> 2);  // 0x80 >> 2 is the 32 between a and A
+}
+
 // Eight (folded) bytes of a name from `from` on, big end first, zeros after its end.
 std::uint64_t Chunk(std::string_view name, std::size_t from,
                     const std::array<unsigned char, 256>& fold) {
   if (from >= name.size()) return 0;
   const std::size_t size = std::min<std::size_t>(name.size() - from, 8);
+  if constexpr (std::endian::native == std::endian::little) {
+    if (size == 8) {  // a whole word at once
+      std::uint64_t w;
+      std::memcpy(&w, name.data() + from, 8);
+      if (&fold == &kFolded) w = FoldWord(w);
+      return __builtin_bswap64(w);
+    }
+  }
   std::uint64_t p = 0;
   for (std::size_t k = 0; k < size; ++k)
     p = (p << 8) | fold[static_cast<unsigned char>(name[from + k])];
@@ -114,13 +227,17 @@ struct Tie {
   }
 };
 
+// `chunks`, when given, holds each name's chunk at `depth` (read in entry order, which is
+// kinder to the cache than reading the names in their sorted order).
 void OrderTies(const std::vector<std::string_view>& names,
                const std::array<unsigned char, 256>& fold, std::int32_t* first, std::int32_t* last,
-               std::size_t depth, std::vector<Tie>& scratch) {
+               std::size_t depth, const std::uint64_t* chunks, std::vector<Tie>& scratch) {
   const std::size_t base = scratch.size();  // deeper levels use the room after this one's
   for (std::int32_t* p = first; p != last; ++p) {
-    const std::string_view name = names[static_cast<std::size_t>(*p)];
-    scratch.push_back({Chunk(name, depth, fold), std::min(name.size(), depth + 9), *p});
+    const auto entry = static_cast<std::size_t>(*p);
+    const std::string_view name = names[entry];
+    scratch.push_back(
+        {chunks ? chunks[entry] : Chunk(name, depth, fold), std::min(name.size(), depth + 9), *p});
   }
   const std::size_t count = scratch.size() - base;
   Tie* ties = scratch.data() + base;
@@ -137,7 +254,7 @@ void OrderTies(const std::vector<std::string_view>& names,
            scratch[base + end].size == scratch[base + r].size)
       ++end;
     if (end - r > 1 && scratch[base + r].size == depth + 9)
-      OrderTies(names, fold, first + r, first + end, depth + 8, scratch);
+      OrderTies(names, fold, first + r, first + end, depth + 8, nullptr, scratch);
     r = end;
   }
   scratch.resize(base);
@@ -151,15 +268,19 @@ std::vector<std::int32_t> OrderByName(const std::vector<std::string_view>& names
                                       bool foldLetters) {
   const std::array<unsigned char, 256>& fold = foldLetters ? kFolded : kSame;
   const std::size_t n = names.size() - 1;
-  std::vector<std::uint64_t> prefix(n + 1, 0);
-  for (std::size_t i = 1; i <= n; ++i) prefix[i] = Chunk(names[i], 0, fold);
+  std::vector<std::uint64_t> prefix(n + 1, 0), second(n + 1, 0);
+  for (std::size_t i = 1; i <= n; ++i) {
+    prefix[i] = Chunk(names[i], 0, fold);
+    second[i] = Chunk(names[i], 8, fold);
+  }
   std::vector<std::int32_t> order = OrderByKey(prefix);
   std::vector<Tie> scratch;
   scratch.reserve(n);
   for (std::size_t r = 1; r <= n;) {
     std::size_t end = r + 1;
     while (end <= n && prefix[order[end]] == prefix[order[r]]) ++end;
-    if (end - r > 1) OrderTies(names, fold, order.data() + r, order.data() + end, 8, scratch);
+    if (end - r > 1)
+      OrderTies(names, fold, order.data() + r, order.data() + end, 8, second.data(), scratch);
     r = end;
   }
   return order;

@@ -199,33 +199,6 @@ double TextReader::ReadNumber() {
   return ParseDecimal(text);
 }
 
-std::int32_t TextReader::ReadInt() {
-  // A plain integer ended by a comma or a line end, the most common number of the game's files:
-  // converted directly; anything else goes the general way. As in ReadNumber, the byte at the
-  // end stops every scan.
-  const char* const end = data_.data() + end_;
-  const char* p = data_.data() + pos_;
-  while (*p == ' ') ++p;
-  const bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-  const char* const first = p;
-  std::int32_t value = 0;  // at most nine digits
-  for (unsigned digit;
-       p - first < 9 && (digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0') < 10;
-       ++p)
-    value = value * 10 + static_cast<std::int32_t>(digit);
-  if (p > first && (p == end || *p == ',' || *p == kCR)) {
-    if (*p == ',') {
-      ++p;
-    } else if (*p == kCR && *++p == kLF && p < end) {
-      ++p;
-    }
-    pos_ = static_cast<std::size_t>(p - data_.data());
-    return negative ? -value : value;
-  }
-  return RoundToInt32(ReadNumber());
-}
-
 double ParseDecimal(std::string_view text) {
   std::size_t i = 0;
   const std::size_t n = text.size();

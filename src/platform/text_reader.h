@@ -7,6 +7,9 @@
 
 namespace kav::platform {
 
+// Rounds to the nearest integer (halves away from zero), held within the 32-bit range.
+std::int32_t RoundToInt32(double value);
+
 // A text file held in memory and read front to back (or from a remembered byte position).
 //
 // A line takes every byte up to a carriage return and consumes that CR and one LF right after
@@ -14,13 +17,13 @@ namespace kav::platform {
 // file that failed to open, give the empty line or the number 0.
 class TextReader {
  public:
-  TextReader() = default;                      // a reader of a file that failed to open
-  explicit TextReader(std::string contents);   // a reader over these bytes
+  TextReader() = default;                     // a reader of a file that failed to open
+  explicit TextReader(std::string contents);  // a reader over these bytes
 
   bool IsOpen() const { return open_; }
   bool AtEnd() const { return pos_ >= end_; }  // the end of file (or byte 26) is reached
   std::uint64_t Position() const { return pos_; }
-  void Seek(std::uint64_t position);           // a position past the end reads as the end
+  void Seek(std::uint64_t position);  // a position past the end reads as the end
 
   // The bytes read: the file up to its end or its first byte 26, valid while the reader lives.
   std::string_view Bytes() const { return std::string_view(data_.data(), end_); }
@@ -43,7 +46,32 @@ class TextReader {
   double ReadNumber();
   // The number read into an integer field: rounded to the nearest integer (halves away from
   // zero) and held within the 32-bit range.
-  std::int32_t ReadInt();
+  std::int32_t ReadInt() {
+    // A plain integer ended by a comma or a line end, the most common number of the game's
+    // files: read here directly, in the caller's loop; anything else goes the general way. The
+    // byte at the end (byte 26, or the zero after the text) is no blank, sign, digit, comma or
+    // CR, so the scans stop there without a bounds check.
+    const char* const base = data_.data();
+    const char* p = base + pos_;
+    while (*p == ' ') ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    const char* const first = p;
+    std::int32_t value = 0;  // at most nine digits
+    for (unsigned digit; p - first < 9 &&
+                         (digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0') < 10;
+         ++p)
+      value = value * 10 + static_cast<std::int32_t>(digit);
+    if (p == first || (p != base + end_ && *p != ',' && *p != '\r'))
+      return RoundToInt32(ReadNumber());
+    if (*p == ',') {
+      ++p;
+    } else if (*p == '\r' && *++p == '\n' && p < base + end_) {
+      ++p;
+    }
+    pos_ = static_cast<std::size_t>(p - base);
+    return negative ? -value : value;
+  }
 
  private:
   std::string data_;
@@ -55,7 +83,5 @@ class TextReader {
 // The decimal conversion of the number read: the whole text must be a decimal number (an
 // optional sign, digits with an optional fraction, an optional exponent); anything else is 0.
 double ParseDecimal(std::string_view text);
-// Rounds to the nearest integer (halves away from zero), held within the 32-bit range.
-std::int32_t RoundToInt32(double value);
 
 }  // namespace kav::platform

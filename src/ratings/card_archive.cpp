@@ -137,22 +137,37 @@ const SegmentOutline* CardArchiveReader::NextOutline() {
   }
   // Read as ReadSegment reads, the header and the kept lines measured by their line ends.
   SegmentOutline& o = outline_;
-  o.position = file_.Position();
-  o.lineCount = file_.ReadInt();
   const std::string_view bytes = file_.Bytes();
   std::size_t at = static_cast<std::size_t>(file_.Position());
+  o.position = at;
+  // n is nearly always a line of a few digits, taken here as ReadInt takes it.
+  const std::size_t nEnd = lineEnds_.Next(at);
+  int n = 0;
+  std::size_t digit = at;
+  for (; digit < nEnd && digit - at < 9 && bytes[digit] >= '0' && bytes[digit] <= '9'; ++digit)
+    n = n * 10 + (bytes[digit] - '0');
+  if (digit == nEnd && digit > at) {
+    o.lineCount = n;
+    at = lineEnds_.After(nEnd);
+  } else {
+    o.lineCount = file_.ReadInt();
+    at = static_cast<std::size_t>(file_.Position());
+  }
   const std::size_t headerEnd = lineEnds_.Next(at);
   o.header = bytes.substr(at, headerEnd - at);
   at = lineEnds_.After(headerEnd);
   o.keptCount = std::clamp(o.lineCount, 0, kMaxKeptLines);
   o.keptBegin = at;
   o.directJoin = false;
-  // Past the end of the bytes every line is empty.
-  for (int i = 1; i <= o.keptCount && at < bytes.size(); ++i) {
-    const std::size_t end = lineEnds_.Next(at);
-    if (end - at == 80 && i < o.keptCount) o.directJoin = true;
-    at = lineEnds_.After(end);
+  // Each line end is found from the one before: the LF after a CR is no CR, so the search need
+  // not wait for the test of it. Past the end of the bytes every line is empty.
+  std::size_t end = headerEnd;
+  for (int i = 1; i <= o.keptCount && end < bytes.size(); ++i) {
+    const std::size_t start = lineEnds_.After(end);
+    end = lineEnds_.Next(end + 1);
+    if (end - start == 80 && i < o.keptCount) o.directJoin = true;
   }
+  at = o.keptCount == 0 ? o.keptBegin : lineEnds_.After(end);
   o.keptEnd = at;
   file_.Seek(at);
   if (o.lineCount > kMaxKeptLines) file_.SkipLines(o.lineCount - kMaxKeptLines);

@@ -38,8 +38,8 @@ struct EntrySearch {
   std::string shortName;  // the roster's card name, empty for teams and "vacant"
   std::string logName;    // "log<j>.log"
   bool vacant = false;
-  // The runs of text without blanks, longest first: a sentence that holds text holds each of
-  // them (see NameRuns). Empty for an entry that is never looked for.
+  // The runs of text without blanks, each once, longest first: a sentence that holds text holds
+  // each of them (see NameRuns). Empty for an entry that is never looked for.
   std::vector<std::string> runs;
   int textSlot = -1, swappedSlot = -1, shortSlot = -1;  // in the scorer's FirstOccurrences
 };
@@ -65,8 +65,11 @@ std::vector<std::string> RunsOf(std::string_view text) {
     runs.emplace_back(text.substr(0, end));
     text.remove_prefix(end);
   }
-  std::stable_sort(runs.begin(), runs.end(),
-                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  // Each run once (a name of many repeated words has few runs), the longest first.
+  std::sort(runs.begin(), runs.end(), [](const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() > b.size() : a < b;
+  });
+  runs.erase(std::unique(runs.begin(), runs.end()), runs.end());
   return runs;
 }
 
@@ -342,7 +345,7 @@ std::string_view KeptBytesOf(const CardArchiveReader& archive, const SegmentOutl
   return archive.FileBytes().substr(outline.keptBegin, outline.keptEnd - outline.keptBegin);
 }
 
-// The blanks at either end of a line.
+// The words at either end of a line: up to its first blank, and after its last one.
 std::string_view TrailingWord(std::string_view line) {
   const auto blank = line.find_last_of(' ');
   return blank == std::string_view::npos ? line : line.substr(blank + 1);
@@ -355,7 +358,7 @@ std::string_view LeadingWord(std::string_view line) {
 // runs where it joins a line of exactly 80 characters directly to the next: a run has no blank,
 // so it could only lie across such a join, made of the last word of the one line and the first
 // word of the next. A line that is one word from end to end could carry a run further, through
-// the next join: such lines are taken to might hold one.
+// the next join: the sentence is then taken as holding one.
 bool RunAcrossDirectJoin(std::string_view kept, const TextSetSearch& runs, std::string& joined) {
   std::string_view previous;
   bool first = true;
@@ -461,7 +464,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
     return true;
   };
   std::vector<TextOccurrences::Occurrence> found;
-  std::vector<char> named(scorer.Count() + 1);
+  std::vector<char> named(scorer.Count() + 1), tested(scorer.Count() + 1);
   std::size_t nextFound = 0;
   std::string joined;
   // What a segment in outline may hold: the note text (notes), a name that may score (names).
@@ -482,13 +485,16 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
     if (!someName && !outline.directJoin) return holds;
     const HeaderKind& k = kinds.Of(outline.header);
     if (k.noMatch) return holds;
-    // The entries whose runs all lie in the lines; through a direct join, any entry.
+    // The entries whose runs all lie in the lines; through a direct join, any entry. Each entry
+    // is tested once, however often its longest run occurs.
     std::fill(named.begin(), named.end(), outline.directJoin);
+    std::fill(tested.begin(), tested.end(), outline.directJoin);
     for (std::size_t f = nextFound; f < found.size() && found[f].start < outline.keptEnd; ++f) {
       const Wanted& w = why[found[f].text];
       if (w.shortName && k.eliminations) holds.names = true;
       for (const int j : w.longestRunOf) {
-        if (!named[j] && holdsAllRuns(kept, j)) named[j] = true;
+        if (!tested[j]) named[j] = holdsAllRuns(kept, j);
+        tested[j] = true;
         holds.names = holds.names || named[j];
       }
     }
