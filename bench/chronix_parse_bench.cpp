@@ -1,7 +1,8 @@
 // The Chronix's parse of a generated 10,000-card archive against a floor measured in the same
 // run: reading the archive's bytes once and writing the bytes the parse writes, in one file.
 // Prints "RATIO chronix-parse <parse time / floor time>", the peak memory, and how long opening
-// the busiest wrestler's records and titles held takes.
+// the busiest wrestler's records and titles held takes; with --steps also what writing the same
+// files alone takes.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -77,6 +78,29 @@ double Floor(const fs::path& game, const std::string& written) {
   return read > 0 ? t : 0;
 }
 
+// With --steps: the parse's own files written anew, each created and written in one go, with
+// no parsing at all: what the output alone costs in the layout the history needs (many files),
+// beside the floor's one file.
+double FilesAlone(const fs::path& game) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& e : fs::directory_iterator(game / "tempwlr"))
+    files.emplace_back(e.path().filename().string(), ReadFile(e.path()));
+  for (const char* log : kLogs)
+    if (fs::exists(game / log)) files.emplace_back(log, ReadFile(game / log));
+  const fs::path out = game / "files-alone";
+  fs::remove_all(out);
+  fs::create_directory(out);
+  const auto start = Clock::now();
+  for (const auto& [name, bytes] : files)
+    if (std::FILE* f = std::fopen((out / name).c_str(), "wb")) {
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+  const double t = Seconds(start);
+  fs::remove_all(out);
+  return t;
+}
+
 double CpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -91,7 +115,8 @@ double Median(std::vector<double> v) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool steps = argc > 1 && std::string(argv[1]) == "--steps";
   const fs::path root =
       fs::temp_directory_path() / ("kav-chronix-bench-" + std::to_string(::getpid()));
   fs::remove_all(root);
@@ -162,6 +187,13 @@ int main() {
       *std::min_element(floors.begin(), floors.end()), writtenMb, peakMb);
   std::printf("# chronix-open: records and titles held of the busiest wrestler in %.1f ms\n",
               openTime * 1e3);
+  if (steps) {
+    std::vector<double> alone;
+    for (int run = 0; run < 5; ++run) alone.push_back(FilesAlone(game));
+    std::printf(
+        "# chronix-steps: the same files written alone (no parse) %.3f s median, %.3f s min\n",
+        Median(alone), *std::min_element(alone.begin(), alone.end()));
+  }
   std::printf("RATIO chronix-parse %.2f\n", Median(ratios));
   fs::remove_all(root);
   return 0;
