@@ -62,7 +62,7 @@ void AddTable(Digest& d, const PointsTable& t) {
       d.Number(v);
     d.Number(e.scoreTotal);
     d.Number(e.rating);
-    d.Numbers(e.members);
+    d.Numbers(std::vector<std::int32_t>(e.members.begin(), e.members.end()));
     d.Number(e.winsKey);
     d.Number(e.drawsKey);
   }

@@ -80,13 +80,22 @@ TEST_F(PointsTables, RecordsNamingAnyoneOffTheRosterAreDropped) {
            Record("Ann/Nobody", 1, 1, 1, 0, 0, 1) + Record("ann", 1, 1, 1, 0, 0, 1) +
            Record("Ann/Bob", 1, 1, 1, 0, 0, 1) + Record("Ann/Bob/Cid", 1, 1, 1, 0, 0, 1) +
            Record("The Team", 1, 1, 1, 0, 0, 1) + Record("Dee", 1, 1, 1, 0, 0, 1) +
-           Record("A,B", 1, 1, 1, 0, 0, 1));
-  EXPECT_EQ(Names(t),
-            (std::vector<std::string>{"Ann", "Ann and Bob", "Ann/Bob/Cid", "The Team", "Dee"}));
+           Record("A,B", 1, 1, 1, 0, 0, 1) + Record("Ann/Eve/The Team/Fay", 1, 1, 1, 0, 0, 1));
+  EXPECT_EQ(Names(t), (std::vector<std::string>{"Ann", "Ann and Bob", "Ann/Bob/Cid", "The Team",
+                                                "Dee", "Ann/Eve/The Team/Fay"}));
   EXPECT_EQ(t.entries[2].members, (std::vector<std::int32_t>{1, 2}));
   EXPECT_EQ(t.entries[3].members, (std::vector<std::int32_t>{1, 2, 3}));
   EXPECT_EQ(t.entries[4].members, (std::vector<std::int32_t>{2, 3}));  // expanded by teams.dat
   EXPECT_EQ(t.entries[4].memberCount, 2);
+  // More people than most entries name: every one kept (the team's second member after the
+  // rest, as the expansion puts it), copies included.
+  EXPECT_EQ(t.entries[6].members, (std::vector<std::int32_t>{1, 5, 2, 6, 3}));
+  EXPECT_EQ(t.entries[6].memberCount, 5);
+  const PointsEntry copy = t.entries[6];
+  EXPECT_EQ(copy.members, t.entries[6].members);
+  PointsEntry shorter = copy;
+  shorter.members = std::vector<std::int32_t>{4};
+  EXPECT_EQ(shorter.members, (std::vector<std::int32_t>{4}));
 }
 
 // The loader cuts most record texts in one walk; every text must still give the people that

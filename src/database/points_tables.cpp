@@ -102,7 +102,8 @@ class TitleBonus {
   }
 
   // For people who are all on the roster: pieces are equal exactly when their wrestlers are.
-  int ForMembers(const std::vector<std::int32_t>& members) const {
+  template <typename Members>
+  int ForMembers(const Members& members) const {
     if (members.empty()) return 0;
     const auto first = static_cast<std::size_t>(members.front());
     for (std::int32_t k = titlesFrom_[first]; k < titlesFrom_[first + 1]; ++k) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "database/member_list.h"
 #include "database/name_store.h"
 #include "database/teams_file.h"
 
@@ -77,7 +78,7 @@ struct PointsEntry {
   std::int32_t streak = 0;
   double scoreTotal = 0;
   double rating = 0;
-  std::vector<std::int32_t> members;  // wrestler indexes in text order
+  MemberList members;  // wrestler indexes in text order
   std::int32_t memberCount = 0;
   std::int32_t weightClassIndex = 0;
   std::int32_t maxWeight = 0;
