@@ -263,7 +263,9 @@ void OrderTies(const std::vector<std::string_view>& names,
 }  // namespace
 
 // A radix sort on the first eight bytes, then the names alike in those eight bytes ordered by
-// the rest of theirs.
+// the rest of theirs. The first eight bytes are sorted from the top digit down: the names'
+// first letters spread them over the buckets at once, where a sort from the bottom up would
+// pass over every digit of the eight bytes.
 std::vector<std::int32_t> OrderByName(const std::vector<std::string_view>& names,
                                       bool foldLetters) {
   const std::array<unsigned char, 256>& fold = foldLetters ? kFolded : kSame;
@@ -273,7 +275,7 @@ std::vector<std::int32_t> OrderByName(const std::vector<std::string_view>& names
     prefix[i] = Chunk(names[i], 0, fold);
     second[i] = Chunk(names[i], 8, fold);
   }
-  std::vector<std::int32_t> order = OrderByKey(prefix);
+  std::vector<std::int32_t> order = OrderBySpreadKey(prefix);
   std::vector<Tie> scratch;
   scratch.reserve(n);
   for (std::size_t r = 1; r <= n;) {
