@@ -410,11 +410,15 @@ void BuildOrders(PointsTable& table) {
     rating[i] = ~RealKey(e.rating);
     small = small && e.wins >= 0 && e.wins < 128 && e.draws >= 0 && e.draws < 128 &&
             e.losses >= 0 && e.losses <= 30000 && e.streak > -16384 && e.streak < 16384;
-    // Negated where the order is descending.
-    wins[i] = -e.wins;
+    // Negated where the order is descending. The columns are used only when every value is
+    // small, so a file's extreme numbers (which have no negative) negate with wrapping here.
+    const auto negated = [](std::int32_t v) {
+      return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(v));
+    };
+    wins[i] = negated(e.wins);
     fewerLosses[i] = e.losses;
-    draws[i] = -e.draws;
-    streak[i] = -e.streak;
+    draws[i] = negated(e.draws);
+    streak[i] = negated(e.streak);
   }
   table.rankingOrder = OrderBySpreadKey(rating);
   table.nameOrder = NameOrder(table);
