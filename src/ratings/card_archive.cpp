@@ -159,14 +159,9 @@ const SegmentOutline* CardArchiveReader::NextOutline() {
   o.keptCount = std::clamp(o.lineCount, 0, kMaxKeptLines);
   o.keptBegin = at;
   o.directJoin = false;
-  // Each line end is found from the one before: the LF after a CR is no CR, so the search need
-  // not wait for the test of it. Past the end of the bytes every line is empty.
-  std::size_t end = headerEnd;
-  for (int i = 1; i <= o.keptCount && end < bytes.size(); ++i) {
-    const std::size_t start = lineEnds_.After(end);
-    end = lineEnds_.Next(end + 1);
-    if (end - start == 80 && i < o.keptCount) o.directJoin = true;
-  }
+  // Each line end is the next CR: the LF after a CR is no CR. Past the end of the bytes every
+  // line is empty.
+  const std::size_t end = lineEnds_.SkipLines(headerEnd, o.keptCount, o.directJoin);
   at = o.keptCount == 0 ? o.keptBegin : lineEnds_.After(end);
   o.keptEnd = at;
   file_.Seek(at);

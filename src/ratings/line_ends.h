@@ -35,6 +35,34 @@ class LineEnds {
     if (end < bytes_.size() && bytes_[end] == '\n') ++end;
     return end;
   }
+  // The line end `count` lines on from the line end `end`, each line end the next CR: the end of
+  // the bytes when they run out first (or when end is there already). lineOf80 is set when one
+  // of those lines but the last is exactly 80 characters long (a line runs from After of the
+  // line end before it up to its own).
+  std::size_t SkipLines(std::size_t end, int count, bool& lineOf80) const {
+    const std::size_t n = bytes_.size();
+    if (count <= 0 || end >= n) return end;
+    // The CRs are taken one after the other from the words of the index, so that finding the
+    // next does not wait for the byte after the last.
+    std::size_t word = (end + 1) >> 6;
+    std::uint64_t w =
+        word < bits_.size() ? bits_[word] & (~std::uint64_t{0} << ((end + 1) & 63)) : 0;
+    for (int i = 1; i <= count; ++i) {
+      while (w == 0) {
+        if (++word >= bits_.size()) {
+          if (i < count && n - After(end) == 80) lineOf80 = true;
+          return n;
+        }
+        w = bits_[word];
+      }
+      const std::size_t next = (word << 6) + static_cast<std::size_t>(std::countr_zero(w));
+      w &= w - 1;
+      // 80 characters and the CR before them, with or without its LF.
+      if (next - end - 81 <= 1 && i < count && next - After(end) == 80) lineOf80 = true;
+      end = next;
+    }
+    return end;
+  }
 
  private:
   std::string_view bytes_;
