@@ -30,7 +30,7 @@ class RecordsWorld : public ::testing::Test {
     w.name = names.Make(name);
     w.rosterClass = rosterClass;
     db.wrestlers.push_back(w);
-    db.firstWrestlerByName.try_emplace(db.wrestlers.back().name.View(), db.WrestlerCount());
+    db.firstWrestlerByName.Insert(db.wrestlers.back().name.View(), db.WrestlerCount());
   }
 
   // One match in W's file: summary pieces as "name:letter", W's letter and the match kind.

@@ -11,8 +11,9 @@ namespace kav::database {
 
 class NameLookup {
  public:
+  NameLookup() : NameLookup(16) {}
   // Room for `expected` names without growing.
-  explicit NameLookup(std::size_t expected = 16) {
+  explicit NameLookup(std::size_t expected) {
     std::size_t capacity = 16;
     while (!Roomy(expected, capacity)) capacity *= 2;
     slots_.assign(capacity, Slot{});

@@ -425,12 +425,28 @@ void BuildOrders(PointsTable& table) {
   if (small) {
     std::vector<std::int32_t> moreLosses(fewerLosses);
     for (std::int32_t& v : moreLosses) v = -v;
-    small = OrderByColumns({&streak, &draws, &fewerLosses, &wins}, table.winsOrder) &&
-            OrderByColumns({&streak, &fewerLosses, &wins, &draws}, table.drawsOrder) &&
-            OrderByColumns({&moreLosses}, table.lossesOrder) &&
-            OrderByColumns({&streak}, table.streakOrder);
+    CountedColumn byWins, byFewerLosses, byMoreLosses, byDraws, byStreak;
+    small = CountColumn(wins, byWins) && CountColumn(fewerLosses, byFewerLosses) &&
+            CountColumn(moreLosses, byMoreLosses) && CountColumn(draws, byDraws) &&
+            CountColumn(streak, byStreak);
+    if (small) {
+      // Each column counted once; the wins and draws orders go on from the streak order, the
+      // pass by their least significant column.
+      std::vector<std::int32_t> entryOrder(n + 1, 0), scratch;
+      for (std::size_t i = 1; i <= n; ++i) entryOrder[i] = static_cast<std::int32_t>(i);
+      table.streakOrder = entryOrder;
+      OrderByColumn(byStreak, table.streakOrder, scratch);
+      table.winsOrder = table.streakOrder;
+      for (const CountedColumn* column : {&byDraws, &byFewerLosses, &byWins})
+        OrderByColumn(*column, table.winsOrder, scratch);
+      table.drawsOrder = table.streakOrder;
+      for (const CountedColumn* column : {&byFewerLosses, &byWins, &byDraws})
+        OrderByColumn(*column, table.drawsOrder, scratch);
+      table.lossesOrder = std::move(entryOrder);
+      OrderByColumn(byMoreLosses, table.lossesOrder, scratch);
+      return;
+    }
   }
-  if (small) return;
   std::vector<std::uint64_t> key(n + 1);
   const auto order = [&](auto keyOf) {
     for (std::size_t i = 1; i <= n; ++i) key[i] = keyOf(table.entries[i]);

@@ -104,15 +104,13 @@ std::string_view DerivedShortName(std::string_view name) {
 }
 
 std::int32_t FindWrestler(const Database& db, std::string_view name) {
-  const auto found = db.firstWrestlerByName.find(name);
-  return found == db.firstWrestlerByName.end() ? 0 : found->second;
+  return db.firstWrestlerByName.Find(name, 0);
 }
 
 void IndexWrestlerNames(Database& db) {
-  db.firstWrestlerByName.clear();
-  db.firstWrestlerByName.reserve(db.wrestlers.size());
+  db.firstWrestlerByName = NameLookup(db.wrestlers.size());
   for (std::size_t i = 1; i < db.wrestlers.size(); ++i)
-    db.firstWrestlerByName.emplace(db.wrestlers[i].name.View(), static_cast<std::int32_t>(i));
+    db.firstWrestlerByName.Insert(db.wrestlers[i].name.View(), static_cast<std::int32_t>(i));
 }
 
 void SortWrestlerOrder(Database& db) {
@@ -124,7 +122,7 @@ void SortWrestlerOrder(Database& db) {
 void LoadRoster(platform::FileSystem& fs, NameStore& names, Database& db) {
   db.wrestlers.assign(1, Wrestler{});
   db.wrestlerOrder.assign(1, 0);
-  db.firstWrestlerByName.clear();
+  db.firstWrestlerByName = NameLookup();
   platform::TextReader circuit = fs.OpenText("circdb.dat");
   db.circdbOpened = circuit.IsOpen();
   if (!db.circdbOpened) return;

@@ -130,39 +130,38 @@ std::vector<std::int32_t> OrderBySpreadKey(const std::vector<std::uint64_t>& key
   return order;
 }
 
-bool OrderByColumns(const std::vector<const std::vector<std::int32_t>*>& columns,
-                    std::vector<std::int32_t>& order) {
+bool CountColumn(const std::vector<std::int32_t>& values, CountedColumn& column) {
   constexpr std::int64_t kMaxSpread = 4096;  // values per counting pass
-  if (columns.empty()) return false;
-  const std::size_t n = columns.front()->size() - 1;
-  std::vector<std::pair<std::int32_t, std::size_t>> ranges;  // lowest value, number of values
-  for (const std::vector<std::int32_t>* column : columns) {
-    std::int32_t lo = n > 0 ? (*column)[1] : 0, hi = lo;
-    for (std::size_t i = 2; i <= n; ++i) {
-      lo = std::min(lo, (*column)[i]);
-      hi = std::max(hi, (*column)[i]);
-    }
-    if (static_cast<std::int64_t>(hi) - lo >= kMaxSpread) return false;
-    ranges.emplace_back(lo, static_cast<std::size_t>(hi - lo) + 1);
+  const std::size_t n = values.size() - 1;
+  std::int32_t lo = n > 0 ? values[1] : 0, hi = lo;
+  for (std::size_t i = 2; i <= n; ++i) {
+    lo = std::min(lo, values[i]);
+    hi = std::max(hi, values[i]);
   }
-  std::vector<std::int32_t> current(n + 1, 0), next(n + 1, 0);
-  for (std::size_t i = 1; i <= n; ++i) current[i] = static_cast<std::int32_t>(i);
-  std::vector<std::uint32_t> start(kMaxSpread + 1);
-  for (std::size_t c = 0; c < columns.size(); ++c) {
-    const auto [lo, spread] = ranges[c];
-    if (spread <= 1) continue;  // one value: the order stays
-    const std::vector<std::int32_t>& values = *columns[c];
-    std::fill_n(start.begin(), spread + 1, 0);
-    for (std::size_t i = 1; i <= n; ++i) ++start[static_cast<std::size_t>(values[i] - lo) + 1];
-    for (std::size_t v = 1; v <= spread; ++v) start[v] += start[v - 1];
-    for (std::size_t r = 1; r <= n; ++r) {
-      const std::int32_t entry = current[r];
-      next[1 + start[static_cast<std::size_t>(values[entry] - lo)]++] = entry;
-    }
-    std::swap(current, next);
-  }
-  order = std::move(current);
+  if (static_cast<std::int64_t>(hi) - lo >= kMaxSpread) return false;
+  const auto spread = static_cast<std::size_t>(hi - lo) + 1;
+  column.values = &values;
+  column.lowest = lo;
+  column.below.assign(spread + 1, 0);
+  for (std::size_t i = 1; i <= n; ++i) ++column.below[static_cast<std::size_t>(values[i] - lo) + 1];
+  for (std::size_t v = 1; v <= spread; ++v) column.below[v] += column.below[v - 1];
   return true;
+}
+
+void OrderByColumn(const CountedColumn& column, std::vector<std::int32_t>& order,
+                   std::vector<std::int32_t>& scratch) {
+  if (column.below.size() <= 2) return;  // one value: the order stays
+  const std::vector<std::int32_t>& values = *column.values;
+  const std::int32_t lo = column.lowest;
+  std::vector<std::uint32_t> next(column.below.begin(), column.below.end() - 1);
+  const std::size_t n = order.size() - 1;
+  scratch.resize(order.size());
+  scratch[0] = 0;
+  for (std::size_t r = 1; r <= n; ++r) {
+    const std::int32_t entry = order[r];
+    scratch[1 + next[static_cast<std::size_t>(values[entry] - lo)]++] = entry;
+  }
+  order.swap(scratch);
 }
 
 namespace {
@@ -263,7 +262,9 @@ void OrderTies(const std::vector<std::string_view>& names,
 }  // namespace
 
 // A radix sort on the first eight bytes, then the names alike in those eight bytes ordered by
-// the rest of theirs.
+// the rest of theirs. The first eight bytes are sorted from the top digit down: the names'
+// first letters spread them over the buckets at once, where a sort from the bottom up would
+// pass over every digit of the eight bytes.
 std::vector<std::int32_t> OrderByName(const std::vector<std::string_view>& names,
                                       bool foldLetters) {
   const std::array<unsigned char, 256>& fold = foldLetters ? kFolded : kSame;
@@ -273,7 +274,7 @@ std::vector<std::int32_t> OrderByName(const std::vector<std::string_view>& names
     prefix[i] = Chunk(names[i], 0, fold);
     second[i] = Chunk(names[i], 8, fold);
   }
-  std::vector<std::int32_t> order = OrderByKey(prefix);
+  std::vector<std::int32_t> order = OrderBySpreadKey(prefix);
   std::vector<Tie> scratch;
   scratch.reserve(n);
   for (std::size_t r = 1; r <= n;) {

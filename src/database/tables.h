@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "database/member_list.h"
+#include "database/name_lookup.h"
 #include "database/name_store.h"
 #include "database/teams_file.h"
 
@@ -121,7 +122,7 @@ struct Database {
   }
 
   // First roster index by exact name, kept by the roster loader for FindWrestler.
-  std::unordered_map<std::string_view, std::int32_t> firstWrestlerByName;
+  NameLookup firstWrestlerByName;  // each name's first wrestler
   // The game's teams file, read once per run by the participant operations.
   TeamsFile teams;
   // Whether circdb.dat and card.ttl could be opened at load: when not, the user's wwcl.dat and

@@ -28,7 +28,7 @@ void HistoryWorld::AddWrestler(const std::string& name, int rosterClass) {
   w.rosterClass = rosterClass;
   db.wrestlers.push_back(w);
   db.wrestlerOrder.push_back(db.WrestlerCount());
-  db.firstWrestlerByName.try_emplace(db.wrestlers.back().name.View(), db.WrestlerCount());
+  db.firstWrestlerByName.Insert(db.wrestlers.back().name.View(), db.WrestlerCount());
 }
 
 void HistoryWorld::AddTitle(const std::string& name, int matchType) {

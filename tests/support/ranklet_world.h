@@ -46,7 +46,7 @@ class RankletWorld {
     w.brandIndex = brand;
     s.db.wrestlers.push_back(w);
     const int index = s.db.WrestlerCount();
-    s.db.firstWrestlerByName.emplace(s.db.wrestlers[index].name.View(), index);
+    s.db.firstWrestlerByName.Insert(s.db.wrestlers[index].name.View(), index);
     // Wrestlers in name order, as the roster keeps them.
     auto& order = s.db.wrestlerOrder;
     order.assign(1, 0);
