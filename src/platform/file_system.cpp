@@ -233,13 +233,18 @@ std::vector<std::string> FileSystem::List(std::string_view pattern) {
   }
   const fs::path folder = folderPart.empty() ? root_ : Resolve(folderPart);
   std::vector<std::string> names;
+  // The listing also renews the folder's entries for case-insensitive lookups, so that a lookup
+  // soon after it (deleting the files just listed, say) need not read the folder again.
+  FolderIndex entries;
   std::error_code ec;
   for (fs::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec)) {
+    std::string name = NameBytes(d->path().filename());
+    entries.try_emplace(LowerText(name), name);
     std::error_code typeEc;
     if (d->is_directory(typeEc)) continue;
-    const std::string name = NameBytes(d->path().filename());
-    if (WildcardMatch(namePart, name)) names.push_back(name);
+    if (WildcardMatch(namePart, name)) names.push_back(std::move(name));
   }
+  if (!ec) folderCache_.insert_or_assign(folder.string(), std::move(entries));
   return names;
 }
 

@@ -333,12 +333,16 @@ class HeaderKinds {
 
 void DeleteContenderLogs(platform::FileSystem& fs) {
   // One listing of the folder for both patterns.
-  for (const std::string& name : fs.List("log*.log")) {
+  const std::vector<std::string> logs = fs.List("log*.log");
+  // Contender 100 writes log100.log: it goes too, or it would grow from one run to the next.
+  // It goes first, while the folder's entries that the listing read still serve to find it
+  // (each deletion makes the folder be read again); the names below are other files, with one
+  // or two characters after "log".
+  fs.Delete("log100.log");
+  for (const std::string& name : logs) {
     if (platform::WildcardMatch("log??.log", name) || platform::WildcardMatch("log?.log", name))
       fs.Delete(name);
   }
-  // Contender 100 writes log100.log: it goes too, or it would grow from one run to the next.
-  fs.Delete("log100.log");
 }
 
 std::string_view KeptBytesOf(const CardArchiveReader& archive, const SegmentOutline& outline) {
