@@ -22,14 +22,6 @@ constexpr char kEndOfFile = 26;
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// The number of set bits, without a library call on processors that lack the instruction.
-[[maybe_unused]] int BitCount(std::uint64_t x) {
-  x -= (x >> 1) & 0x5555555555555555ull;
-  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-  return static_cast<int>((x * 0x0101010101010101ull) >> 56);
-}
-
 // The next CR at or after `from` (npos when none): 16 bytes at a time where the processor
 // compares 16 at once (most lines of the game's files are shorter), else the first bytes one by
 // one before the library search.
@@ -89,18 +81,26 @@ void TextReader::SkipLines(int count) {
 #if KAV_TEXT_READER_SSE2
   const __m128i crs16 = _mm_set1_epi8(kCR);
   while (count > 0 && end - p >= 64) {
-    std::uint64_t mask = 0;
-    for (int k = 0; k < 4; ++k) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-      const auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, crs16)));
-      mask |= static_cast<std::uint64_t>(bits) << (16 * k);
-    }
-    const int n = BitCount(mask);
+    __m128i found[4];
+    for (int k = 0; k < 4; ++k)
+      found[k] =
+          _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k)), crs16);
+    // The CRs of the 64 bytes counted without their positions (each match is -1 in its byte):
+    // most blocks lie wholly inside the lines passed over.
+    const __m128i perByte = _mm_sub_epi8(
+        _mm_setzero_si128(),
+        _mm_add_epi8(_mm_add_epi8(found[0], found[1]), _mm_add_epi8(found[2], found[3])));
+    const __m128i sums = _mm_sad_epu8(perByte, _mm_setzero_si128());
+    const int n = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
     if (n < count) {
       count -= n;
       p += 64;
       continue;
     }
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 4; ++k)
+      mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(found[k])))
+              << (16 * k);
     for (int k = 1; k < count; ++k) mask &= mask - 1;  // the count-th CR ends the last line
     p += std::countr_zero(mask) + 1;
     if (p < end && *p == kLF) ++p;
