@@ -35,10 +35,12 @@ const std::vector<std::string>& CardSegment::Strings() const {
   return strings_;
 }
 
-void ReadSegment(platform::TextReader& file, CardSegment& segment) {
-  segment.position = file.Position();
-  segment.lineCount = file.ReadInt();
-  segment.header.assign(file.ReadLineView());
+namespace {
+
+// The kept lines of a segment whose n is read, each from nextLine(), with the bye flag and the
+// note boundary.
+template <typename NextLine>
+void KeepLines(CardSegment& segment, NextLine&& nextLine) {
   segment.keptCount = std::clamp(segment.lineCount, 0, kMaxKeptLines);
   segment.bye = false;
   segment.stringsMade_ = false;
@@ -48,7 +50,7 @@ void ReadSegment(platform::TextReader& file, CardSegment& segment) {
   int lastEmpty = 0;
   int firstNote = 0;
   for (int i = 1; i <= segment.keptCount; ++i) {
-    const std::string_view line = file.ReadLineView();
+    const std::string_view line = nextLine();
     segment.views_[i] = line;
     if (line.empty()) {
       lastEmpty = i;
@@ -59,8 +61,6 @@ void ReadSegment(platform::TextReader& file, CardSegment& segment) {
   // The kept lines lie one after the other in the file's bytes, separated by line ends: one
   // search over that stretch finds a "[BYE]" in any of them (the text holds no line end).
   segment.bye = segment.KeptBytes().find("[BYE]") != std::string_view::npos;
-  // Lines beyond the kept ones are still read, so that the next segment starts where it should.
-  if (segment.lineCount > kMaxKeptLines) file.SkipLines(segment.lineCount - kMaxKeptLines);
 
   if (firstNote > 0) {
     segment.noteBoundary = firstNote - 1;
@@ -69,6 +69,17 @@ void ReadSegment(platform::TextReader& file, CardSegment& segment) {
   } else {
     segment.noteBoundary = 0;
   }
+}
+
+}  // namespace
+
+void ReadSegment(platform::TextReader& file, CardSegment& segment) {
+  segment.position = file.Position();
+  segment.lineCount = file.ReadInt();
+  segment.header.assign(file.ReadLineView());
+  KeepLines(segment, [&] { return file.ReadLineView(); });
+  // Lines beyond the kept ones are still read, so that the next segment starts where it should.
+  if (segment.lineCount > kMaxKeptLines) file.SkipLines(segment.lineCount - kMaxKeptLines);
 }
 
 namespace {
@@ -179,10 +190,22 @@ const SegmentOutline* CardArchiveReader::NextOutline() {
 }
 
 const CardSegment& CardArchiveReader::ReadOutlined() {
-  const std::uint64_t after = file_.Position();
-  file_.Seek(outline_.position);
-  ReadSegment(file_, segment_);
-  file_.Seek(after);  // where reading the segment ended as well
+  // The lines lie between the line ends that the outline was measured by: each is taken as
+  // ReadLineView takes it, up to the next CR, and past the end of the bytes it is empty. The
+  // reader stays where the outline left it, where reading the segment ends as well.
+  const SegmentOutline& o = outline_;
+  const std::string_view bytes = file_.Bytes();
+  segment_.position = o.position;
+  segment_.lineCount = o.lineCount;
+  segment_.header.assign(o.header);
+  std::size_t at = o.keptBegin;
+  KeepLines(segment_, [&] {
+    if (at >= bytes.size()) return std::string_view();
+    const std::size_t end = lineEnds_.Next(at);
+    const std::string_view line = bytes.substr(at, end - at);
+    at = lineEnds_.After(end);
+    return line;
+  });
   return segment_;
 }
 
