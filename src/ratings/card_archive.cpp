@@ -73,12 +73,15 @@ void ReadSegment(platform::TextReader& file, CardSegment& segment) {
 
 namespace {
 
-// The highest number of the card files in the working folder ("cardra.001" ... as
+constexpr std::string_view kCardFiles = "cardra.*";
+
+// The highest number of the card files among the working folder's files ("cardra.001" ... as
 // CardFileNumberText writes them), 0 when there is none.
-std::int64_t LastCardFileNumber(platform::FileSystem& fs) {
+std::int64_t LastCardFileNumber(std::span<const std::string> folderFiles) {
   constexpr std::string_view kPrefix = "cardra.";
   std::int64_t last = 0;
-  for (const std::string& name : fs.List("cardra.*")) {
+  for (const std::string& name : folderFiles) {
+    if (!platform::WildcardMatch(kCardFiles, name)) continue;
     const std::string_view digits = std::string_view(name).substr(kPrefix.size());
     if (digits.empty() || digits.size() > 9 ||
         digits.find_first_not_of("0123456789") != std::string_view::npos)
@@ -91,13 +94,18 @@ std::int64_t LastCardFileNumber(platform::FileSystem& fs) {
 
 }  // namespace
 
-CardArchiveReader::CardArchiveReader(platform::FileSystem& fs) : fs_(fs) {
+CardArchiveReader::CardArchiveReader(platform::FileSystem& fs)
+    : CardArchiveReader(fs, fs.List(kCardFiles)) {}
+
+CardArchiveReader::CardArchiveReader(platform::FileSystem& fs,
+                                     std::span<const std::string> folderFiles)
+    : fs_(fs) {
   platform::TextReader inf = fs_.OpenText("card.inf");
   cardCount_ = std::max(0, inf.ReadInt());
   // Cards after the last card file present can hold no segments. A card.inf announcing far
   // more cards than the files hold (up to 2^31 - 1) must not keep the walk going for hours.
-  walkEnd_ =
-      static_cast<int>(std::min<std::int64_t>(cardCount_, LastCardFileNumber(fs_) * kCardsPerFile));
+  walkEnd_ = static_cast<int>(
+      std::min<std::int64_t>(cardCount_, LastCardFileNumber(folderFiles) * kCardsPerFile));
 }
 
 bool CardArchiveReader::NextCard() {

@@ -130,6 +130,10 @@ class CardArchiveReader {
  public:
   // Reads N from "card.inf"; a missing file, or one without a number, gives an empty archive.
   explicit CardArchiveReader(platform::FileSystem& fs);
+  // The same, with the names of the working folder's files as a listing of them gave them
+  // (FileSystem::List; more than the card files may be among them): for a caller that lists the
+  // folder for other files as well, so that the folder is read once.
+  CardArchiveReader(platform::FileSystem& fs, std::span<const std::string> folderFiles);
 
   int CardCount() const { return cardCount_; }
   int CardNumber() const { return card_; }  // the current card, 0 before the first

@@ -6,16 +6,47 @@
 #include <emmintrin.h>
 #define KAV_LINE_ENDS_SSE2 1
 #endif
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#include <immintrin.h>
+#define KAV_LINE_ENDS_AVX2 1
+#endif
 
 namespace kav::ratings {
+
+namespace {
+
+#if KAV_LINE_ENDS_AVX2
+// The CRs of the whole words of bytes (64 bytes each), two 32-byte vectors a word; returns the
+// number of bytes done.
+__attribute__((target("avx2"))) std::size_t MarkWide(const char* data, std::size_t n,
+                                                     std::uint64_t* bits) {
+  const __m256i crs = _mm256_set1_epi8('\r');
+  std::size_t i = 0;
+  for (; i + 64 <= n; i += 64) {
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 32));
+    const auto mlo = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, crs)));
+    const auto mhi = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, crs)));
+    bits[i / 64] = (static_cast<std::uint64_t>(mhi) << 32) | mlo;
+  }
+  return i;
+}
+#endif
+
+}  // namespace
 
 void LineEnds::Index(std::string_view bytes) {
   bytes_ = bytes;
   const std::size_t n = bytes.size();
-  bits_.assign((n + 63) / 64, 0);
   const char* const data = bytes.data();
   std::size_t i = 0;
 #if KAV_LINE_ENDS_SSE2
+  // Every whole word is written as it is made; only the last, partial one starts from zero.
+  bits_.resize((n + 63) / 64);
+  if (!bits_.empty()) bits_.back() = 0;
+#if KAV_LINE_ENDS_AVX2
+  if (__builtin_cpu_supports("avx2")) i = MarkWide(data, n, bits_.data());
+#endif
   const __m128i crs = _mm_set1_epi8('\r');
   for (; i + 64 <= n; i += 64) {
     std::uint64_t mask = 0;
@@ -27,6 +58,7 @@ void LineEnds::Index(std::string_view bytes) {
     bits_[i / 64] = mask;
   }
 #else
+  bits_.assign((n + 63) / 64, 0);
   // Eight bytes at a time past the stretches without a CR.
   for (; i + 8 <= n; i += 8) {
     if (bytes::HasByte(bytes::Load8(data + i), '\r') == 0) continue;

@@ -331,15 +331,14 @@ class HeaderKinds {
   std::deque<std::pair<std::string, HeaderKind>> known_;  // stays put as it grows
 };
 
-void DeleteContenderLogs(platform::FileSystem& fs) {
-  // One listing of the folder for both patterns.
-  const std::vector<std::string> logs = fs.List("log*.log");
+// folderFiles: the names of the working folder's files, as listed.
+void DeleteContenderLogs(platform::FileSystem& fs, std::span<const std::string> folderFiles) {
   // Contender 100 writes log100.log: it goes too, or it would grow from one run to the next.
   // It goes first, while the folder's entries that the listing read still serve to find it
   // (each deletion makes the folder be read again); the names below are other files, with one
   // or two characters after "log".
   fs.Delete("log100.log");
-  for (const std::string& name : logs) {
+  for (const std::string& name : folderFiles) {
     if (platform::WildcardMatch("log??.log", name) || platform::WildcardMatch("log?.log", name))
       fs.Delete(name);
   }
@@ -401,8 +400,10 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   database::Title& title = db.titles[titleIndex];
   Scorer scorer(fs, db, title);
 
-  CardArchiveReader archive(fs);
-  DeleteContenderLogs(fs);
+  // One listing of the folder for the card files and the old logs.
+  const std::vector<std::string> folderFiles = fs.List("*.*");
+  CardArchiveReader archive(fs, folderFiles);
+  DeleteContenderLogs(fs, folderFiles);
   std::fill(title.contenders.headToHead.begin(), title.contenders.headToHead.end(), 0);
   title.matches.clear();
 
