@@ -93,6 +93,10 @@ TEST_F(PointsTables, RecordsNamingAnyoneOffTheRosterAreDropped) {
   EXPECT_EQ(t.entries[6].memberCount, 5);
   const PointsEntry copy = t.entries[6];
   EXPECT_EQ(copy.members, t.entries[6].members);
+  PointsEntry moved = copy;
+  const PointsEntry taken = std::move(moved);
+  EXPECT_EQ(taken.members, t.entries[6].members);
+  EXPECT_TRUE(moved.members.empty());  // NOLINT: what a move leaves behind
   PointsEntry shorter = copy;
   shorter.members = std::vector<std::int32_t>{4};
   EXPECT_EQ(shorter.members, (std::vector<std::int32_t>{4}));

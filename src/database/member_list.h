@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace kav::database {
@@ -25,6 +26,21 @@ class MemberList {
   }
   MemberList(const std::vector<std::int32_t>& members) {  // NOLINT: lists convert freely
     Assign(members.data(), members.data() + members.size());
+  }
+  MemberList(const MemberList&) = default;
+  MemberList& operator=(const MemberList&) = default;
+  // A list moved from is left empty (its heap members went with the move).
+  MemberList(MemberList&& other) noexcept
+      : size_(other.size_), inPlace_(other.inPlace_), overflow_(std::move(other.overflow_)) {
+    other.size_ = 0;
+  }
+  MemberList& operator=(MemberList&& other) noexcept {
+    if (this == &other) return *this;
+    size_ = other.size_;
+    inPlace_ = other.inPlace_;
+    overflow_ = std::move(other.overflow_);
+    other.size_ = 0;
+    return *this;
   }
   MemberList& operator=(const std::vector<std::int32_t>& members) {
     Assign(members.data(), members.data() + members.size());
