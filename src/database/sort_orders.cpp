@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/byte_words.h"
+
 namespace kav::database {
 
 namespace {
@@ -183,11 +185,11 @@ constexpr std::array<unsigned char, 256> kSame = [] {
 // byte of the sums marks the bytes from a on and the bytes past z (no sum carries into the next
 // byte, since the high bits are taken off first).
 std::uint64_t FoldWord(std::uint64_t w) {
-  constexpr std::uint64_t kHigh = 0x8080808080808080ull, kOnes = 0x0101010101010101ull;
-  const std::uint64_t low = w & ~kHigh;
+  using platform::bytes::kHighs, platform::bytes::kOnes;
+  const std::uint64_t low = w & ~kHighs;
   const std::uint64_t fromA = low + kOnes * (0x80 - 'a');
   const std::uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);
-  const std::uint64_t letters = fromA & ~pastZ & ~w & kHigh;
+  const std::uint64_t letters = fromA & ~pastZ & ~w & kHighs;
   return w - (letters >> 2);  // 0x80 >> 2 is the 32 between a and A
 }
 

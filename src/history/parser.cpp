@@ -15,14 +15,14 @@
 #include "history/result_line.h"
 #include "history/text_pieces.h"
 #include "history/title_tracker.h"
-#include "ratings/byte_words.h"
+#include "platform/byte_words.h"
 #include "ratings/card_archive.h"
 
 namespace kav::history {
 
 namespace {
 
-namespace bytes = ratings::bytes;
+namespace bytes = platform::bytes;
 
 // Tried in this order: the first that occurs decides, wherever it stands in the sentence.
 constexpr std::string_view kWinKeywords[] = {" pinned ", " defeated ", " made ", " beat ",

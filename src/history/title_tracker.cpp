@@ -8,7 +8,7 @@
 #include "database/participants.h"
 #include "history/result_line.h"
 #include "history/text_pieces.h"
-#include "ratings/byte_words.h"
+#include "platform/byte_words.h"
 
 namespace kav::history {
 
@@ -45,7 +45,7 @@ struct TitleWord {
   int flag = 0;  // 1 won, 0 retained
 };
 TitleWord FindTitleWord(std::string_view line) {
-  namespace bytes = ratings::bytes;
+  namespace bytes = platform::bytes;
   TitleWord found;
   const auto lookAt = [&](std::size_t at) {  // true when the walk can stop
     if (line.substr(at, kWon.size()) == kWon) {

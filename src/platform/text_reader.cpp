@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/byte_words.h"
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define KAV_TEXT_READER_SSE2 1
@@ -108,14 +110,9 @@ void TextReader::SkipLines(int count) {
     return;
   }
 #endif
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-  constexpr std::uint64_t kCRs = kOnes * static_cast<unsigned char>(kCR);
   while (count > 0 && end - p >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    const std::uint64_t x = word ^ kCRs;  // zero bytes where the CRs are
-    const std::uint64_t crs = ~(((x & ~kHigh) + ~kHigh) | x | ~kHigh);  // high bit per CR
-    const int n = static_cast<int>(((crs >> 7) * kOnes) >> 56);         // one bit per CR, summed
+    const std::uint64_t crs = bytes::BytesEqual(bytes::Load8(p), kCR);  // high bit per CR
+    const int n = static_cast<int>(((crs >> 7) * bytes::kOnes) >> 56);  // one bit per CR, summed
     if (n >= count) break;  // the last line end is in this word: byte by byte
     count -= n;
     p += 8;

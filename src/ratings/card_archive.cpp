@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "ratings/byte_words.h"
+#include "platform/byte_words.h"
 
 namespace kav::ratings {
+
+namespace bytes = platform::bytes;
 
 std::string CardFileNumberText(int fileNumber) {
   std::string digits = std::to_string(fileNumber);

@@ -1,6 +1,6 @@
 #include "ratings/line_ends.h"
 
-#include "ratings/byte_words.h"
+#include "platform/byte_words.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -12,6 +12,8 @@
 #endif
 
 namespace kav::ratings {
+
+namespace bytes = platform::bytes;
 
 namespace {
 

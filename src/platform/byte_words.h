@@ -1,10 +1,10 @@
-// Tests on eight bytes at a time, for the scans that run over every result of the archive.
+// Tests on eight bytes at a time, for the scans that run over every line of the game's files.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
-namespace kav::ratings::bytes {
+namespace kav::platform::bytes {
 
 inline constexpr std::uint64_t kOnes = 0x0101010101010101ull;
 inline constexpr std::uint64_t kHighs = 0x8080808080808080ull;
@@ -42,4 +42,4 @@ inline std::uint64_t HasBetween(std::uint64_t x, unsigned lo, unsigned hi) {
   return (kOnes * (127 + hi) - low7) & ~x & (low7 + kOnes * (127 - lo)) & kHighs;
 }
 
-}  // namespace kav::ratings::bytes
+}  // namespace kav::platform::bytes
