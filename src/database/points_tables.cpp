@@ -31,6 +31,7 @@ constexpr double kTwo30 = 1073741824.0;
 constexpr double kTwo45 = 35184372088832.0;
 constexpr double kLossBase = 30000.0;
 constexpr std::size_t kPointsTableCapacity = 5000;  // entries; more records still load
+constexpr int kNumbersPerRecord = 6;  // score total, matches, wins, losses, draws, streak
 
 std::int64_t RoundToInt64(double value) {
   if (std::isnan(value)) return 0;
@@ -236,12 +237,28 @@ struct PointsLoad {
     bool simple = false;
   };
   std::vector<TeamPeople> teamPeople;
+  // Per wrestler what a points entry takes from its members, held close together: a record's
+  // members are looked at for every record, kept or dropped, and the roster's full records are
+  // spread over many times the memory.
+  struct MemberFacts {
+    std::int32_t weight = 0;
+    std::int32_t gender = 0;
+    std::int32_t brandIndex = 0;
+    std::int32_t rosterClass = 0;
+  };
+  std::vector<MemberFacts> memberFacts;
 
   void MakeLookups(platform::FileSystem& fs, Database& db) {
     if (teams) return;
     teams = &Teams(fs, db.teams);
     resolver.emplace(db, *teams);
     bonus.emplace(db, *teams);
+    memberFacts.resize(db.wrestlers.size());
+    for (std::size_t w = 1; w < db.wrestlers.size(); ++w) {
+      const Wrestler& wrestler = db.wrestlers[w];
+      memberFacts[w] = {wrestler.weight, wrestler.gender, wrestler.brandIndex,
+                        wrestler.rosterClass};
+    }
     teamPeople.reserve(teams->teams.size());
     for (const Team& team : teams->teams) {
       const std::int32_t first = resolver->Find(team.firstMember);
@@ -478,40 +495,38 @@ void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
   std::vector<std::string_view> pieces;
   std::vector<std::int32_t> members;
   const char* const readable = reader.Bytes().data() + reader.Bytes().size();
+  const PointsLoad::MemberFacts* const facts = people.memberFacts.data();
   while (!reader.AtEnd()) {
     const std::string_view line = reader.ReadLineView();
-    const double scoreTotal = reader.ReadNumber();
-    const std::int32_t matches = reader.ReadInt();
-    const std::int32_t wins = reader.ReadInt();
-    const std::int32_t losses = reader.ReadInt();
-    const std::int32_t draws = reader.ReadInt();
-    const std::int32_t streak = reader.ReadInt();
-
+    // The people first: about half of the records are dropped, and their numbers are then
+    // passed over without being converted.
     const PointsLoad::RecordText record =
         people.People(line, readable, true, text, clean, pieces, members);
     const bool dropped =
         std::any_of(members.begin(), members.end(), [](std::int32_t w) { return w <= 0; }) ||
         (rosterScope == 0 && std::any_of(members.begin(), members.end(), [&](std::int32_t w) {
-           return db.wrestlers[w].rosterClass == 0;
+           return facts[w].rosterClass == 0;
          }));
-    if (dropped) continue;  // someone not on the roster, or not counted
-
+    if (dropped) {  // someone not on the roster, or not counted
+      reader.SkipNumbers(kNumbersPerRecord);
+      continue;
+    }
     PointsEntry& e = table.entries.emplace_back();
+    e.scoreTotal = reader.ReadNumber();
+    e.matches = reader.ReadInt();
+    e.wins = reader.ReadInt();
+    e.losses = reader.ReadInt();
+    e.draws = reader.ReadInt();
+    e.streak = reader.ReadInt();
     e.name = names.Make(PointsLoad::Text(record, text));
-    e.scoreTotal = scoreTotal;
-    e.matches = matches;
-    e.wins = wins;
-    e.losses = losses;
-    e.draws = draws;
-    e.streak = streak;
     e.members = members;
     e.memberCount = static_cast<std::int32_t>(e.members.size());
-    const Wrestler& first = db.wrestlers[e.members.front()];
+    const PointsLoad::MemberFacts& first = facts[e.members.front()];
     e.maxWeight = first.weight;
     e.gender = first.gender;
     e.brandIndex = first.brandIndex;
     for (std::int32_t w : e.members) {
-      const Wrestler& member = db.wrestlers[w];
+      const PointsLoad::MemberFacts& member = facts[w];
       e.maxWeight = std::max(e.maxWeight, member.weight);
       if (member.gender != e.gender) e.gender = -2;
     }
