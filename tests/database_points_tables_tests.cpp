@@ -107,10 +107,14 @@ TEST_F(PointsTables, RecordsNamingAnyoneOffTheRosterAreDropped) {
 // texts where a "/" meets a comma or an " and".
 TEST_F(PointsTables, RecordsGiveThePeopleOfSplitParticipants) {
   const char* texts[] = {
-      "Ann,/Bob/Cid", "Ann, Bob/Cid",    "Ann,Bob/Cid",     "Ann and/Bob",  "Ann/ and Bob",
-      "Ann/and Bob",  "Ann and/Bob/Cid", "Ann/Bob and Cid", "The Team/Ann", "Ann/The Team",
-      "Ann/Bob [x]",  "X (Ann/Bob)/Cid", "Ann//Bob",        "/Ann",         "Ann/",
-      "Ann, /Bob",    "Ann,/Bob"};
+      "Ann,/Bob/Cid", "Ann, Bob/Cid", "Ann,Bob/Cid", "Ann and/Bob", "Ann/ and Bob", "Ann/and Bob",
+      "Ann and/Bob/Cid", "Ann/Bob and Cid", "The Team/Ann", "Ann/The Team", "Ann/Bob [x]",
+      "X (Ann/Bob)/Cid", "Ann//Bob", "/Ann", "Ann/", "Ann, /Bob", "Ann,/Bob",
+      // A team's name with its members in parentheses, which the loader cuts from the members
+      // alone when nothing else needs cleaning.
+      "X (Ann/Bob)", "X (Ann and/Bob)", "X (Ann/Bob/Cid)", "X (Ann, Bob/Cid)", "X (Ann,/Bob)",
+      "X (The Team/Ann)", "X/Y (Ann/Bob)", "X, Y (Ann/Bob)", "X (Ann/Bob) ", "X (Ann [n]/Bob)",
+      "X ()", "X (Ann/Bob))", "X ((Ann/Bob)", "(Ann/Bob)", "X (Ann)", "X [n] (Ann/Bob)"};
   for (const char* text : texts) {
     const PointsTable& t = Load(Record(text, 1, 1, 1, 0, 0, 1));
     std::string stored = text;

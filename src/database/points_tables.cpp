@@ -220,6 +220,22 @@ bool WalkPieces(std::string_view text, const char* readable, bool slashIsAnd, in
   return true;
 }
 
+// Where the "(" is when the text is one team's name followed by its members in parentheses and
+// nothing else, as most team records are ("Team Name (A/B)"): no bracket note, no second
+// parenthesis, and no comma or "/" in the name. The cleaning then leaves only the text between
+// the parentheses. npos for any other text.
+std::size_t TeamNoteOpen(std::string_view text) {
+  if (text.empty() || text.back() != ')') return std::string_view::npos;
+  const std::size_t open = text.find('(');
+  if (open == std::string_view::npos) return open;
+  const std::string_view name = text.substr(0, open);
+  const std::string_view members = text.substr(open + 1, text.size() - open - 2);
+  if (name.find_first_of(",/[") != std::string_view::npos ||
+      members.find_first_of("()[") != std::string_view::npos)
+    return std::string_view::npos;
+  return open;
+}
+
 }  // namespace
 
 // What the points tables of one load share: the rating settings, read once, and the lookups of
@@ -301,8 +317,19 @@ struct PointsLoad {
     int slashes = 0;
     std::size_t firstSlash = 0;
     RecordText record{line};
+    const auto restart = [&] {
+      pieces.clear();
+      members.clear();
+      teamPieces = 0;
+    };
+    std::size_t open = 0;
     if (WalkPieces(line, readable, slashIsAnd, slashes, firstSlash, add)) {
       if (slashIsAnd && slashes == 1) record.slashAt = firstSlash;
+    } else if ((open = TeamNoteOpen(line)) != std::string_view::npos &&
+               (restart(), WalkPieces(line.substr(open + 1, line.size() - open - 2), readable,
+                                      slashIsAnd, slashes, firstSlash, add))) {
+      // "Team (A/B)": the cleaning keeps only the members, whose "/"s are all the line's.
+      if (slashIsAnd && slashes == 1) record.slashAt = open + 1 + firstSlash;
     } else {  // the full cleaning
       pieces.clear();
       members.clear();
@@ -376,13 +403,39 @@ RatingSettings ReadRatingSettings(platform::FileSystem& fs) {
   return s;
 }
 
+namespace {
+
+// Whether a combined key of these fields is an exact integer sum (the game's numbers always are
+// this small): the first field below 2^7 and the others within 2^15 keep every partial sum of
+// the key under 2^53, where doubles hold integers exactly and the rounding changes nothing.
+bool ExactKey(std::int32_t first, std::int32_t second, std::int32_t fewerLosses,
+              std::int32_t streak) {
+  constexpr std::int32_t kSmall = 1 << 15;
+  return first >= 0 && first < 128 && second > -kSmall && second < kSmall &&
+         fewerLosses > -kSmall && fewerLosses < kSmall && streak > -kSmall && streak < kSmall;
+}
+
+}  // namespace
+
 std::int64_t WinsKey(std::int32_t wins, std::int32_t losses, std::int32_t draws,
                      std::int32_t streak) {
+  const std::int64_t fewerLosses = static_cast<std::int64_t>(kLossBase) - losses;
+  if (ExactKey(
+          wins, draws,
+          static_cast<std::int32_t>(std::clamp<std::int64_t>(fewerLosses, -(1 << 15), 1 << 15)),
+          streak))
+    return (std::int64_t{wins} << 45) + (fewerLosses << 30) + (std::int64_t{draws} << 15) + streak;
   return RoundToInt64(wins * kTwo45 + (kLossBase - losses) * kTwo30 + draws * kTwo15 + streak);
 }
 
 std::int64_t DrawsKey(std::int32_t wins, std::int32_t losses, std::int32_t draws,
                       std::int32_t streak) {
+  const std::int64_t fewerLosses = static_cast<std::int64_t>(kLossBase) - losses;
+  if (ExactKey(
+          draws, wins,
+          static_cast<std::int32_t>(std::clamp<std::int64_t>(fewerLosses, -(1 << 15), 1 << 15)),
+          streak))
+    return (std::int64_t{draws} << 45) + (std::int64_t{wins} << 30) + (fewerLosses << 15) + streak;
   return RoundToInt64(draws * kTwo45 + wins * kTwo30 + (kLossBase - losses) * kTwo15 + streak);
 }
 
@@ -391,7 +444,9 @@ double RatingOf(const PointsEntry& e, const RatingSettings& s, int bonusTitle, i
   rating += std::max(0.0, static_cast<double>(e.wins) * s.addPointsForWin -
                               static_cast<double>(e.losses) * s.deductPointsForLoss);
   // The streak term is a logarithm: a losing (negative) streak adds nothing, as a streak of 1 does.
-  if (e.streak > 0)
+  // With no importance (the game's default) the term is 0 for every streak: adding it changes
+  // nothing, since the sum so far is never -0.
+  if (e.streak > 0 && s.winningStreakImportance != 0)
     rating += std::floor(static_cast<double>(s.winningStreakImportance) * 1000.0 *
                          std::log10(static_cast<double>(e.streak)));
   if (bonusTitle > 0)
