@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "database/participants.h"
 #include "database/points_tables.h"
@@ -218,6 +219,28 @@ TEST_F(PointsTables, SixOrdersWithTheirKeys) {
   EXPECT_EQ(t.entries[1].winsKey, WinsKey(5, 2, 1, 3));
   EXPECT_EQ(WinsKey(5, 2, 1, 3), 5 * (1ll << 45) + 29998 * (1ll << 30) + 1 * (1ll << 15) + 3);
   EXPECT_EQ(DrawsKey(5, 2, 1, 3), 1 * (1ll << 45) + 5 * (1ll << 30) + 29998 * (1ll << 15) + 3);
+}
+
+// The keys of small numbers are summed as integers: at the edges of that range and past it they
+// must still be the rounded sums of doubles.
+TEST_F(PointsTables, CombinedKeysAreTheRoundedSumsOfDoubles) {
+  const auto rounded = [](double sum) {
+    if (sum >= 9.2233720368547758e18) return std::numeric_limits<std::int64_t>::max();
+    if (sum <= -9.2233720368547758e18) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(std::round(sum));
+  };
+  const std::int32_t values[] = {0,     1,     -1,    127,   128,   -32767,     -32768,     32767,
+                                 32768, -2770, -2769, 62767, 62768, 2000000000, -2000000000};
+  for (std::int32_t a : values)
+    for (std::int32_t b : values)
+      for (std::int32_t c : values)
+        for (std::int32_t d : {0, -32767, 32767, 32768, -40000}) {
+          const double t15 = 32768.0, t30 = t15 * t15, t45 = t30 * t15;
+          ASSERT_EQ(WinsKey(a, b, c, d), rounded(a * t45 + (30000.0 - b) * t30 + c * t15 + d))
+              << a << " " << b << " " << c << " " << d;
+          ASSERT_EQ(DrawsKey(a, b, c, d), rounded(c * t45 + a * t30 + (30000.0 - b) * t15 + d))
+              << a << " " << b << " " << c << " " << d;
+        }
 }
 
 TEST_F(PointsTables, NameOrderComparesLettersWithoutCase) {
