@@ -76,8 +76,8 @@ void ReadWrestlerDetails(platform::FileSystem& fs, NameStore& names, Database& d
     if (fullName == w.name.View()) w.shortName = names.Make(shortName);
     details.SkipLines(kUnusedLinesBeforeWeight);
     w.weight = details.ReadInt();
-    details.ReadNumber();
-    details.ReadNumber();
+    details.SkipNumbers(1);
+    details.SkipNumbers(1);
     const std::int32_t attributes = details.ReadInt();
     details.SkipLines(kUnusedLinesBeforeGender);
     w.gender = details.ReadInt();
