@@ -244,11 +244,15 @@ TEST_F(PointsTables, CombinedKeysAreTheRoundedSumsOfDoubles) {
 }
 
 TEST_F(PointsTables, NameOrderComparesLettersWithoutCase) {
-  PointsTable& t = Load(Record("Bob", 0, 0, 0, 0, 0, 0) + Record("bob", 0, 0, 0, 0, 0, 0) +
-                        Record("Ann/Bob", 0, 0, 0, 0, 0, 0) + Record("Ann", 0, 0, 0, 0, 0, 0) +
-                        Record("Cid", 0, 0, 0, 0, 0, 0));
-  // A prefix first; "Bob" and "bob" are equal and keep their entry order.
-  EXPECT_EQ(t.nameOrder, (std::vector<std::int32_t>{0, 4, 3, 1, 2, 5}));
+  PointsTable& t =
+      Load(Record("Bob", 0, 0, 0, 0, 0, 0) + Record("bob", 0, 0, 0, 0, 0, 0) +
+           Record("Ann/Bob", 0, 0, 0, 0, 0, 0) + Record("Ann", 0, 0, 0, 0, 0, 0) +
+           Record("Cid", 0, 0, 0, 0, 0, 0) + Record(std::string("Cid [\0z]", 8), 0, 0, 0, 0, 0, 0) +
+           Record(std::string("Cid [\0a]", 8), 0, 0, 0, 0, 0, 0));
+  // A prefix first; "Bob" and "bob" are equal and keep their entry order, and so do the last
+  // two, whose names read back up to their zero bytes.
+  EXPECT_EQ(t.entries[7].name.View(), "Cid [");
+  EXPECT_EQ(t.nameOrder, (std::vector<std::int32_t>{0, 4, 3, 1, 2, 5, 6, 7}));
 }
 
 TEST_F(PointsTables, AMissingFileLeavesTheTableEmpty) {

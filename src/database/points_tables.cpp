@@ -64,11 +64,16 @@ std::uint64_t RealKey(double v) {
   return (bits >> 63) ? ~bits : bits | (1ull << 63);
 }
 
-// Names with a to z compared as A to Z, other bytes by value.
-std::vector<std::int32_t> NameOrder(const PointsTable& table) {
+// The names of a table's entries (1..entryCount) as they read back.
+std::vector<std::string_view> EntryNames(const PointsTable& table) {
   std::vector<std::string_view> names(static_cast<std::size_t>(table.entryCount) + 1);
   for (std::size_t i = 1; i < names.size(); ++i) names[i] = table.entries[i].name.View();
-  return OrderByName(names, true);
+  return names;
+}
+
+// A name made from a text as it reads back: up to a zero byte, if the text holds one.
+std::string_view MadeName(NameText name, std::string_view text) {
+  return name.IsNull() ? std::string_view() : text.substr(0, text.find('\0'));
 }
 
 void FinishEntry(PointsEntry& e, const RatingSettings& settings, int bonusTitle, int titleCount) {
@@ -468,7 +473,10 @@ int BonusTitle(const std::vector<std::string>& pieces,
   return 0;
 }
 
-void BuildOrders(PointsTable& table) {
+namespace {
+
+// The orders of a table whose entries' names are `names` (1..entryCount).
+void BuildNamedOrders(PointsTable& table, const std::vector<std::string_view>& names) {
   const std::size_t n = static_cast<std::size_t>(table.entryCount);
   std::vector<std::uint64_t> rating(n + 1);
   // Wins, losses, draws and streaks are small numbers in the game's files. Where every entry's
@@ -493,7 +501,7 @@ void BuildOrders(PointsTable& table) {
     streak[i] = negated(e.streak);
   }
   table.rankingOrder = OrderBySpreadKey(rating);
-  table.nameOrder = NameOrder(table);
+  table.nameOrder = OrderByName(names, true);  // a to z compared as A to Z
   if (small) {
     std::vector<std::int32_t> moreLosses(fewerLosses);
     for (std::int32_t& v : moreLosses) v = -v;
@@ -530,6 +538,10 @@ void BuildOrders(PointsTable& table) {
   table.streakOrder = order([](const PointsEntry& e) { return ~SignedKey(e.streak); });
 }
 
+}  // namespace
+
+void BuildOrders(PointsTable& table) { BuildNamedOrders(table, EntryNames(table)); }
+
 void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
                      std::int32_t rosterScope, PointsTable& table, std::string_view fileName,
                      std::shared_ptr<PointsLoad>* shared) {
@@ -549,6 +561,7 @@ void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
   std::string text, clean;
   std::vector<std::string_view> pieces;
   std::vector<std::int32_t> members;
+  std::vector<std::string_view> entryNames(1);  // for the name order
   const char* const readable = reader.Bytes().data() + reader.Bytes().size();
   const PointsLoad::MemberFacts* const facts = people.memberFacts.data();
   while (!reader.AtEnd()) {
@@ -573,7 +586,9 @@ void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
     e.losses = reader.ReadInt();
     e.draws = reader.ReadInt();
     e.streak = reader.ReadInt();
-    e.name = names.Make(PointsLoad::Text(record, text));
+    const std::string_view name = PointsLoad::Text(record, text);
+    e.name = names.Make(name);
+    entryNames.push_back(MadeName(e.name, std::string_view(e.name.CStr(), name.size())));
     e.members = members;
     e.memberCount = static_cast<std::int32_t>(e.members.size());
     const PointsLoad::MemberFacts& first = facts[e.members.front()];
@@ -589,7 +604,7 @@ void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
     FinishEntry(e, people.settings, people.bonus->ForMembers(e.members), db.TitleCount());
     ++table.entryCount;
   }
-  BuildOrders(table);
+  BuildNamedOrders(table, entryNames);
 }
 
 void BuildOverallTable(platform::FileSystem& fs, Database& db,
@@ -640,6 +655,7 @@ void BuildOverallTable(platform::FileSystem& fs, Database& db,
   std::vector<std::string_view> pieces;
   std::vector<std::int32_t> members;
   std::vector<std::string> named;
+  const std::vector<std::string_view> entryNames = EntryNames(overall);
   for (int i = 1; i <= count; ++i) {
     PointsEntry& e = overall.entries[i];
     const Sums& s = sums[i];
@@ -651,7 +667,7 @@ void BuildOverallTable(platform::FileSystem& fs, Database& db,
     int title = 0;
     if (titleBonus) {
       // The wrestler's name as a participant text: usually one piece, the wrestler itself.
-      const std::string_view name = e.name.View();
+      const std::string_view name = entryNames[static_cast<std::size_t>(i)];
       load->People(name, name.data() + name.size(), false, text, clean, pieces, members);
       if (std::none_of(members.begin(), members.end(), [](std::int32_t w) { return w <= 0; })) {
         title = load->bonus->ForMembers(members);
@@ -662,7 +678,7 @@ void BuildOverallTable(platform::FileSystem& fs, Database& db,
     }
     FinishEntry(e, settings, title, db.TitleCount());
   }
-  BuildOrders(overall);
+  BuildNamedOrders(overall, entryNames);
 }
 
 }  // namespace kav::database
