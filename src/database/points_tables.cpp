@@ -71,9 +71,11 @@ std::vector<std::string_view> EntryNames(const PointsTable& table) {
   return names;
 }
 
-// A name made from a text as it reads back: up to a zero byte, if the text holds one.
-std::string_view MadeName(NameText name, std::string_view text) {
-  return name.IsNull() ? std::string_view() : text.substr(0, text.find('\0'));
+// A name made from a text as it reads back: up to a zero byte, if the text may hold one.
+std::string_view MadeName(NameText name, std::size_t size, bool mayHoldZero) {
+  if (name.IsNull()) return {};
+  const std::string_view text(name.CStr(), size);
+  return mayHoldZero ? text.substr(0, text.find('\0')) : text;
 }
 
 void FinishEntry(PointsEntry& e, const RatingSettings& settings, int bonusTitle, int titleCount) {
@@ -562,6 +564,9 @@ void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
   std::vector<std::string_view> pieces;
   std::vector<std::int32_t> members;
   std::vector<std::string_view> entryNames(1);  // for the name order
+  // A record's name is made of its line's bytes (and " and "): one search of the file tells
+  // whether any of them may end early at a zero byte.
+  const bool fileHoldsZero = reader.Bytes().find('\0') != std::string_view::npos;
   const char* const readable = reader.Bytes().data() + reader.Bytes().size();
   const PointsLoad::MemberFacts* const facts = people.memberFacts.data();
   while (!reader.AtEnd()) {
@@ -588,7 +593,7 @@ void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
     e.streak = reader.ReadInt();
     const std::string_view name = PointsLoad::Text(record, text);
     e.name = names.Make(name);
-    entryNames.push_back(MadeName(e.name, std::string_view(e.name.CStr(), name.size())));
+    entryNames.push_back(MadeName(e.name, name.size(), fileHoldsZero));
     e.members = members;
     e.memberCount = static_cast<std::int32_t>(e.members.size());
     const PointsLoad::MemberFacts& first = facts[e.members.front()];
@@ -619,8 +624,10 @@ void BuildOverallTable(platform::FileSystem& fs, Database& db,
   overall.entryCount = count;
   overall.entries.resize(static_cast<std::size_t>(count) + 1);
 
+  // Kept apart from the entries (a fraction of their size) while the sums are taken.
   struct Sums {
     std::int64_t matches = 0, wins = 0, losses = 0, draws = 0, streak = 0;
+    double scoreTotal = 0;
   };
   std::vector<Sums> sums(static_cast<std::size_t>(count) + 1);
   for (int i = 1; i <= count; ++i) {
@@ -644,7 +651,7 @@ void BuildOverallTable(platform::FileSystem& fs, Database& db,
         s.losses += source.losses;
         s.draws += source.draws;
         s.streak += source.streak;
-        overall.entries[w].scoreTotal += source.scoreTotal;
+        s.scoreTotal += source.scoreTotal;
       }
     }
   }
@@ -664,6 +671,7 @@ void BuildOverallTable(platform::FileSystem& fs, Database& db,
     e.losses = Clamp32(s.losses);
     e.draws = Clamp32(s.draws);
     e.streak = Clamp32(s.streak);
+    e.scoreTotal = s.scoreTotal;
     int title = 0;
     if (titleBonus) {
       // The wrestler's name as a participant text: usually one piece, the wrestler itself.
