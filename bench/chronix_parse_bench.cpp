@@ -101,6 +101,23 @@ double FilesAlone(const fs::path& game) {
   return t;
 }
 
+// With --steps: only creating that many empty files, nothing written into them: what the file
+// system charges for the number of files alone.
+double CreateAlone(const fs::path& game) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(game / "tempwlr"))
+    names.push_back(e.path().filename().string());
+  const fs::path out = game / "create-alone";
+  fs::remove_all(out);
+  fs::create_directory(out);
+  const auto start = Clock::now();
+  for (const std::string& name : names)
+    if (std::FILE* f = std::fopen((out / name).c_str(), "wb")) std::fclose(f);
+  const double t = Seconds(start);
+  fs::remove_all(out);
+  return t;
+}
+
 double CpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -188,11 +205,16 @@ int main(int argc, char** argv) {
   std::printf("# chronix-open: records and titles held of the busiest wrestler in %.1f ms\n",
               openTime * 1e3);
   if (steps) {
-    std::vector<double> alone;
-    for (int run = 0; run < 5; ++run) alone.push_back(FilesAlone(game));
+    std::vector<double> alone, created;
+    for (int run = 0; run < 5; ++run) {
+      alone.push_back(FilesAlone(game));
+      created.push_back(CreateAlone(game));
+    }
     std::printf(
         "# chronix-steps: the same files written alone (no parse) %.3f s median, %.3f s min\n",
         Median(alone), *std::min_element(alone.begin(), alone.end()));
+    std::printf("# chronix-steps: the history files only created, empty, %.3f s median\n",
+                Median(created));
   }
   std::printf("RATIO chronix-parse %.2f\n", Median(ratios));
   fs::remove_all(root);

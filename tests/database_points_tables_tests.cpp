@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "database/participants.h"
 #include "database/points_tables.h"
@@ -107,10 +108,14 @@ TEST_F(PointsTables, RecordsNamingAnyoneOffTheRosterAreDropped) {
 // texts where a "/" meets a comma or an " and".
 TEST_F(PointsTables, RecordsGiveThePeopleOfSplitParticipants) {
   const char* texts[] = {
-      "Ann,/Bob/Cid", "Ann, Bob/Cid",    "Ann,Bob/Cid",     "Ann and/Bob",  "Ann/ and Bob",
-      "Ann/and Bob",  "Ann and/Bob/Cid", "Ann/Bob and Cid", "The Team/Ann", "Ann/The Team",
-      "Ann/Bob [x]",  "X (Ann/Bob)/Cid", "Ann//Bob",        "/Ann",         "Ann/",
-      "Ann, /Bob",    "Ann,/Bob"};
+      "Ann,/Bob/Cid", "Ann, Bob/Cid", "Ann,Bob/Cid", "Ann and/Bob", "Ann/ and Bob", "Ann/and Bob",
+      "Ann and/Bob/Cid", "Ann/Bob and Cid", "The Team/Ann", "Ann/The Team", "Ann/Bob [x]",
+      "X (Ann/Bob)/Cid", "Ann//Bob", "/Ann", "Ann/", "Ann, /Bob", "Ann,/Bob",
+      // A team's name with its members in parentheses, which the loader cuts from the members
+      // alone when nothing else needs cleaning.
+      "X (Ann/Bob)", "X (Ann and/Bob)", "X (Ann/Bob/Cid)", "X (Ann, Bob/Cid)", "X (Ann,/Bob)",
+      "X (The Team/Ann)", "X/Y (Ann/Bob)", "X, Y (Ann/Bob)", "X (Ann/Bob) ", "X (Ann [n]/Bob)",
+      "X ()", "X (Ann/Bob))", "X ((Ann/Bob)", "(Ann/Bob)", "X (Ann)", "X [n] (Ann/Bob)"};
   for (const char* text : texts) {
     const PointsTable& t = Load(Record(text, 1, 1, 1, 0, 0, 1));
     std::string stored = text;
@@ -216,12 +221,38 @@ TEST_F(PointsTables, SixOrdersWithTheirKeys) {
   EXPECT_EQ(DrawsKey(5, 2, 1, 3), 1 * (1ll << 45) + 5 * (1ll << 30) + 29998 * (1ll << 15) + 3);
 }
 
+// The keys of small numbers are summed as integers: at the edges of that range and past it they
+// must still be the rounded sums of doubles.
+TEST_F(PointsTables, CombinedKeysAreTheRoundedSumsOfDoubles) {
+  const auto rounded = [](double sum) {
+    if (sum >= 9.2233720368547758e18) return std::numeric_limits<std::int64_t>::max();
+    if (sum <= -9.2233720368547758e18) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(std::round(sum));
+  };
+  const std::int32_t values[] = {0,     1,     -1,    127,   128,   -32767,     -32768,     32767,
+                                 32768, -2770, -2769, 62767, 62768, 2000000000, -2000000000};
+  for (std::int32_t a : values)
+    for (std::int32_t b : values)
+      for (std::int32_t c : values)
+        for (std::int32_t d : {0, -32767, 32767, 32768, -40000}) {
+          const double t15 = 32768.0, t30 = t15 * t15, t45 = t30 * t15;
+          ASSERT_EQ(WinsKey(a, b, c, d), rounded(a * t45 + (30000.0 - b) * t30 + c * t15 + d))
+              << a << " " << b << " " << c << " " << d;
+          ASSERT_EQ(DrawsKey(a, b, c, d), rounded(c * t45 + a * t30 + (30000.0 - b) * t15 + d))
+              << a << " " << b << " " << c << " " << d;
+        }
+}
+
 TEST_F(PointsTables, NameOrderComparesLettersWithoutCase) {
-  PointsTable& t = Load(Record("Bob", 0, 0, 0, 0, 0, 0) + Record("bob", 0, 0, 0, 0, 0, 0) +
-                        Record("Ann/Bob", 0, 0, 0, 0, 0, 0) + Record("Ann", 0, 0, 0, 0, 0, 0) +
-                        Record("Cid", 0, 0, 0, 0, 0, 0));
-  // A prefix first; "Bob" and "bob" are equal and keep their entry order.
-  EXPECT_EQ(t.nameOrder, (std::vector<std::int32_t>{0, 4, 3, 1, 2, 5}));
+  PointsTable& t =
+      Load(Record("Bob", 0, 0, 0, 0, 0, 0) + Record("bob", 0, 0, 0, 0, 0, 0) +
+           Record("Ann/Bob", 0, 0, 0, 0, 0, 0) + Record("Ann", 0, 0, 0, 0, 0, 0) +
+           Record("Cid", 0, 0, 0, 0, 0, 0) + Record(std::string("Cid [\0z]", 8), 0, 0, 0, 0, 0, 0) +
+           Record(std::string("Cid [\0a]", 8), 0, 0, 0, 0, 0, 0));
+  // A prefix first; "Bob" and "bob" are equal and keep their entry order, and so do the last
+  // two, whose names read back up to their zero bytes.
+  EXPECT_EQ(t.entries[7].name.View(), "Cid [");
+  EXPECT_EQ(t.nameOrder, (std::vector<std::int32_t>{0, 4, 3, 1, 2, 5, 6, 7}));
 }
 
 TEST_F(PointsTables, AMissingFileLeavesTheTableEmpty) {

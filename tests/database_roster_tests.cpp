@@ -126,14 +126,23 @@ TEST_F(Roster, WithoutTheWrestlerFileDetailsAreZero) {
 }
 
 TEST_F(Roster, FindWrestlerAndOrder) {
-  dir.Write("game/circdb.dat",
-            CircuitFile({{"beta"}, {"Alpha"}, {"Beta"}, {"Alpha"}, {"Alph"}, {"\xC9mile"}}));
+  dir.Write("game/circdb.dat", CircuitFile({{"beta"},
+                                            {"Alpha"},
+                                            {"Beta"},
+                                            {"Alpha"},
+                                            {"Alph"},
+                                            {"\xC9mile"},
+                                            {std::string("Al\0z", 4)},
+                                            {std::string("Al\0a", 4)}}));
   Load();
   EXPECT_EQ(FindWrestler(db, "Alpha"), 2);  // the first of two
   EXPECT_EQ(FindWrestler(db, "alpha"), 0);
   EXPECT_EQ(FindWrestler(db, "Beta"), 3);
   EXPECT_EQ(FindWrestler(db, ""), 0);
-  EXPECT_EQ(db.wrestlerOrder, (std::vector<std::int32_t>{0, 5, 2, 4, 3, 1, 6}));
+  // Names read back up to a zero byte: the last two are both "Al", in roster order.
+  EXPECT_EQ(FindWrestler(db, "Al"), 7);
+  EXPECT_EQ(db.wrestlers[8].shortName.View(), "Al");
+  EXPECT_EQ(db.wrestlerOrder, (std::vector<std::int32_t>{0, 7, 8, 5, 2, 4, 3, 1, 6}));
 }
 
 TEST_F(Roster, ACountBeyondTheFileEndsWithTheFile) {

@@ -39,6 +39,28 @@ TEST(TextReaderFastPaths, SkippingLinesEqualsReadingThem) {
   }
 }
 
+TEST(TextReaderFastPaths, SkippingNumbersEqualsReadingThem) {
+  std::mt19937 gen(13);
+  for (int round = 0; round < 6000; ++round) {
+    // Mostly lines of comma-separated fields (the points files' number lines), some of them
+    // with blanks, tabs, LFs or too few or many commas, which must be read field by field.
+    std::string text;
+    const int fields = 1 + static_cast<int>(gen() % 7);
+    for (int f = 0; f < fields; ++f) {
+      if (f > 0) text.push_back(gen() % 9 == 0 ? ' ' : ',');
+      text += RandomText(gen, gen() % 4);
+    }
+    if (gen() % 2 == 0) text += "\r\n";
+    text += RandomText(gen, gen() % 12);
+    const int count = 1 + static_cast<int>(gen() % 7);
+    TextReader skipped(text), read(text);
+    skipped.SkipNumbers(count);
+    for (int i = 0; i < count; ++i) read.ReadNumber();
+    ASSERT_EQ(skipped.Position(), read.Position()) << round;
+    ASSERT_EQ(skipped.ReadLine(), read.ReadLine()) << round;
+  }
+}
+
 TEST(TextReaderFastPaths, IntegersEqualTheRoundedNumberRead) {
   std::mt19937 gen(11);
   for (int round = 0; round < 5000; ++round) {

@@ -14,8 +14,10 @@ struct NameStore::Heap {
   std::size_t used = 0;      // bytes used in the last chunk
   std::size_t capacity = 0;  // size of the last chunk
 
-  void* Allocate(std::size_t bytes) {
-    const std::size_t aligned = (bytes + 7) & ~std::size_t{7};
+  // A block of `bytes`, zero-filled unless the caller fills it; its room runs to the next
+  // multiple of eight.
+  void* Allocate(std::size_t bytes, bool zeroFill = true) {
+    const std::size_t aligned = Aligned(bytes);
     if (chunks.empty() || used + aligned > capacity) {
       const std::size_t size = aligned > kChunk ? aligned : kChunk;
       // Not zero-filled here: each block is cleared when it is handed out, so a chunk's pages
@@ -29,10 +31,11 @@ struct NameStore::Heap {
       capacity = size;
     }
     void* p = chunks.back().get() + used;
-    std::memset(p, 0, aligned);
+    if (zeroFill) std::memset(p, 0, aligned);
     used += aligned;
     return p;
   }
+  static std::size_t Aligned(std::size_t bytes) { return (bytes + 7) & ~std::size_t{7}; }
   static constexpr std::size_t kChunk = 256 * 1024;
 };
 
@@ -95,11 +98,20 @@ const TypedArrayHeader* NameStore::HeaderOf(const void* array) {
 }
 
 NameText NameStore::Make(std::string_view text) {
-  auto* bytes = static_cast<char*>(AllocateTypedArray(1, static_cast<int>(text.size()) + 1));
-  if (!bytes) return NameText();
-  if (!text.empty()) std::memcpy(bytes, text.data(), text.size());
-  bytes[text.size()] = '\0';
-  return NameText(bytes);
+  // The typed array of type 1 that AllocateTypedArray makes for the name and its zero, filled
+  // here directly: the name's bytes are copied in and only the rest of the block is cleared
+  // (a load makes thousands of names).
+  if (!current_) current_ = std::make_unique<Heap>(nextHeapNumber_++);
+  const int count = static_cast<int>(text.size()) + 1;
+  if (count < 0) return NameText();
+  const std::size_t bytes = static_cast<std::size_t>(count) + 1 + sizeof(TypedArrayHeader);
+  auto* block = static_cast<unsigned char*>(current_->Allocate(bytes, false));
+  if (!block) return NameText();
+  *reinterpret_cast<TypedArrayHeader*>(block) = {1, 1, current_->number, 1, count};
+  char* const name = reinterpret_cast<char*>(block + sizeof(TypedArrayHeader));
+  if (!text.empty()) std::memcpy(name, text.data(), text.size());
+  std::memset(name + text.size(), 0, Heap::Aligned(bytes) - sizeof(TypedArrayHeader) - text.size());
+  return NameText(name);
 }
 
 NameText NameStore::ReadLine(platform::TextReader& reader) { return Make(reader.ReadLineView()); }

@@ -31,6 +31,7 @@ constexpr double kTwo30 = 1073741824.0;
 constexpr double kTwo45 = 35184372088832.0;
 constexpr double kLossBase = 30000.0;
 constexpr std::size_t kPointsTableCapacity = 5000;  // entries; more records still load
+constexpr int kNumbersPerRecord = 6;  // score total, matches, wins, losses, draws, streak
 
 std::int64_t RoundToInt64(double value) {
   if (std::isnan(value)) return 0;
@@ -63,11 +64,16 @@ std::uint64_t RealKey(double v) {
   return (bits >> 63) ? ~bits : bits | (1ull << 63);
 }
 
-// Names with a to z compared as A to Z, other bytes by value.
-std::vector<std::int32_t> NameOrder(const PointsTable& table) {
+// The names of a table's entries (1..entryCount) as they read back.
+std::vector<std::string_view> EntryNames(const PointsTable& table) {
   std::vector<std::string_view> names(static_cast<std::size_t>(table.entryCount) + 1);
   for (std::size_t i = 1; i < names.size(); ++i) names[i] = table.entries[i].name.View();
-  return OrderByName(names, true);
+  return names;
+}
+
+// A name made from a text as it reads back: up to a zero byte, if the text holds one.
+std::string_view MadeName(NameText name, std::string_view text) {
+  return name.IsNull() ? std::string_view() : text.substr(0, text.find('\0'));
 }
 
 void FinishEntry(PointsEntry& e, const RatingSettings& settings, int bonusTitle, int titleCount) {
@@ -219,6 +225,22 @@ bool WalkPieces(std::string_view text, const char* readable, bool slashIsAnd, in
   return true;
 }
 
+// Where the "(" is when the text is one team's name followed by its members in parentheses and
+// nothing else, as most team records are ("Team Name (A/B)"): no bracket note, no second
+// parenthesis, and no comma or "/" in the name. The cleaning then leaves only the text between
+// the parentheses. npos for any other text.
+std::size_t TeamNoteOpen(std::string_view text) {
+  if (text.empty() || text.back() != ')') return std::string_view::npos;
+  const std::size_t open = text.find('(');
+  if (open == std::string_view::npos) return open;
+  const std::string_view name = text.substr(0, open);
+  const std::string_view members = text.substr(open + 1, text.size() - open - 2);
+  if (name.find_first_of(",/[") != std::string_view::npos ||
+      members.find_first_of("()[") != std::string_view::npos)
+    return std::string_view::npos;
+  return open;
+}
+
 }  // namespace
 
 // What the points tables of one load share: the rating settings, read once, and the lookups of
@@ -236,12 +258,28 @@ struct PointsLoad {
     bool simple = false;
   };
   std::vector<TeamPeople> teamPeople;
+  // Per wrestler what a points entry takes from its members, held close together: a record's
+  // members are looked at for every record, kept or dropped, and the roster's full records are
+  // spread over many times the memory.
+  struct MemberFacts {
+    std::int32_t weight = 0;
+    std::int32_t gender = 0;
+    std::int32_t brandIndex = 0;
+    std::int32_t rosterClass = 0;
+  };
+  std::vector<MemberFacts> memberFacts;
 
   void MakeLookups(platform::FileSystem& fs, Database& db) {
     if (teams) return;
     teams = &Teams(fs, db.teams);
     resolver.emplace(db, *teams);
     bonus.emplace(db, *teams);
+    memberFacts.resize(db.wrestlers.size());
+    for (std::size_t w = 1; w < db.wrestlers.size(); ++w) {
+      const Wrestler& wrestler = db.wrestlers[w];
+      memberFacts[w] = {wrestler.weight, wrestler.gender, wrestler.brandIndex,
+                        wrestler.rosterClass};
+    }
     teamPeople.reserve(teams->teams.size());
     for (const Team& team : teams->teams) {
       const std::int32_t first = resolver->Find(team.firstMember);
@@ -284,8 +322,19 @@ struct PointsLoad {
     int slashes = 0;
     std::size_t firstSlash = 0;
     RecordText record{line};
+    const auto restart = [&] {
+      pieces.clear();
+      members.clear();
+      teamPieces = 0;
+    };
+    std::size_t open = 0;
     if (WalkPieces(line, readable, slashIsAnd, slashes, firstSlash, add)) {
       if (slashIsAnd && slashes == 1) record.slashAt = firstSlash;
+    } else if ((open = TeamNoteOpen(line)) != std::string_view::npos &&
+               (restart(), WalkPieces(line.substr(open + 1, line.size() - open - 2), readable,
+                                      slashIsAnd, slashes, firstSlash, add))) {
+      // "Team (A/B)": the cleaning keeps only the members, whose "/"s are all the line's.
+      if (slashIsAnd && slashes == 1) record.slashAt = open + 1 + firstSlash;
     } else {  // the full cleaning
       pieces.clear();
       members.clear();
@@ -359,13 +408,39 @@ RatingSettings ReadRatingSettings(platform::FileSystem& fs) {
   return s;
 }
 
+namespace {
+
+// Whether a combined key of these fields is an exact integer sum (the game's numbers always are
+// this small): the first field below 2^7 and the others within 2^15 keep every partial sum of
+// the key under 2^53, where doubles hold integers exactly and the rounding changes nothing.
+bool ExactKey(std::int32_t first, std::int32_t second, std::int32_t fewerLosses,
+              std::int32_t streak) {
+  constexpr std::int32_t kSmall = 1 << 15;
+  return first >= 0 && first < 128 && second > -kSmall && second < kSmall &&
+         fewerLosses > -kSmall && fewerLosses < kSmall && streak > -kSmall && streak < kSmall;
+}
+
+}  // namespace
+
 std::int64_t WinsKey(std::int32_t wins, std::int32_t losses, std::int32_t draws,
                      std::int32_t streak) {
+  const std::int64_t fewerLosses = static_cast<std::int64_t>(kLossBase) - losses;
+  if (ExactKey(
+          wins, draws,
+          static_cast<std::int32_t>(std::clamp<std::int64_t>(fewerLosses, -(1 << 15), 1 << 15)),
+          streak))
+    return (std::int64_t{wins} << 45) + (fewerLosses << 30) + (std::int64_t{draws} << 15) + streak;
   return RoundToInt64(wins * kTwo45 + (kLossBase - losses) * kTwo30 + draws * kTwo15 + streak);
 }
 
 std::int64_t DrawsKey(std::int32_t wins, std::int32_t losses, std::int32_t draws,
                       std::int32_t streak) {
+  const std::int64_t fewerLosses = static_cast<std::int64_t>(kLossBase) - losses;
+  if (ExactKey(
+          draws, wins,
+          static_cast<std::int32_t>(std::clamp<std::int64_t>(fewerLosses, -(1 << 15), 1 << 15)),
+          streak))
+    return (std::int64_t{draws} << 45) + (std::int64_t{wins} << 30) + (fewerLosses << 15) + streak;
   return RoundToInt64(draws * kTwo45 + wins * kTwo30 + (kLossBase - losses) * kTwo15 + streak);
 }
 
@@ -374,7 +449,9 @@ double RatingOf(const PointsEntry& e, const RatingSettings& s, int bonusTitle, i
   rating += std::max(0.0, static_cast<double>(e.wins) * s.addPointsForWin -
                               static_cast<double>(e.losses) * s.deductPointsForLoss);
   // The streak term is a logarithm: a losing (negative) streak adds nothing, as a streak of 1 does.
-  if (e.streak > 0)
+  // With no importance (the game's default) the term is 0 for every streak: adding it changes
+  // nothing, since the sum so far is never -0.
+  if (e.streak > 0 && s.winningStreakImportance != 0)
     rating += std::floor(static_cast<double>(s.winningStreakImportance) * 1000.0 *
                          std::log10(static_cast<double>(e.streak)));
   if (bonusTitle > 0)
@@ -396,7 +473,10 @@ int BonusTitle(const std::vector<std::string>& pieces,
   return 0;
 }
 
-void BuildOrders(PointsTable& table) {
+namespace {
+
+// The orders of a table whose entries' names are `names` (1..entryCount).
+void BuildNamedOrders(PointsTable& table, const std::vector<std::string_view>& names) {
   const std::size_t n = static_cast<std::size_t>(table.entryCount);
   std::vector<std::uint64_t> rating(n + 1);
   // Wins, losses, draws and streaks are small numbers in the game's files. Where every entry's
@@ -421,7 +501,7 @@ void BuildOrders(PointsTable& table) {
     streak[i] = negated(e.streak);
   }
   table.rankingOrder = OrderBySpreadKey(rating);
-  table.nameOrder = NameOrder(table);
+  table.nameOrder = OrderByName(names, true);  // a to z compared as A to Z
   if (small) {
     std::vector<std::int32_t> moreLosses(fewerLosses);
     for (std::int32_t& v : moreLosses) v = -v;
@@ -458,6 +538,10 @@ void BuildOrders(PointsTable& table) {
   table.streakOrder = order([](const PointsEntry& e) { return ~SignedKey(e.streak); });
 }
 
+}  // namespace
+
+void BuildOrders(PointsTable& table) { BuildNamedOrders(table, EntryNames(table)); }
+
 void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
                      std::int32_t rosterScope, PointsTable& table, std::string_view fileName,
                      std::shared_ptr<PointsLoad>* shared) {
@@ -477,41 +561,42 @@ void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
   std::string text, clean;
   std::vector<std::string_view> pieces;
   std::vector<std::int32_t> members;
+  std::vector<std::string_view> entryNames(1);  // for the name order
   const char* const readable = reader.Bytes().data() + reader.Bytes().size();
+  const PointsLoad::MemberFacts* const facts = people.memberFacts.data();
   while (!reader.AtEnd()) {
     const std::string_view line = reader.ReadLineView();
-    const double scoreTotal = reader.ReadNumber();
-    const std::int32_t matches = reader.ReadInt();
-    const std::int32_t wins = reader.ReadInt();
-    const std::int32_t losses = reader.ReadInt();
-    const std::int32_t draws = reader.ReadInt();
-    const std::int32_t streak = reader.ReadInt();
-
+    // The people first: about half of the records are dropped, and their numbers are then
+    // passed over without being converted.
     const PointsLoad::RecordText record =
         people.People(line, readable, true, text, clean, pieces, members);
     const bool dropped =
         std::any_of(members.begin(), members.end(), [](std::int32_t w) { return w <= 0; }) ||
         (rosterScope == 0 && std::any_of(members.begin(), members.end(), [&](std::int32_t w) {
-           return db.wrestlers[w].rosterClass == 0;
+           return facts[w].rosterClass == 0;
          }));
-    if (dropped) continue;  // someone not on the roster, or not counted
-
+    if (dropped) {  // someone not on the roster, or not counted
+      reader.SkipNumbers(kNumbersPerRecord);
+      continue;
+    }
     PointsEntry& e = table.entries.emplace_back();
-    e.name = names.Make(PointsLoad::Text(record, text));
-    e.scoreTotal = scoreTotal;
-    e.matches = matches;
-    e.wins = wins;
-    e.losses = losses;
-    e.draws = draws;
-    e.streak = streak;
+    e.scoreTotal = reader.ReadNumber();
+    e.matches = reader.ReadInt();
+    e.wins = reader.ReadInt();
+    e.losses = reader.ReadInt();
+    e.draws = reader.ReadInt();
+    e.streak = reader.ReadInt();
+    const std::string_view name = PointsLoad::Text(record, text);
+    e.name = names.Make(name);
+    entryNames.push_back(MadeName(e.name, std::string_view(e.name.CStr(), name.size())));
     e.members = members;
     e.memberCount = static_cast<std::int32_t>(e.members.size());
-    const Wrestler& first = db.wrestlers[e.members.front()];
+    const PointsLoad::MemberFacts& first = facts[e.members.front()];
     e.maxWeight = first.weight;
     e.gender = first.gender;
     e.brandIndex = first.brandIndex;
     for (std::int32_t w : e.members) {
-      const Wrestler& member = db.wrestlers[w];
+      const PointsLoad::MemberFacts& member = facts[w];
       e.maxWeight = std::max(e.maxWeight, member.weight);
       if (member.gender != e.gender) e.gender = -2;
     }
@@ -519,7 +604,7 @@ void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
     FinishEntry(e, people.settings, people.bonus->ForMembers(e.members), db.TitleCount());
     ++table.entryCount;
   }
-  BuildOrders(table);
+  BuildNamedOrders(table, entryNames);
 }
 
 void BuildOverallTable(platform::FileSystem& fs, Database& db,
@@ -570,6 +655,7 @@ void BuildOverallTable(platform::FileSystem& fs, Database& db,
   std::vector<std::string_view> pieces;
   std::vector<std::int32_t> members;
   std::vector<std::string> named;
+  const std::vector<std::string_view> entryNames = EntryNames(overall);
   for (int i = 1; i <= count; ++i) {
     PointsEntry& e = overall.entries[i];
     const Sums& s = sums[i];
@@ -581,7 +667,7 @@ void BuildOverallTable(platform::FileSystem& fs, Database& db,
     int title = 0;
     if (titleBonus) {
       // The wrestler's name as a participant text: usually one piece, the wrestler itself.
-      const std::string_view name = e.name.View();
+      const std::string_view name = entryNames[static_cast<std::size_t>(i)];
       load->People(name, name.data() + name.size(), false, text, clean, pieces, members);
       if (std::none_of(members.begin(), members.end(), [](std::int32_t w) { return w <= 0; })) {
         title = load->bonus->ForMembers(members);
@@ -592,7 +678,7 @@ void BuildOverallTable(platform::FileSystem& fs, Database& db,
     }
     FinishEntry(e, settings, title, db.TitleCount());
   }
-  BuildOrders(overall);
+  BuildNamedOrders(overall, entryNames);
 }
 
 }  // namespace kav::database

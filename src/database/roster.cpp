@@ -61,7 +61,9 @@ void ReadMappings(platform::FileSystem& fs, Database& db) {
   }
 }
 
-void ReadWrestlerDetails(platform::FileSystem& fs, NameStore& names, Database& db) {
+// `rosterNames` holds each wrestler's name (1..WrestlerCount).
+void ReadWrestlerDetails(platform::FileSystem& fs, NameStore& names, Database& db,
+                         const std::vector<std::string_view>& rosterNames) {
   platform::TextReader index = fs.OpenText("..\\data\\wrestlrs.idx");
   platform::TextReader details = fs.OpenText("..\\data\\wrestlrs.dat");
   for (std::size_t i = 1; i < db.wrestlers.size(); ++i) {
@@ -73,11 +75,11 @@ void ReadWrestlerDetails(platform::FileSystem& fs, NameStore& names, Database& d
                      : ~std::uint64_t{0});
     const std::string_view fullName = details.ReadLineView();
     const std::string_view shortName = details.ReadLineView();
-    if (fullName == w.name.View()) w.shortName = names.Make(shortName);
+    if (fullName == rosterNames[i]) w.shortName = names.Make(shortName);
     details.SkipLines(kUnusedLinesBeforeWeight);
     w.weight = details.ReadInt();
-    details.ReadNumber();
-    details.ReadNumber();
+    details.SkipNumbers(1);
+    details.SkipNumbers(1);
     const std::int32_t attributes = details.ReadInt();
     details.SkipLines(kUnusedLinesBeforeGender);
     w.gender = details.ReadInt();
@@ -88,6 +90,18 @@ void ReadWrestlerDetails(platform::FileSystem& fs, NameStore& names, Database& d
                                                   static_cast<std::uint32_t>(kExtraStyleBit))
                       : style;
   }
+}
+
+void IndexNames(Database& db, const std::vector<std::string_view>& rosterNames) {
+  db.firstWrestlerByName = NameLookup(rosterNames.size());
+  for (std::size_t i = 1; i < rosterNames.size(); ++i)
+    db.firstWrestlerByName.Insert(rosterNames[i], static_cast<std::int32_t>(i));
+}
+
+std::vector<std::string_view> RosterNames(const Database& db) {
+  std::vector<std::string_view> names(db.wrestlers.size());
+  for (std::size_t i = 1; i < names.size(); ++i) names[i] = db.wrestlers[i].name.View();
+  return names;
 }
 
 }  // namespace
@@ -107,16 +121,10 @@ std::int32_t FindWrestler(const Database& db, std::string_view name) {
   return db.firstWrestlerByName.Find(name, 0);
 }
 
-void IndexWrestlerNames(Database& db) {
-  db.firstWrestlerByName = NameLookup(db.wrestlers.size());
-  for (std::size_t i = 1; i < db.wrestlers.size(); ++i)
-    db.firstWrestlerByName.Insert(db.wrestlers[i].name.View(), static_cast<std::int32_t>(i));
-}
+void IndexWrestlerNames(Database& db) { IndexNames(db, RosterNames(db)); }
 
 void SortWrestlerOrder(Database& db) {
-  std::vector<std::string_view> names(static_cast<std::size_t>(db.WrestlerCount()) + 1);
-  for (std::size_t i = 1; i < names.size(); ++i) names[i] = db.wrestlers[i].name.View();
-  db.wrestlerOrder = OrderByName(names, false);  // equal names keep roster order
+  db.wrestlerOrder = OrderByName(RosterNames(db), false);  // equal names keep roster order
 }
 
 void LoadRoster(platform::FileSystem& fs, NameStore& names, Database& db) {
@@ -129,20 +137,27 @@ void LoadRoster(platform::FileSystem& fs, NameStore& names, Database& db) {
 
   const std::int32_t count = circuit.ReadInt();
   db.wrestlers.reserve(static_cast<std::size_t>(std::clamp(count, 0, 100000)) + 1);
+  // The names as they read back (up to a zero byte, if a line holds one), with their sizes:
+  // the steps below need them all.
+  std::vector<std::string_view> rosterNames(1);
+  rosterNames.reserve(db.wrestlers.capacity());
   for (std::int32_t i = 0; i < count && !circuit.AtEnd(); ++i) {
     Wrestler w;
-    w.name = names.ReadLine(circuit);
-    w.shortName = names.Make(DerivedShortName(w.name.View()));
+    const std::string_view line = circuit.ReadLineView();
+    w.name = names.Make(line);
+    const std::size_t size = w.name.IsNull() ? 0 : std::min(line.find('\0'), line.size());
+    rosterNames.emplace_back(w.name.CStr(), size);
+    w.shortName = names.Make(DerivedShortName(rosterNames.back()));
     circuit.ReadNumber();
     w.statusCode = circuit.ReadInt();
     w.rosterClass = RosterClassFor(w.statusCode);
     circuit.SkipLines(kUnusedCircuitLines);
     db.wrestlers.push_back(w);
   }
-  IndexWrestlerNames(db);
+  IndexNames(db, rosterNames);
   ReadMappings(fs, db);
-  ReadWrestlerDetails(fs, names, db);
-  SortWrestlerOrder(db);
+  ReadWrestlerDetails(fs, names, db, rosterNames);
+  db.wrestlerOrder = OrderByName(rosterNames, false);  // equal names keep roster order
 }
 
 void SaveWrestlerMappings(platform::FileSystem& fs, const Database& db) {

@@ -165,13 +165,21 @@ bool FileSystem::ReadAll(std::string_view gamePath, std::string& bytes) {
   const fs::path p = Resolve(gamePath);
   FlushLogOf(p);
   bytes.clear();
+  // The size the folder gives (which also tells a regular file) sizes the buffer once, so the
+  // bytes are read straight into it; a file that has grown since is read on to its end.
   std::error_code ec;
-  if (!fs::is_regular_file(p, ec)) return false;
+  const std::uintmax_t size = fs::file_size(p, ec);
+  if (ec) return false;
   std::FILE* f = OpenNativeFile(p, "rb");
   if (!f) return false;
-  char chunk[1 << 16];
-  std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+  bytes.resize(static_cast<std::size_t>(size));
+  std::size_t got = size == 0 ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
+  bytes.resize(got);
+  if (got == size) {
+    char chunk[1 << 12];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+  }
   const bool ok = !std::ferror(f);
   std::fclose(f);
   if (!ok) bytes.clear();

@@ -130,6 +130,50 @@ void TextReader::SkipLines(int count) {
   if (count > 0) pos_ = end_;
 }
 
+void TextReader::SkipNumbers(int count) {
+  if (count <= 0) return;
+  // Each read collects its field up to the comma (or the CR) and takes that one byte: with no
+  // blank, tab or LF in the line, `count` fields with a comma between each two end at the CR.
+  const auto passLine = [&](std::size_t cr) {
+    pos_ = cr + 1;
+    if (pos_ < end_ && data_[pos_] == kLF) ++pos_;
+  };
+  const char* const base = data_.data();
+  std::size_t i = pos_;
+  int commas = 0;
+#if KAV_TEXT_READER_SSE2
+  // Sixteen bytes at a time: the number lines of the points files are about that long.
+  for (; i + 16 <= data_.size(); i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+    const auto is = [&](char c) {
+      return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+    };
+    const unsigned crs = is(kCR);
+    const unsigned before = crs != 0 ? (crs & (0u - crs)) - 1 : 0xFFFFu;  // bytes up to the CR
+    if ((is(' ') | is('\t') | is(kLF)) & before) return ReadNumbers(count);
+    commas += std::popcount(is(',') & before);
+    if (crs == 0) continue;
+    const std::size_t cr = i + static_cast<std::size_t>(std::countr_zero(crs));
+    if (cr < end_ && commas == count - 1) return passLine(cr);
+    return ReadNumbers(count);
+  }
+#endif
+  for (; i < end_; ++i) {
+    const char c = base[i];
+    if (c == ' ' || c == '\t' || c == kLF) break;
+    if (c == kCR) {
+      if (commas == count - 1) return passLine(i);
+      break;
+    }
+    commas += c == ',';
+  }
+  ReadNumbers(count);
+}
+
+void TextReader::ReadNumbers(int count) {
+  for (int k = 0; k < count; ++k) ReadNumber();
+}
+
 double TextReader::ReadNumber() {
   if (pos_ >= end_) return 0;
   // A plain number (digits with an optional sign and fraction, at most 15 digits) ended by a

@@ -44,6 +44,10 @@ class TextReader {
   // skipped, not collected), converted as a decimal number (0 when empty or not a number), then
   // blanks, tabs and LFs skipped and one comma, or one CR with the LF after it, consumed.
   double ReadNumber();
+  // Passes over `count` numbers exactly as `count` ReadNumber calls would, without converting
+  // them: a line of plain fields (no blank, tab or LF) with a comma between each two is passed
+  // at once, anything else is read number by number.
+  void SkipNumbers(int count);
   // The number read into an integer field: rounded to the nearest integer (halves away from
   // zero) and held within the 32-bit range.
   std::int32_t ReadInt() {
@@ -74,6 +78,8 @@ class TextReader {
   }
 
  private:
+  void ReadNumbers(int count);
+
   std::string data_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
