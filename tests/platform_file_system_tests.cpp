@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/cp1252.h"
 #include "platform/file_system.h"
@@ -41,6 +42,28 @@ TEST(FileSystemFiles, WritingEndsLinesWithCrLfAndAppends) {
   EXPECT_TRUE(dir.Exists("b.txt"));
   fs.Touch("a.txt");
   EXPECT_EQ(dir.Read("a.txt"), "one\r\n\r\ntwo\r\n");
+}
+
+TEST(FileSystemFiles, ReadAllReadsEveryByteIntoAnyBuffer) {
+  // Large buffers are filled through a chunk, others directly: a file of several chunks comes
+  // whole into a fresh buffer (a large one from the allocator), a small reused one and a large
+  // reused one alike.
+  TempDir dir;
+  std::string content;
+  for (int i = 0; content.size() < 300000; ++i) content += "line " + std::to_string(i) + "\r\n";
+  dir.Write("big.txt", content);
+  dir.Write("small.txt", "12\r\n");
+  FileSystem fs(dir.Path());
+  std::string fresh, small, large(1 << 20, 'x');
+  ASSERT_TRUE(fs.ReadAll("big.txt", fresh));
+  EXPECT_EQ(fresh, content);
+  small.reserve(16);
+  ASSERT_TRUE(fs.ReadAll("big.txt", small));
+  EXPECT_EQ(small, content);
+  ASSERT_TRUE(fs.ReadAll("small.txt", large));
+  EXPECT_EQ(large, "12\r\n");
+  ASSERT_TRUE(fs.ReadAll("big.txt", large));
+  EXPECT_EQ(large, content);
 }
 
 TEST(FileSystemFiles, AtomicReplaceNeverLeavesHalfAFile) {

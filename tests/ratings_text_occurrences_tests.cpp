@@ -70,6 +70,30 @@ TEST(TextOccurrences, AgreesWithFindingEachText) {
   EXPECT_GT(found, 10000u);
 }
 
+TEST(TextOccurrences, AgreesOverBytesOfManyVectors) {
+  // The vector search notes the passing positions of a stretch of vectors and compares them
+  // after it: occurrences on either side of a stretch's end, and lengths that end a stretch
+  // anywhere, are all found.
+  std::mt19937 random(5);
+  for (int round = 0; round < 40; ++round) {
+    TextOccurrences search;
+    std::vector<std::string> texts;
+    for (int k = 0; k < 4; ++k) {
+      std::string t;
+      for (std::size_t i = 0, n = 1 + random() % 5; i < n; ++i) t.push_back("ab\r"[random() % 3]);
+      if (search.Add(t) == static_cast<int>(texts.size())) texts.push_back(t);
+    }
+    std::vector<int> identity(texts.size());
+    for (std::size_t k = 0; k < identity.size(); ++k) identity[k] = static_cast<int>(k);
+    std::string bytes;
+    for (std::size_t i = 0, n = 2000 + random() % 8000; i < n; ++i)
+      bytes.push_back("abcd\r"[random() % 5]);
+    std::vector<TextOccurrences::Occurrence> wide;
+    search.Find(bytes, wide);
+    ASSERT_EQ(Listed(wide), ByFind(texts, identity, bytes)) << round;
+  }
+}
+
 TEST(TextOccurrences, NamesInACardFile) {
   TextOccurrences search;
   EXPECT_EQ(search.Add("Sanworth"), 0);

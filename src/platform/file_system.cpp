@@ -1,8 +1,10 @@
 #include "platform/file_system.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "platform/process.h"
@@ -172,7 +174,25 @@ bool FileSystem::ReadAll(std::string_view gamePath, std::string& bytes) {
   std::FILE* f = OpenNativeFile(p, "rb");
   if (!f) return false;
   bytes.resize(static_cast<std::size_t>(size));
-  std::size_t got = size == 0 ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
+  std::size_t got = 0;
+  // Copying into memory that lies a few bytes further into its page than the bytes copied lie
+  // in theirs is several times slower on some processors. The system's file cache holds a file
+  // from the start of a page, and large buffers from the allocator start 16 bytes into one:
+  // those are filled through a chunk that starts half a page into one, away from both.
+  const auto pageOffset = reinterpret_cast<std::uintptr_t>(bytes.data()) & 4095;
+  if (pageOffset == 0 || pageOffset >= 64) {
+    got = size == 0 ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
+  } else {
+    alignas(4096) char pages[(1 << 16) + 4096];
+    char* const chunk = pages + 2048;
+    constexpr std::size_t kChunk = 1 << 16;
+    while (got < bytes.size()) {
+      const std::size_t n = std::fread(chunk, 1, std::min(kChunk, bytes.size() - got), f);
+      if (n == 0) break;
+      std::memcpy(bytes.data() + got, chunk, n);
+      got += n;
+    }
+  }
   bytes.resize(got);
   if (got == size) {
     char chunk[1 << 12];

@@ -161,12 +161,15 @@ const SegmentOutline* CardArchiveReader::NextOutline() {
   const std::string_view bytes = file_.Bytes();
   std::size_t at = static_cast<std::size_t>(file_.Position());
   o.position = at;
-  // n is nearly always a line of a few digits, taken here as ReadInt takes it.
-  const std::size_t nEnd = lineEnds_.Next(at);
+  // n is nearly always a line of one or a few digits, taken here as ReadInt takes it: the digits
+  // up to the CR, with no look-up of the line end where it follows them at once.
   int n = 0;
   std::size_t digit = at;
-  for (; digit < nEnd && digit - at < 9 && bytes[digit] >= '0' && bytes[digit] <= '9'; ++digit)
+  for (; digit < bytes.size() && digit - at < 9 && bytes[digit] >= '0' && bytes[digit] <= '9';
+       ++digit)
     n = n * 10 + (bytes[digit] - '0');
+  const std::size_t nEnd =
+      digit < bytes.size() && bytes[digit] == '\r' ? digit : lineEnds_.Next(at);
   if (digit == nEnd && digit > at) {
     o.lineCount = n;
     at = lineEnds_.After(nEnd);

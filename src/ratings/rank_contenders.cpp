@@ -418,9 +418,11 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
       }
     }
   };
-  auto score = [&](const CardSegment& segment, const std::vector<char>* named) {
+  // kind: what the segment's header says, when the walk has looked it up already.
+  auto score = [&](const CardSegment& segment, const std::vector<char>* named,
+                   const HeaderKind* kind) {
     if (segment.bye) return;
-    const HeaderKind& k = kinds.Of(segment.header);
+    const HeaderKind& k = kind != nullptr ? *kind : kinds.Of(segment.header);
     if (k.noMatch) return;
 
     ResultSentence(segment.LineViews(), sentence);
@@ -477,6 +479,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   struct Holds {
     bool notes = false;
     bool names = false;
+    const HeaderKind* kind = nullptr;  // of the segment's header, once looked up
   };
   auto whatItHolds = [&](const SegmentOutline& outline, std::string_view kept) {
     Holds holds;
@@ -489,6 +492,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
     }
     if (!someName && !outline.directJoin) return holds;
     const HeaderKind& k = kinds.Of(outline.header);
+    holds.kind = &k;
     if (k.noMatch) return holds;
     // The entries whose runs all lie in the lines; through a direct join, any entry. Each entry
     // is tested once, however often its longest run occurs.
@@ -521,7 +525,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
       if (!holds.notes && !holds.names) continue;
       const CardSegment& segment = archive.ReadOutlined();
       if (holds.notes) listMatches(segment);
-      if (holds.names) score(segment, filtered ? &named : nullptr);
+      if (holds.names) score(segment, filtered ? &named : nullptr, holds.kind);
     }
   }
 

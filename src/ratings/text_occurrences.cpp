@@ -125,6 +125,11 @@ __attribute__((target("avx2"))) inline __m256i GroupsAt(const char* p, const __m
 
 // Hands every position that some group passes to compare(position, groups), up to the last
 // position that a whole vector reaches; returns the first position not looked at.
+//
+// Positions that pass are rare but come in no pattern, so the vector loop decides nothing for
+// them: it notes every vector's groups in a list that grows only by the vectors some group
+// passes, and the positions are compared from the list once a stretch of the bytes is done.
+// Nor does it call anything, so that the tables stay in registers.
 template <int lead, typename Compare>
 __attribute__((target("avx2"))) std::size_t ScanWide(std::string_view bytes,
                                                      const std::uint8_t (*lowTables)[32],
@@ -137,17 +142,31 @@ __attribute__((target("avx2"))) std::size_t ScanWide(std::string_view bytes,
   }
   const char* const data = bytes.data();
   const std::size_t n = bytes.size();
+  constexpr std::size_t kStretch = 64;  // vectors a stretch
+  struct Noted {
+    std::uint32_t mask;    // the positions of the vector that some group passes
+    std::uint32_t vector;  // its number within the stretch
+  };
+  alignas(32) std::uint8_t passed[kStretch + 1][32];
+  Noted noted[kStretch + 1];
   std::size_t i = 0;
-  alignas(32) std::uint8_t passed[32];
-  for (; i + 32 + lead - 1 <= n; i += 32) {
-    const __m256i groups = GroupsAt<lead>(data + i, low, high);
-    auto mask = ~static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(groups, _mm256_setzero_si256())));
-    if (mask == 0) continue;
-    _mm256_store_si256(reinterpret_cast<__m256i*>(passed), groups);
-    for (; mask != 0; mask &= mask - 1) {
-      const int j = std::countr_zero(mask);
-      compare(i + j, passed[j]);
+  while (i + 32 + lead - 1 <= n) {
+    std::size_t count = 0;
+    const std::size_t from = i;
+    for (std::uint32_t v = 0; v < kStretch && i + 32 + lead - 1 <= n; ++v, i += 32) {
+      const __m256i groups = GroupsAt<lead>(data + i, low, high);
+      const auto mask = ~static_cast<std::uint32_t>(
+          _mm256_movemask_epi8(_mm256_cmpeq_epi8(groups, _mm256_setzero_si256())));
+      _mm256_store_si256(reinterpret_cast<__m256i*>(passed[count]), groups);
+      noted[count] = {mask, v};
+      count += mask != 0;
+    }
+    for (std::size_t c = 0; c < count; ++c) {
+      const std::size_t base = from + 32 * std::size_t{noted[c].vector};
+      for (std::uint32_t mask = noted[c].mask; mask != 0; mask &= mask - 1) {
+        const int j = std::countr_zero(mask);
+        compare(base + static_cast<std::size_t>(j), passed[c][j]);
+      }
     }
   }
   return i;
