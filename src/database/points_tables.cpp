@@ -148,10 +148,11 @@ constexpr std::array<unsigned char, 256> kPieceBytes = [] {
 }();
 
 // The bytes of text[from..from + 16) that take part in the cutting, one bit each (bytes past
-// the end of the text take no part). Sixteen at a time where the processor compares sixteen at
-// once: most bytes of a participant text are letters, which the walk then passes over at once.
-// Bytes up to `readable` may be read (a line's text is followed by the rest of its file); the
-// last bytes of a text of sixteen or more are read with the sixteen that end it.
+// the end of the text take no part; a blank that starts no " and " may be left out). Sixteen at a
+// time where the processor compares sixteen at once: most bytes of a participant text are letters,
+// which the walk then passes over at once. Bytes up to `readable` may be read (a line's text is
+// followed by the rest of its file); the last bytes of a text of sixteen or more are read with the
+// sixteen that end it.
 std::uint32_t CuttingBytes(const char* text, std::size_t size, std::size_t from,
                            const char* readable) {
   const std::size_t count = std::min<std::size_t>(size - from, 16);
@@ -166,6 +167,23 @@ std::uint32_t CuttingBytes(const char* text, std::size_t size, std::size_t from,
                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('('))));
     return static_cast<std::uint32_t>(_mm_movemask_epi8(any));
   };
+  if (readable - (text + from) >= 20) {
+    // With the four bytes after the sixteen readable too, a blank takes part only where " and "
+    // starts (the walk then tells whether it lies in the text): most blanks, those inside
+    // names, are passed over with the letters.
+    const auto at = [&](std::size_t k) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from + k));
+    };
+    const __m128i bytes = at(0);
+    const auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    const __m128i others = _mm_or_si128(_mm_or_si128(is(bytes, ','), is(bytes, '/')),
+                                        _mm_or_si128(is(bytes, '['), is(bytes, '(')));
+    const __m128i ands = _mm_and_si128(_mm_and_si128(_mm_and_si128(is(bytes, ' '), is(at(1), 'a')),
+                                                     _mm_and_si128(is(at(2), 'n'), is(at(3), 'd'))),
+                                       is(at(4), ' '));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(others, ands))) &
+           ((1u << count) - 1);
+  }
   if (readable - (text + from) >= 16) return cutting(text + from) & ((1u << count) - 1);
   if (size >= 16) {
     const std::size_t at = from + count - 16;  // the sixteen bytes that end the text
