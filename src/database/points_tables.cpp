@@ -278,16 +278,17 @@ struct PointsLoad {
     bool simple = false;
   };
   std::vector<TeamPeople> teamPeople;
-  // Per wrestler what a points entry takes from its members, held close together: a record's
-  // members are looked at for every record, kept or dropped, and the roster's full records are
-  // spread over many times the memory.
+  // Per wrestler what a points entry takes from its members, held close together: the roster's
+  // full records are spread over many times the memory.
   struct MemberFacts {
     std::int32_t weight = 0;
     std::int32_t gender = 0;
     std::int32_t brandIndex = 0;
-    std::int32_t rosterClass = 0;
   };
   std::vector<MemberFacts> memberFacts;
+  // Per wrestler whether their RosterClass is 0, in a list small enough to stay at hand for the
+  // records that are dropped for it.
+  std::vector<std::uint8_t> uncounted;
 
   void MakeLookups(platform::FileSystem& fs, Database& db) {
     if (teams) return;
@@ -295,10 +296,11 @@ struct PointsLoad {
     resolver.emplace(db, *teams);
     bonus.emplace(db, *teams);
     memberFacts.resize(db.wrestlers.size());
+    uncounted.assign(db.wrestlers.size(), 0);
     for (std::size_t w = 1; w < db.wrestlers.size(); ++w) {
       const Wrestler& wrestler = db.wrestlers[w];
-      memberFacts[w] = {wrestler.weight, wrestler.gender, wrestler.brandIndex,
-                        wrestler.rosterClass};
+      uncounted[w] = wrestler.rosterClass == 0;
+      memberFacts[w] = {wrestler.weight, wrestler.gender, wrestler.brandIndex};
     }
     teamPeople.reserve(teams->teams.size());
     for (const Team& team : teams->teams) {
@@ -587,18 +589,21 @@ void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
   const bool fileHoldsZero = reader.Bytes().find('\0') != std::string_view::npos;
   const char* const readable = reader.Bytes().data() + reader.Bytes().size();
   const PointsLoad::MemberFacts* const facts = people.memberFacts.data();
+  const std::uint8_t* const uncounted = people.uncounted.data();
   while (!reader.AtEnd()) {
     const std::string_view line = reader.ReadLineView();
     // The people first: about half of the records are dropped, and their numbers are then
     // passed over without being converted.
     const PointsLoad::RecordText record =
         people.People(line, readable, true, text, clean, pieces, members);
-    const bool dropped =
-        std::any_of(members.begin(), members.end(), [](std::int32_t w) { return w <= 0; }) ||
-        (rosterScope == 0 && std::any_of(members.begin(), members.end(), [&](std::int32_t w) {
-           return facts[w].rosterClass == 0;
-         }));
-    if (dropped) {  // someone not on the roster, or not counted
+    bool dropped = false;  // someone not on the roster, or not counted
+    for (const std::int32_t w : members) {
+      if (w <= 0 || (rosterScope == 0 && uncounted[static_cast<std::size_t>(w)])) {
+        dropped = true;
+        break;
+      }
+    }
+    if (dropped) {
       reader.SkipNumbers(kNumbersPerRecord);
       continue;
     }
