@@ -115,7 +115,11 @@ TEST_F(PointsTables, RecordsGiveThePeopleOfSplitParticipants) {
       // alone when nothing else needs cleaning.
       "X (Ann/Bob)", "X (Ann and/Bob)", "X (Ann/Bob/Cid)", "X (Ann, Bob/Cid)", "X (Ann,/Bob)",
       "X (The Team/Ann)", "X/Y (Ann/Bob)", "X, Y (Ann/Bob)", "X (Ann/Bob) ", "X (Ann [n]/Bob)",
-      "X ()", "X (Ann/Bob))", "X ((Ann/Bob)", "(Ann/Bob)", "X (Ann)", "X [n] (Ann/Bob)"};
+      "X ()", "X (Ann/Bob))", "X ((Ann/Bob)", "(Ann/Bob)", "X (Ann)", "X [n] (Ann/Bob)",
+      // An " and " at each place around the end of the first sixteen bytes, and at the end.
+      "Ann, Bob, Eve and Fay", "Ann, Bob,  Eve and Fay", "Ann, Bob, Eve  and Fay",
+      "Ann, Bob, Cid, Eve and Fay", "Ann, Bob, Fay and", "Ann, Bob, Cid and ",
+      "Ann, Bob, Cidand Eve", "Ann and Bob and Cid and Eve and Fay"};
   for (const char* text : texts) {
     const PointsTable& t = Load(Record(text, 1, 1, 1, 0, 0, 1));
     std::string stored = text;

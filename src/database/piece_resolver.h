@@ -29,11 +29,10 @@ class PieceResolver {
  public:
   static constexpr std::int32_t kTeam = 1 << 30;
 
+  // The roster's names come from the database's index of each name's first wrestler (which
+  // the roster keeps up to date), the team names are added to it.
   PieceResolver(const Database& db, const TeamsFile& teams)
-      : teams_(teams),
-        lookup_(static_cast<std::size_t>(db.WrestlerCount()) + teams.teams.size()),
-        teamLookup_(teams.byName.size()) {
-    for (int i = 1; i <= db.WrestlerCount(); ++i) lookup_.Insert(db.wrestlers[i].name.View(), i);
+      : teams_(teams), lookup_(db.firstWrestlerByName), teamLookup_(teams.byName.size()) {
     for (const auto& [name, indexes] : teams.byName) {
       lookup_.Insert(name, 0) |= kTeam;
       teamLookup_.Insert(name, static_cast<std::int32_t>(teamLists_.size()));

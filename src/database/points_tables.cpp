@@ -71,9 +71,11 @@ std::vector<std::string_view> EntryNames(const PointsTable& table) {
   return names;
 }
 
-// A name made from a text as it reads back: up to a zero byte, if the text holds one.
-std::string_view MadeName(NameText name, std::string_view text) {
-  return name.IsNull() ? std::string_view() : text.substr(0, text.find('\0'));
+// A name made from a text as it reads back: up to a zero byte, if the text may hold one.
+std::string_view MadeName(NameText name, std::size_t size, bool mayHoldZero) {
+  if (name.IsNull()) return {};
+  const std::string_view text(name.CStr(), size);
+  return mayHoldZero ? text.substr(0, text.find('\0')) : text;
 }
 
 void FinishEntry(PointsEntry& e, const RatingSettings& settings, int bonusTitle, int titleCount) {
@@ -146,10 +148,11 @@ constexpr std::array<unsigned char, 256> kPieceBytes = [] {
 }();
 
 // The bytes of text[from..from + 16) that take part in the cutting, one bit each (bytes past
-// the end of the text take no part). Sixteen at a time where the processor compares sixteen at
-// once: most bytes of a participant text are letters, which the walk then passes over at once.
-// Bytes up to `readable` may be read (a line's text is followed by the rest of its file); the
-// last bytes of a text of sixteen or more are read with the sixteen that end it.
+// the end of the text take no part; a blank that starts no " and " may be left out). Sixteen at a
+// time where the processor compares sixteen at once: most bytes of a participant text are letters,
+// which the walk then passes over at once. Bytes up to `readable` may be read (a line's text is
+// followed by the rest of its file); the last bytes of a text of sixteen or more are read with the
+// sixteen that end it.
 std::uint32_t CuttingBytes(const char* text, std::size_t size, std::size_t from,
                            const char* readable) {
   const std::size_t count = std::min<std::size_t>(size - from, 16);
@@ -164,6 +167,23 @@ std::uint32_t CuttingBytes(const char* text, std::size_t size, std::size_t from,
                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('('))));
     return static_cast<std::uint32_t>(_mm_movemask_epi8(any));
   };
+  if (readable - (text + from) >= 20) {
+    // With the four bytes after the sixteen readable too, a blank takes part only where " and "
+    // starts (the walk then tells whether it lies in the text): most blanks, those inside
+    // names, are passed over with the letters.
+    const auto at = [&](std::size_t k) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from + k));
+    };
+    const __m128i bytes = at(0);
+    const auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    const __m128i others = _mm_or_si128(_mm_or_si128(is(bytes, ','), is(bytes, '/')),
+                                        _mm_or_si128(is(bytes, '['), is(bytes, '(')));
+    const __m128i ands = _mm_and_si128(_mm_and_si128(_mm_and_si128(is(bytes, ' '), is(at(1), 'a')),
+                                                     _mm_and_si128(is(at(2), 'n'), is(at(3), 'd'))),
+                                       is(at(4), ' '));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(others, ands))) &
+           ((1u << count) - 1);
+  }
   if (readable - (text + from) >= 16) return cutting(text + from) & ((1u << count) - 1);
   if (size >= 16) {
     const std::size_t at = from + count - 16;  // the sixteen bytes that end the text
@@ -258,16 +278,17 @@ struct PointsLoad {
     bool simple = false;
   };
   std::vector<TeamPeople> teamPeople;
-  // Per wrestler what a points entry takes from its members, held close together: a record's
-  // members are looked at for every record, kept or dropped, and the roster's full records are
-  // spread over many times the memory.
+  // Per wrestler what a points entry takes from its members, held close together: the roster's
+  // full records are spread over many times the memory.
   struct MemberFacts {
     std::int32_t weight = 0;
     std::int32_t gender = 0;
     std::int32_t brandIndex = 0;
-    std::int32_t rosterClass = 0;
   };
   std::vector<MemberFacts> memberFacts;
+  // Per wrestler whether their RosterClass is 0, in a list small enough to stay at hand for the
+  // records that are dropped for it.
+  std::vector<std::uint8_t> uncounted;
 
   void MakeLookups(platform::FileSystem& fs, Database& db) {
     if (teams) return;
@@ -275,10 +296,11 @@ struct PointsLoad {
     resolver.emplace(db, *teams);
     bonus.emplace(db, *teams);
     memberFacts.resize(db.wrestlers.size());
+    uncounted.assign(db.wrestlers.size(), 0);
     for (std::size_t w = 1; w < db.wrestlers.size(); ++w) {
       const Wrestler& wrestler = db.wrestlers[w];
-      memberFacts[w] = {wrestler.weight, wrestler.gender, wrestler.brandIndex,
-                        wrestler.rosterClass};
+      uncounted[w] = wrestler.rosterClass == 0;
+      memberFacts[w] = {wrestler.weight, wrestler.gender, wrestler.brandIndex};
     }
     teamPeople.reserve(teams->teams.size());
     for (const Team& team : teams->teams) {
@@ -562,20 +584,26 @@ void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
   std::vector<std::string_view> pieces;
   std::vector<std::int32_t> members;
   std::vector<std::string_view> entryNames(1);  // for the name order
+  // A record's name is made of its line's bytes (and " and "): one search of the file tells
+  // whether any of them may end early at a zero byte.
+  const bool fileHoldsZero = reader.Bytes().find('\0') != std::string_view::npos;
   const char* const readable = reader.Bytes().data() + reader.Bytes().size();
   const PointsLoad::MemberFacts* const facts = people.memberFacts.data();
+  const std::uint8_t* const uncounted = people.uncounted.data();
   while (!reader.AtEnd()) {
     const std::string_view line = reader.ReadLineView();
     // The people first: about half of the records are dropped, and their numbers are then
     // passed over without being converted.
     const PointsLoad::RecordText record =
         people.People(line, readable, true, text, clean, pieces, members);
-    const bool dropped =
-        std::any_of(members.begin(), members.end(), [](std::int32_t w) { return w <= 0; }) ||
-        (rosterScope == 0 && std::any_of(members.begin(), members.end(), [&](std::int32_t w) {
-           return facts[w].rosterClass == 0;
-         }));
-    if (dropped) {  // someone not on the roster, or not counted
+    bool dropped = false;  // someone not on the roster, or not counted
+    for (const std::int32_t w : members) {
+      if (w <= 0 || (rosterScope == 0 && uncounted[static_cast<std::size_t>(w)])) {
+        dropped = true;
+        break;
+      }
+    }
+    if (dropped) {
       reader.SkipNumbers(kNumbersPerRecord);
       continue;
     }
@@ -588,7 +616,7 @@ void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
     e.streak = reader.ReadInt();
     const std::string_view name = PointsLoad::Text(record, text);
     e.name = names.Make(name);
-    entryNames.push_back(MadeName(e.name, std::string_view(e.name.CStr(), name.size())));
+    entryNames.push_back(MadeName(e.name, name.size(), fileHoldsZero));
     e.members = members;
     e.memberCount = static_cast<std::int32_t>(e.members.size());
     const PointsLoad::MemberFacts& first = facts[e.members.front()];
@@ -619,8 +647,10 @@ void BuildOverallTable(platform::FileSystem& fs, Database& db,
   overall.entryCount = count;
   overall.entries.resize(static_cast<std::size_t>(count) + 1);
 
+  // Kept apart from the entries (a fraction of their size) while the sums are taken.
   struct Sums {
     std::int64_t matches = 0, wins = 0, losses = 0, draws = 0, streak = 0;
+    double scoreTotal = 0;
   };
   std::vector<Sums> sums(static_cast<std::size_t>(count) + 1);
   for (int i = 1; i <= count; ++i) {
@@ -644,7 +674,7 @@ void BuildOverallTable(platform::FileSystem& fs, Database& db,
         s.losses += source.losses;
         s.draws += source.draws;
         s.streak += source.streak;
-        overall.entries[w].scoreTotal += source.scoreTotal;
+        s.scoreTotal += source.scoreTotal;
       }
     }
   }
@@ -664,6 +694,7 @@ void BuildOverallTable(platform::FileSystem& fs, Database& db,
     e.losses = Clamp32(s.losses);
     e.draws = Clamp32(s.draws);
     e.streak = Clamp32(s.streak);
+    e.scoreTotal = s.scoreTotal;
     int title = 0;
     if (titleBonus) {
       // The wrestler's name as a participant text: usually one piece, the wrestler itself.

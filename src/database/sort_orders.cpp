@@ -194,8 +194,8 @@ std::uint64_t FoldWord(std::uint64_t w) {
 }
 
 // Eight (folded) bytes of a name from `from` on, big end first, zeros after its end.
-std::uint64_t Chunk(std::string_view name, std::size_t from,
-                    const std::array<unsigned char, 256>& fold) {
+inline std::uint64_t Chunk(std::string_view name, std::size_t from,
+                           const std::array<unsigned char, 256>& fold) {
   if (from >= name.size()) return 0;
   const std::size_t size = std::min<std::size_t>(name.size() - from, 8);
   if constexpr (std::endian::native == std::endian::little) {
@@ -271,19 +271,26 @@ std::vector<std::int32_t> OrderByName(const std::vector<std::string_view>& names
                                       bool foldLetters) {
   const std::array<unsigned char, 256>& fold = foldLetters ? kFolded : kSame;
   const std::size_t n = names.size() - 1;
-  std::vector<std::uint64_t> prefix(n + 1, 0), second(n + 1, 0);
+  // Every item and chunk is written before it is read: no zero-filling of the buffers.
+  const auto buffers = std::make_unique_for_overwrite<Keyed[]>(2 * n);
+  Keyed* const items = buffers.get();
+  const auto seconds = std::make_unique_for_overwrite<std::uint64_t[]>(n + 1);
   for (std::size_t i = 1; i <= n; ++i) {
-    prefix[i] = Chunk(names[i], 0, fold);
-    second[i] = Chunk(names[i], 8, fold);
+    items[i - 1] = {Chunk(names[i], 0, fold), static_cast<std::int32_t>(i)};
+    seconds[i] = Chunk(names[i], 8, fold);
   }
-  std::vector<std::int32_t> order = OrderBySpreadKey(prefix);
+  SortKeyed(items, items + n, n);
+  std::vector<std::int32_t> order(n + 1, 0);
+  for (std::size_t r = 0; r < n; ++r) order[r + 1] = items[r].entry;
+  // The names alike in their first eight bytes lie together, their keys side by side.
   std::vector<Tie> scratch;
   scratch.reserve(n);
-  for (std::size_t r = 1; r <= n;) {
+  for (std::size_t r = 0; r < n;) {
     std::size_t end = r + 1;
-    while (end <= n && prefix[order[end]] == prefix[order[r]]) ++end;
+    while (end < n && items[end].key == items[r].key) ++end;
     if (end - r > 1)
-      OrderTies(names, fold, order.data() + r, order.data() + end, 8, second.data(), scratch);
+      OrderTies(names, fold, order.data() + r + 1, order.data() + end + 1, 8, seconds.get(),
+                scratch);
     r = end;
   }
   return order;

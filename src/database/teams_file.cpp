@@ -1,5 +1,7 @@
 #include "database/teams_file.h"
 
+#include <algorithm>
+
 #include "platform/file_system.h"
 
 namespace kav::database {
@@ -14,6 +16,12 @@ TeamsFile ReadTeamsFile(platform::FileSystem& fs, const std::string& gamePath) {
   platform::TextReader reader = fs.OpenText(gamePath);
   if (!reader.IsOpen()) return file;
   const std::int32_t count = reader.ReadInt();
+  // Room for the teams the count gives, within what the file can hold (ten lines of at least a
+  // line end each).
+  const auto room = static_cast<std::size_t>(
+      std::clamp<std::int64_t>(count, 0, static_cast<std::int64_t>(reader.Bytes().size() / 10)));
+  file.teams.reserve(room);
+  file.byName.reserve(room);
   for (std::int32_t i = 0; i < count && !reader.AtEnd(); ++i) {
     Team team;
     team.firstMember = reader.ReadLine();

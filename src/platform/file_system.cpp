@@ -116,11 +116,10 @@ FileSystem::~FileSystem() { FlushLogs(); }
 const FileSystem::FolderIndex& FileSystem::FolderEntries(const fs::path& folder) {
   auto [it, inserted] = folderCache_.try_emplace(folder.string());
   if (inserted) {
-    std::error_code ec;
-    for (fs::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec)) {
-      std::string name = NameBytes(d->path().filename());
-      it->second.try_emplace(LowerText(name), name);
-    }
+    std::vector<std::string> names;
+    ListFolderNames(folder, names);
+    it->second.reserve(names.size());
+    for (std::string& name : names) it->second.try_emplace(LowerText(name), std::move(name));
   }
   return it->second;
 }

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kav::platform {
 
@@ -36,6 +37,9 @@ bool SyncFile(std::FILE* file);
 // between them and the system's own path type.
 std::filesystem::path PathFromBytes(std::string_view bytes);
 std::string NameBytes(const std::filesystem::path& path);
+// Appends the names of a folder's entries ("." and ".." left out) in the order the system lists
+// them; false when the folder cannot be read (the names read until then stay).
+bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::string>& names);
 std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode);
 
 // Writes the pieces one after the other to a file opened for writing, in as few system calls

@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -85,6 +86,22 @@ std::filesystem::path PathFromBytes(std::string_view bytes) {
 }
 
 std::string NameBytes(const std::filesystem::path& path) { return path.string(); }
+
+// Read with the system's own calls: a listing of a game folder (thousands of card files) then
+// makes no path object per entry.
+bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::string>& names) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return false;
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    names.emplace_back(name);
+  }
+  const bool ok = errno == 0;
+  ::closedir(dir);
+  return ok;
+}
 
 // Only plain files are opened, and without waiting: a pipe put where a log or a game file
 // belongs would otherwise hang the plugin in the open call, and a device would be read for

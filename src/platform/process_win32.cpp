@@ -128,6 +128,13 @@ std::filesystem::path PathFromBytes(std::string_view bytes) {
 
 std::string NameBytes(const std::filesystem::path& path) { return Narrow(path.native()); }
 
+bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::string>& names) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec))
+    names.push_back(NameBytes(d->path().filename()));
+  return !ec;
+}
+
 std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode) {
   return _wfopen(path.c_str(), Widen(mode).c_str());
 }
