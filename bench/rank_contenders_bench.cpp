@@ -107,6 +107,9 @@ int main(int argc, char** argv) {
     for (int c = 1; c <= cards; c += kav::ratings::kCardsPerFile)
       archiveFiles.push_back(kav::ratings::CardFileName(c));
 
+    // The floor reads the card files into a buffer of its own, as the walk does: one that has
+    // held the large shared logs read above would be filled at another speed (FileSystem::ReadAll).
+    std::string archiveBytes;
     std::vector<double> rank, floor;
     for (int i = 0; i < 15; ++i) {
       for (const auto& log : logs) game.fs.Delete(log.first);  // the floor writes new files
@@ -117,8 +120,8 @@ int main(int argc, char** argv) {
       }));
       floor.push_back(Seconds([&] {
         for (const std::string& file : archiveFiles) {
-          game.fs.ReadAll(file, bytes);
-          g_sink += bytes.size();
+          game.fs.ReadAll(file, archiveBytes);
+          g_sink += archiveBytes.size();
         }
         for (const auto& [name, text] : logs) {
           kav::platform::TextWriter w = game.fs.Create(name);
