@@ -265,6 +265,29 @@ TEST_F(PointsTables, AMissingFileLeavesTheTableEmpty) {
   EXPECT_EQ(db.tag.rankingOrder.size(), 1u);
 }
 
+// A wrestler's name is taken as a participant text for the overall table's title bonus: the
+// first wrestler of the name, a team's members, or the pieces of a name with " and ".
+TEST_F(PointsTables, OverallTitleBonusNamesTheWrestlersPeople) {
+  for (const char* name : {"Ann", "The Team", "Eve and Fay"}) {
+    Wrestler w;
+    w.name = names.Make(name);
+    db.wrestlers.push_back(w);  // 9, 10, 11
+  }
+  IndexWrestlerNames(db);
+  AddTitle("Ann");
+  AddTitle("The Team");
+  AddTitle("Eve and Fay");
+  dir.Write("game/card.pts", "");
+  BuildOverallTable(fs, db);
+  const auto bonus = [&](int w) { return db.overall.entries[w].rating; };
+  EXPECT_DOUBLE_EQ(bonus(1), 30000);   // Ann holds the first title
+  EXPECT_DOUBLE_EQ(bonus(9), 30000);   // the second Ann is taken for the first
+  EXPECT_DOUBLE_EQ(bonus(10), 20000);  // "The Team" is Bob and Cid, who hold the second
+  EXPECT_DOUBLE_EQ(bonus(11), 10000);  // Eve and Fay hold the third
+  EXPECT_DOUBLE_EQ(bonus(2), 0);       // Bob alone holds none
+  EXPECT_DOUBLE_EQ(bonus(5), 0);
+}
+
 TEST_F(PointsTables, OverallTableSumsEveryRecordOfEachWrestler) {
   AddTitle("Ann");
   dir.Write("game/card.pts", Record("Ann", 100, 2, 1, 1, 0, 1) + Record("Bob", 10, 1, 1, 0, 0, 1));

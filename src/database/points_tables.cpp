@@ -261,6 +261,17 @@ std::size_t TeamNoteOpen(std::string_view text) {
   return open;
 }
 
+// Whether the text is one piece as it stands: nothing in it is cut or cleaned (no comma, "/",
+// " and ", bracket or parenthesis).
+bool IsOnePiece(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char kind = kPieceBytes[static_cast<unsigned char>(text[i])];
+    if (kind == kPlain) continue;
+    if (kind != kBlank || (text.size() - i >= 5 && text.compare(i, 5, " and ") == 0)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // What the points tables of one load share: the rating settings, read once, and the lookups of
@@ -697,14 +708,20 @@ void BuildOverallTable(platform::FileSystem& fs, Database& db,
     e.scoreTotal = s.scoreTotal;
     int title = 0;
     if (titleBonus) {
-      // The wrestler's name as a participant text: usually one piece, the wrestler itself.
+      // The wrestler's name as a participant text: usually one piece, the name itself, naming
+      // the first wrestler of that name and no team, which is looked up at once.
       const std::string_view name = entryNames[static_cast<std::size_t>(i)];
-      load->People(name, name.data() + name.size(), false, text, clean, pieces, members);
-      if (std::none_of(members.begin(), members.end(), [](std::int32_t w) { return w <= 0; })) {
-        title = load->bonus->ForMembers(members);
+      const std::int32_t single = IsOnePiece(name) ? load->resolver->Find(name) : 0;
+      if (single > 0 && (single & PieceResolver::kTeam) == 0) {
+        title = load->bonus->ForMembers(std::array<std::int32_t, 1>{single});
       } else {
-        named.assign(pieces.begin(), pieces.end());
-        title = load->bonus->ForPieces(named);
+        load->People(name, name.data() + name.size(), false, text, clean, pieces, members);
+        if (std::none_of(members.begin(), members.end(), [](std::int32_t w) { return w <= 0; })) {
+          title = load->bonus->ForMembers(members);
+        } else {
+          named.assign(pieces.begin(), pieces.end());
+          title = load->bonus->ForPieces(named);
+        }
       }
     }
     FinishEntry(e, settings, title, db.TitleCount());
