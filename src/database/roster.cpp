@@ -148,7 +148,7 @@ void LoadRoster(platform::FileSystem& fs, NameStore& names, Database& db) {
     const std::size_t size = w.name.IsNull() ? 0 : std::min(line.find('\0'), line.size());
     rosterNames.emplace_back(w.name.CStr(), size);
     w.shortName = names.Make(DerivedShortName(rosterNames.back()));
-    circuit.ReadNumber();
+    circuit.SkipNumbers(1);
     w.statusCode = circuit.ReadInt();
     w.rosterClass = RosterClassFor(w.statusCode);
     circuit.SkipLines(kUnusedCircuitLines);

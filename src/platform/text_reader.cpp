@@ -150,12 +150,12 @@ void TextReader::SkipNumbers(int count) {
     };
     const unsigned crs = is(kCR);
     const unsigned before = crs != 0 ? (crs & (0u - crs)) - 1 : 0xFFFFu;  // bytes up to the CR
-    if ((is(' ') | is('\t') | is(kLF)) & before) return ReadNumbers(count);
+    if ((is(' ') | is('\t') | is(kLF)) & before) return PassFields(count);
     commas += std::popcount(is(',') & before);
     if (crs == 0) continue;
     const std::size_t cr = i + static_cast<std::size_t>(std::countr_zero(crs));
     if (cr < end_ && commas == count - 1) return passLine(cr);
-    return ReadNumbers(count);
+    return PassFields(count);
   }
 #endif
   for (; i < end_; ++i) {
@@ -167,11 +167,25 @@ void TextReader::SkipNumbers(int count) {
     }
     commas += c == ',';
   }
-  ReadNumbers(count);
+  PassFields(count);
 }
 
-void TextReader::ReadNumbers(int count) {
-  for (int k = 0; k < count; ++k) ReadNumber();
+// Field by field: a field of plain bytes ended by a comma or a CR is passed at once, as
+// ReadNumber passes it; from the first other field on, the numbers are read.
+void TextReader::PassFields(int count) {
+  const char* const base = data_.data();
+  for (int k = 0; k < count; ++k) {
+    std::size_t i = pos_;
+    while (i < end_ && base[i] != ',' && base[i] != kCR && base[i] != ' ' && base[i] != '\t' &&
+           base[i] != kLF)
+      ++i;
+    if (i >= end_ || (base[i] != ',' && base[i] != kCR)) {
+      for (; k < count; ++k) ReadNumber();
+      return;
+    }
+    pos_ = i + 1;
+    if (base[i] == kCR && pos_ < end_ && base[pos_] == kLF) ++pos_;
+  }
 }
 
 double TextReader::ReadNumber() {

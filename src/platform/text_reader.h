@@ -46,7 +46,7 @@ class TextReader {
   double ReadNumber();
   // Passes over `count` numbers exactly as `count` ReadNumber calls would, without converting
   // them: a line of plain fields (no blank, tab or LF) with a comma between each two is passed
-  // at once, anything else is read number by number.
+  // at once, other plain fields one by one, anything else is read number by number.
   void SkipNumbers(int count);
   // The number read into an integer field: rounded to the nearest integer (halves away from
   // zero) and held within the 32-bit range.
@@ -78,7 +78,7 @@ class TextReader {
   }
 
  private:
-  void ReadNumbers(int count);
+  void PassFields(int count);
 
   std::string data_;
   std::size_t pos_ = 0;
