@@ -97,20 +97,27 @@ const TypedArrayHeader* NameStore::HeaderOf(const void* array) {
                                                    sizeof(TypedArrayHeader));
 }
 
-NameText NameStore::Make(std::string_view text) {
+NameText NameStore::Make(std::string_view text) { return Make(text, {}, {}); }
+
+NameText NameStore::Make(std::string_view first, std::string_view second, std::string_view third) {
   // The typed array of type 1 that AllocateTypedArray makes for the name and its zero, filled
   // here directly: the name's bytes are copied in and only the rest of the block is cleared
   // (a load makes thousands of names).
   if (!current_) current_ = std::make_unique<Heap>(nextHeapNumber_++);
-  const int count = static_cast<int>(text.size()) + 1;
+  const std::size_t size = first.size() + second.size() + third.size();
+  const int count = static_cast<int>(size) + 1;
   if (count < 0) return NameText();
   const std::size_t bytes = static_cast<std::size_t>(count) + 1 + sizeof(TypedArrayHeader);
   auto* block = static_cast<unsigned char*>(current_->Allocate(bytes, false));
   if (!block) return NameText();
   *reinterpret_cast<TypedArrayHeader*>(block) = {1, 1, current_->number, 1, count};
   char* const name = reinterpret_cast<char*>(block + sizeof(TypedArrayHeader));
-  if (!text.empty()) std::memcpy(name, text.data(), text.size());
-  std::memset(name + text.size(), 0, Heap::Aligned(bytes) - sizeof(TypedArrayHeader) - text.size());
+  char* at = name;
+  for (std::string_view part : {first, second, third}) {
+    if (!part.empty()) std::memcpy(at, part.data(), part.size());
+    at += part.size();
+  }
+  std::memset(at, 0, Heap::Aligned(bytes) - sizeof(TypedArrayHeader) - size);
   return NameText(name);
 }
 

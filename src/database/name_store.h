@@ -65,6 +65,8 @@ class NameStore {
   static const TypedArrayHeader* HeaderOf(const void* array);
 
   NameText Make(std::string_view text);
+  // A name made of three texts one after the other (a record's text with " and " put in).
+  NameText Make(std::string_view first, std::string_view second, std::string_view third);
   NameText ReadLine(platform::TextReader& reader);
 
  private:

@@ -381,12 +381,6 @@ struct PointsLoad {
     return record;
   }
 
-  // The record's text itself, in `text` when the " and " has to be put in.
-  static std::string_view Text(const RecordText& record, std::string& text) {
-    if (record.slashAt == std::string_view::npos) return record.text;
-    return SlashAsAnd(record.text, record.slashAt, text);
-  }
-
  private:
   static std::string_view SlashAsAnd(std::string_view line, std::size_t at, std::string& text) {
     text.assign(line.data(), at);
@@ -625,9 +619,15 @@ void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
     e.losses = reader.ReadInt();
     e.draws = reader.ReadInt();
     e.streak = reader.ReadInt();
-    const std::string_view name = PointsLoad::Text(record, text);
-    e.name = names.Make(name);
-    entryNames.push_back(MadeName(e.name, name.size(), fileHoldsZero));
+    std::size_t nameSize = record.text.size();
+    if (record.slashAt == std::string_view::npos) {
+      e.name = names.Make(record.text);
+    } else {  // the " and " put in as the name is made
+      e.name = names.Make(record.text.substr(0, record.slashAt), " and ",
+                          record.text.substr(record.slashAt + 1));
+      nameSize += 4;
+    }
+    entryNames.push_back(MadeName(e.name, nameSize, fileHoldsZero));
     e.members = members;
     e.memberCount = static_cast<std::int32_t>(e.members.size());
     const PointsLoad::MemberFacts& first = facts[e.members.front()];
