@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "database/character_list.h"
 #include "database/roster.h"
 
 namespace kav::database {
@@ -39,20 +40,9 @@ std::string RemoveBracketNotes(std::string_view text) {
 // kept as a list of the characters still in it, and each search goes on from where the last one
 // left off: a megabyte of parentheses takes one pass, not one pass per parenthesis.
 std::string ReplaceTeamNotes(std::string_view text) {
-  const std::size_t n = text.size();
-  const std::size_t head = n, tail = n + 1;  // list ends; characters are 0..n-1
-  std::vector<std::size_t> next(n + 2), prev(n + 2);
-  for (std::size_t i = 0; i < n; ++i) {
-    next[i] = i + 1;
-    prev[i] = i == 0 ? head : i - 1;
-  }
-  next[head] = n == 0 ? tail : 0;
-  prev[tail] = n == 0 ? head : n - 1;
-  if (n > 0) next[n - 1] = tail;
-  auto unlink = [&](std::size_t from, std::size_t to) {  // from..to, in list order
-    next[prev[from]] = next[to];
-    prev[next[to]] = prev[from];
-  };
+  CharacterList list(text.size());
+  const std::size_t head = list.head, tail = list.tail;
+  const std::vector<std::size_t>&next = list.next, &prev = list.prev;
 
   std::size_t openFrom = next[head];  // no "(" stands before this character
   std::size_t closeFrom = head;       // no ")" stands between the last "(" and this character
@@ -71,17 +61,14 @@ std::string ReplaceTeamNotes(std::string_view text) {
     // Kept: up to the comma and the character after it. That character may be the "(" itself.
     const std::size_t firstGone = comma == head ? next[head] : next[next[comma]];
     const std::size_t before = prev[firstGone];
-    if (comma == head || next[comma] != open) unlink(firstGone, open);
+    if (comma == head || next[comma] != open) list.Unlink(firstGone, open);
     const std::size_t afterClose = next[close];
-    unlink(close, close);
+    list.Unlink(close, close);
     openFrom = (comma != head && next[comma] == open) ? open : next[before];
     closeFrom = afterClose;
   }
 
-  std::string out;
-  out.reserve(n);
-  for (std::size_t i = next[head]; i != tail; i = next[i]) out.push_back(text[i]);
-  return out;
+  return list.Collect(text);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "database/character_list.h"
 #include "database/participants.h"
 #include "history/text_pieces.h"
 
@@ -41,20 +42,9 @@ constexpr std::string_view kLeftoverLog = "parselog_leftover.txt";
 void ExpandTeamNotes(std::string& text) {
   if (text.find('(') == std::string::npos) return;
   constexpr std::string_view kAnd = " and ";
-  const std::size_t n = text.size();
-  const std::size_t head = n, tail = n + 1;
-  std::vector<std::size_t> next(n + 2), prev(n + 2);
-  for (std::size_t i = 0; i < n; ++i) {
-    next[i] = i + 1;
-    prev[i] = i == 0 ? head : i - 1;
-  }
-  next[head] = n == 0 ? tail : 0;
-  prev[tail] = n == 0 ? head : n - 1;
-  if (n > 0) next[n - 1] = tail;
-  auto unlink = [&](std::size_t from, std::size_t to) {
-    next[prev[from]] = next[to];
-    prev[next[to]] = prev[from];
-  };
+  database::CharacterList list(text.size());
+  const std::size_t head = list.head, tail = list.tail;
+  const std::vector<std::size_t>&next = list.next, &prev = list.prev;
   // True when the characters ending at `last` read " and ".
   auto endsAnd = [&](std::size_t last) {
     std::size_t x = last;
@@ -81,16 +71,13 @@ void ExpandTeamNotes(std::string& text) {
     while (last != head && !endsAnd(last)) last = prev[last];
     const std::size_t firstGone = last == head ? next[head] : next[last];
     const std::size_t before = prev[firstGone];
-    unlink(firstGone, open);
+    list.Unlink(firstGone, open);
     const std::size_t afterClose = next[close];
-    unlink(close, close);
+    list.Unlink(close, close);
     openFrom = next[before];
     closeFrom = afterClose;
   }
-  std::string out;
-  out.reserve(n);
-  for (std::size_t i = next[head]; i != tail; i = next[i]) out.push_back(text[i]);
-  text = std::move(out);
+  text = list.Collect(text);
 }
 
 }  // namespace
