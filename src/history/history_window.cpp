@@ -6,12 +6,18 @@
 #include "history/title_histories_window.h"
 #include "history/title_history.h"
 #include "history/window_context.h"
+#include "ui/control_rows.h"
 
 namespace kav::history {
 
 using ui::ControlKind;
 using ui::ControlSpec;
+using ui::FirstOption;
+using ui::Group;
+using ui::Label;
 using ui::Notification;
+using ui::Option;
+using ui::Push;
 
 namespace {
 
@@ -31,27 +37,6 @@ constexpr ui::ControlId kAllNames = 1115;
 
 // The caption when the Ranklet opens the window; the Chronix shows its own tool title.
 constexpr const char* kRankletCaption = "Wrestler Records";
-
-ControlSpec Group(ui::ControlId id, const char* text, ui::Rect r) {
-  return {.id = id, .kind = ControlKind::GroupBox, .text = text, .rect = r};
-}
-ControlSpec FirstOption(ui::ControlId id, const char* text, ui::Rect r) {
-  return {.id = id,
-          .kind = ControlKind::OptionButton,
-          .text = text,
-          .rect = r,
-          .startsGroup = true,
-          .tabStop = true};
-}
-ControlSpec Option(ui::ControlId id, const char* text, ui::Rect r) {
-  return {.id = id, .kind = ControlKind::OptionButton, .text = text, .rect = r};
-}
-ControlSpec Push(ui::ControlId id, const char* text, ui::Rect r) {
-  return {.id = id, .kind = ControlKind::Button, .text = text, .rect = r, .tabStop = true};
-}
-ControlSpec Label(ui::ControlId id, const char* text, ui::Rect r) {
-  return {.id = id, .kind = ControlKind::Label, .text = text, .rect = r};
-}
 
 // "Count Matches": singles 1, tags 2, all 3, added up over the options checked.
 int MatchFilterOf(const ui::Dialog& d) {

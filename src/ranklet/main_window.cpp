@@ -13,11 +13,17 @@
 #include "ranklet/weight_classes.h"
 #include "ranklet/wrestler_records.h"
 #include "ranklet/zoom_and_logs.h"
+#include "ui/control_rows.h"
 
 namespace kav::ranklet {
 
 using ui::ControlKind;
 using ui::ControlSpec;
+using ui::FirstOption;
+using ui::Group;
+using ui::Label;
+using ui::Option;
+using ui::Push;
 using ui::Rect;
 
 namespace {
@@ -30,27 +36,6 @@ const char* const kReallyExit = "Do you really want to exit the program?";
 const char* const kContenderFile = "contenders.txt";
 
 // Rows of the control table.
-ControlSpec Group(ui::ControlId id, const char* text, Rect r) {
-  return {.id = id, .kind = ControlKind::GroupBox, .text = text, .rect = r};
-}
-ControlSpec Option(ui::ControlId id, const char* text, Rect r) {
-  return {.id = id, .kind = ControlKind::OptionButton, .text = text, .rect = r};
-}
-// The first option button of a group: starts the group and takes the tab stop.
-ControlSpec FirstOption(ui::ControlId id, const char* text, Rect r) {
-  return {.id = id,
-          .kind = ControlKind::OptionButton,
-          .text = text,
-          .rect = r,
-          .startsGroup = true,
-          .tabStop = true};
-}
-ControlSpec Push(ui::ControlId id, const char* text, Rect r) {
-  return {.id = id, .kind = ControlKind::Button, .text = text, .rect = r, .tabStop = true};
-}
-ControlSpec Label(ui::ControlId id, const char* text, Rect r) {
-  return {.id = id, .kind = ControlKind::Label, .text = text, .rect = r};
-}
 // The title, contender and brand lists: notify, vertical scroll bar, sunken edge.
 ControlSpec List(ui::ControlId id, Rect r) {
   return {.id = id,
