@@ -9,6 +9,7 @@
 #include "history/history_files.h"
 #include "history/records.h"
 #include "platform/file_system.h"
+#include "support/history_entries.h"
 #include "support/temp_dir.h"
 
 namespace kav::history {
@@ -48,7 +49,7 @@ class RecordsWorld : public ::testing::Test {
     e.afterPart = "";
     e.letter = letter;
     e.kind = kind;
-    AppendEntry(fs, WrestlerHistoryFile(w), e);
+    kav::testing::AppendEntry(fs, WrestlerHistoryName(w), e);
   }
 
   Rows RecordRows(const std::string& w, int filter) {

@@ -9,6 +9,7 @@
 #include "history/history_files.h"
 #include "history/title_history.h"
 #include "platform/file_system.h"
+#include "support/history_entries.h"
 #include "support/temp_dir.h"
 
 namespace kav::history {
@@ -33,9 +34,9 @@ class TitleWorld : public ::testing::Test {
                               " the " + title + ".)";
     TitleHolderEntry t{
         "Show " + std::to_string(card), card, header, result, after, person, flag, partners};
-    AppendEntry(fs, TitleExpandedLog(title), t);
+    kav::testing::AppendEntry(fs, TitleExpandedName(title), t);
     HolderTitleEntry h{"Show " + std::to_string(card), card, result, after, title, flag};
-    AppendEntry(fs, HolderExpandedLog(person), h);
+    kav::testing::AppendEntry(fs, HolderExpandedName(person), h);
   }
   static std::string Holder(const std::string& person, const std::string& partners) {
     if (partners.empty()) return person;
@@ -44,8 +45,9 @@ class TitleWorld : public ::testing::Test {
 
   void Change(const std::string& title, int card, const std::string& holder, int flag,
               const std::string& result = "R", const std::string& after = "A") {
-    AppendEntry(fs, TitleRawLog(title),
-                TitleMatchEntry{"Show " + std::to_string(card), card, result, after, holder, flag});
+    kav::testing::AppendEntry(
+        fs, TitleRawName(title),
+        TitleMatchEntry{"Show " + std::to_string(card), card, result, after, holder, flag});
   }
 
   void AddTitle(const std::string& name, int matchType) {

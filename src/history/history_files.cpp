@@ -44,49 +44,6 @@ std::int32_t NumberFromLine(std::string_view line) {
   return platform::RoundToInt32(platform::ParseDecimal(line));
 }
 
-// Numbers are written as decimal text; the temporaries live until the append has copied them.
-void AppendEntry(platform::FileSystem& fs, LogHandle file, const MatchEntryView& e) {
-  fs.AppendLogLines(file, {e.overview, std::to_string(e.card), e.header, e.summary, e.resultPart,
-                           e.afterPart, e.letter, std::to_string(e.kind), ""});
-}
-
-void AppendEntry(platform::FileSystem& fs, LogHandle file, const TitleMatchEntryView& e) {
-  fs.AppendLogLines(file, {e.overview, std::to_string(e.card), e.resultPart, e.afterPart, e.holder,
-                           std::to_string(e.flag)});
-}
-
-void AppendEntry(platform::FileSystem& fs, LogHandle file, const TitleHolderEntryView& e) {
-  fs.AppendLogLines(file, {e.overview, std::to_string(e.card), e.header, e.resultPart, e.afterPart,
-                           e.person, std::to_string(e.flag), e.partners});
-}
-
-void AppendEntry(platform::FileSystem& fs, LogHandle file, const HolderTitleEntryView& e) {
-  fs.AppendLogLines(file, {e.overview, std::to_string(e.card), e.resultPart, e.afterPart, e.title,
-                           std::to_string(e.flag)});
-}
-
-void AppendEntry(platform::FileSystem& fs, LogHandle file, const MatchEntry& e) {
-  AppendEntry(fs, file,
-              MatchEntryView{e.overview, e.card, e.header, e.summary, e.resultPart, e.afterPart,
-                             e.letter, e.kind});
-}
-
-void AppendEntry(platform::FileSystem& fs, LogHandle file, const TitleMatchEntry& e) {
-  AppendEntry(fs, file,
-              TitleMatchEntryView{e.overview, e.card, e.resultPart, e.afterPart, e.holder, e.flag});
-}
-
-void AppendEntry(platform::FileSystem& fs, LogHandle file, const TitleHolderEntry& e) {
-  AppendEntry(fs, file,
-              TitleHolderEntryView{e.overview, e.card, e.header, e.resultPart, e.afterPart,
-                                   e.person, e.flag, e.partners});
-}
-
-void AppendEntry(platform::FileSystem& fs, LogHandle file, const HolderTitleEntry& e) {
-  AppendEntry(fs, file,
-              HolderTitleEntryView{e.overview, e.card, e.resultPart, e.afterPart, e.title, e.flag});
-}
-
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";

@@ -27,84 +27,55 @@ std::string TitleRawName(std::string_view title);
 std::string TitleExpandedName(std::string_view title);
 std::string HolderExpandedName(std::string_view person);
 
-// The entry layouts hold texts (as the readers fill them) or views (as the parse writes them
-// straight from its own buffers): BasicX<std::string> and BasicX<std::string_view>.
+// The entries as the readers fill them.
 
 // One match as a participant's history file holds it (nine lines, the last one empty).
-template <typename Text>
-struct BasicMatchEntry {
-  Text overview;
+struct MatchEntry {
+  std::string overview;
   std::int32_t card = 0;
-  Text header;
-  Text summary;  // ParticipantSummary
-  Text resultPart;
-  Text afterPart;
-  Text letter;            // this participant's ResultLetter
+  std::string header;
+  std::string summary;  // ParticipantSummary
+  std::string resultPart;
+  std::string afterPart;
+  std::string letter;     // this participant's ResultLetter
   std::int32_t kind = 0;  // MatchKind
 };
 
 // One title line of a match, or a handover, in a title's raw log (six lines).
-template <typename Text>
-struct BasicTitleMatchEntry {
-  Text overview;
+struct TitleMatchEntry {
+  std::string overview;
   std::int32_t card = 0;
-  Text resultPart;
-  Text afterPart;
-  Text holder;
+  std::string resultPart;
+  std::string afterPart;
+  std::string holder;
   std::int32_t flag = 0;  // ChangeFlag
 };
 
 // One holder person of a title line in the title's expanded log (eight lines).
-template <typename Text>
-struct BasicTitleHolderEntry {
-  Text overview;
+struct TitleHolderEntry {
+  std::string overview;
   std::int32_t card = 0;
-  Text header;
-  Text resultPart;
-  Text afterPart;
-  Text person;
+  std::string header;
+  std::string resultPart;
+  std::string afterPart;
+  std::string person;
   std::int32_t flag = 0;
-  Text partners;  // PartnerList, "|B|C|"
+  std::string partners;  // PartnerList, "|B|C|"
 };
 
 // One title line of a person in the person's expanded log (six lines).
-template <typename Text>
-struct BasicHolderTitleEntry {
-  Text overview;
+struct HolderTitleEntry {
+  std::string overview;
   std::int32_t card = 0;
-  Text resultPart;
-  Text afterPart;
-  Text title;
+  std::string resultPart;
+  std::string afterPart;
+  std::string title;
   std::int32_t flag = 0;
 };
 
-using MatchEntry = BasicMatchEntry<std::string>;
-using TitleMatchEntry = BasicTitleMatchEntry<std::string>;
-using TitleHolderEntry = BasicTitleHolderEntry<std::string>;
-using HolderTitleEntry = BasicHolderTitleEntry<std::string>;
-using MatchEntryView = BasicMatchEntry<std::string_view>;
-using TitleMatchEntryView = BasicTitleMatchEntry<std::string_view>;
-using TitleHolderEntryView = BasicTitleHolderEntry<std::string_view>;
-using HolderTitleEntryView = BasicHolderTitleEntry<std::string_view>;
-
-// Each entry is handed to the file system's buffered appender in one call, by file name or by
-// the handle of the file's buffer.
-using LogHandle = platform::FileSystem::LogHandle;
-void AppendEntry(platform::FileSystem& fs, LogHandle file, const MatchEntryView& e);
-void AppendEntry(platform::FileSystem& fs, LogHandle file, const TitleMatchEntryView& e);
-void AppendEntry(platform::FileSystem& fs, LogHandle file, const TitleHolderEntryView& e);
-void AppendEntry(platform::FileSystem& fs, LogHandle file, const HolderTitleEntryView& e);
-void AppendEntry(platform::FileSystem& fs, LogHandle file, const MatchEntry& e);
-void AppendEntry(platform::FileSystem& fs, LogHandle file, const TitleMatchEntry& e);
-void AppendEntry(platform::FileSystem& fs, LogHandle file, const TitleHolderEntry& e);
-void AppendEntry(platform::FileSystem& fs, LogHandle file, const HolderTitleEntry& e);
-template <typename Entry>
-void AppendEntry(platform::FileSystem& fs, std::string_view file, const Entry& e) {
-  AppendEntry(fs, fs.Log(file), e);
-}
-
-// The parse's side: the lines the entries of one match share, laid out once with their line
-// ends, and every entry appended from them to its file's buffer in one piece.
+// The writing side, the one definition of the four layouts: the lines the entries of one match
+// share, laid out once with their line ends, and every entry appended from them to its file's
+// buffer in one piece.
 class MatchLines {
  public:
   void LayOut(std::string_view overview, std::int32_t card, std::string_view header,

@@ -385,7 +385,7 @@ class ArchiveParse {
   ParticipantList result_;
   std::string sentence_, withWhen_, summary_;
   ratings::ResultSentenceText fullSentence_;
-  LogHandle debugLog_ = nullptr, parseLog_ = nullptr;
+  platform::FileSystem::LogHandle debugLog_ = nullptr, parseLog_ = nullptr;
   std::vector<HistoryWriter::File*> wrestlerFiles_;  // by roster index, 0: not on the roster
   FileNames rawLogs_, titleLogs_, holderLogs_;
 };
