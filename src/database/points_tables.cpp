@@ -369,9 +369,7 @@ struct PointsLoad {
       // "Team (A/B)": the cleaning keeps only the members, whose "/"s are all the line's.
       if (slashIsAnd && slashes == 1) record.slashAt = open + 1 + firstSlash;
     } else {  // the full cleaning
-      pieces.clear();
-      members.clear();
-      teamPieces = 0;
+      restart();
       if (slashIsAnd && std::count(line.begin(), line.end(), '/') == 1)
         record.text = SlashAsAnd(line, line.find('/'), text);
       clean = CleanParticipantText(record.text);
