@@ -11,6 +11,7 @@
 #include "ratings/card_archive.h"
 #include "ratings/first_occurrences.h"
 #include "ratings/name_mention.h"
+#include "ratings/text_find.h"
 #include "ratings/text_occurrences.h"
 #include "ratings/text_set_search.h"
 
@@ -25,12 +26,10 @@ constexpr std::string_view kVacant = "vacant";
 // 1-based position of needle in text, 0 when absent (an empty needle is never found).
 int Find(std::string_view text, std::string_view needle) {
   if (needle.empty()) return 0;
-  const auto at = text.find(needle);
+  const auto at = FindText(text, needle);
   return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
-bool Contains(std::string_view text, std::string_view needle) {
-  return text.find(needle) != std::string_view::npos;
-}
+bool Contains(std::string_view text, std::string_view needle) { return ContainsText(text, needle); }
 
 // How an entry is looked for in a result sentence.
 struct EntrySearch {
@@ -148,7 +147,7 @@ class Scorer {
     if (Contains(s, " with the ") || Contains(s, " submit to the ")) q = 4;
 
     std::string clause;
-    const auto when = s.find(" when ");
+    const auto when = FindText(s, " when ");
     if (when != std::string::npos && !Contains(s, " passed out ")) {
       clause = s.substr(when);
       s.erase(when);
@@ -460,32 +459,43 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   // segments that hold it are read in full; the others are passed over in outline:
   // - the note text, for the title matches;
   // - each entry's longest name run, and then all of its runs, for stage one (see NameRuns);
-  //   a run may also lie across a direct join of the sentence (RunAcrossDirectJoin);
-  // - each short name, for stage two, in a segment whose header asks for it.
+  //   the longest run may also lie across a direct join of the sentence (RunAcrossDirectJoin),
+  //   and then any entry may be named;
+  // - each short name, for stage two, in a segment whose header asks for it;
+  // - "[BYE]", for a segment that scores nothing.
   struct Wanted {
     bool note = false;
     bool shortName = false;
+    bool bye = false;
     std::vector<int> longestRunOf;  // the entries whose longest run this is
   };
   TextOccurrences wanted;
   std::vector<Wanted> why;
+  std::vector<std::size_t> sizeOf;  // of each text looked for
   auto want = [&](std::string_view text) -> Wanted* {
     const int t = wanted.Add(text);
     if (t < 0) return nullptr;
-    if (static_cast<std::size_t>(t) >= why.size()) why.resize(t + 1);
+    if (static_cast<std::size_t>(t) >= why.size()) {
+      why.resize(t + 1);
+      sizeOf.resize(t + 1);
+    }
+    sizeOf[t] = text.size();
     return &why[t];
   };
-  TextSetSearch joinRuns;  // every run of every entry
+  // The longest run of every entry: a sentence that names an entry holds it, either within one
+  // of the lines (an occurrence found by the search) or across a direct join.
+  TextSetSearch joinRuns;
   want(noteKey)->note = true;
   for (int j = 0; j <= scorer.Count(); ++j) {
     const auto& runs = scorer.NameRuns(j);
     if (runs.empty()) continue;
     want(runs.front())->longestRunOf.push_back(j);
-    for (const std::string& run : runs) joinRuns.Add(run);
+    joinRuns.Add(runs.front());
   }
   for (int j = 0; j <= scorer.Count(); ++j) {
     if (Wanted* w = want(scorer.Entry(j).shortName)) w->shortName = true;
   }
+  want("[BYE]")->bye = true;
   const bool filtered = scorer.EveryNameHasRuns();
 
   auto holdsAllRuns = [&](std::string_view kept, int j) {
@@ -507,13 +517,25 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   auto whatItHolds = [&](const SegmentOutline& outline, std::string_view kept) {
     Holds holds;
     while (nextFound < found.size() && found[nextFound].start < outline.keptBegin) ++nextFound;
-    bool someName = false;
-    for (std::size_t f = nextFound; f < found.size() && found[f].start < outline.keptEnd; ++f) {
-      const Wanted& w = why[found[f].text];
+    // The occurrences that lie wholly in the lines (one may start in the last line and run on
+    // past its end into the next segment).
+    bool someName = false, bye = false;
+    std::size_t last = nextFound;
+    for (; last < found.size() && found[last].start < outline.keptEnd; ++last) {
+      const TextOccurrences::Occurrence& o = found[last];
+      if (o.start + sizeOf[o.text] > outline.keptEnd) continue;
+      const Wanted& w = why[o.text];
       holds.notes = holds.notes || w.note;
       someName = someName || w.shortName || !w.longestRunOf.empty();
+      bye = bye || w.bye;
     }
-    if (!someName && !outline.directJoin) return holds;
+    // Without a name in the lines, only a name across a direct join can score.
+    bool acrossJoin = false;
+    if (!someName) {
+      if (!outline.directJoin) return holds;
+      acrossJoin = RunAcrossDirectJoin(kept, joinRuns, joined);
+      if (!acrossJoin) return holds;
+    }
     const HeaderKind& k = kinds.Of(outline.header);
     holds.kind = &k;
     if (k.noMatch) return holds;
@@ -521,7 +543,8 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
     // is tested once, however often its longest run occurs.
     std::fill(named.begin(), named.end(), outline.directJoin);
     std::fill(tested.begin(), tested.end(), outline.directJoin);
-    for (std::size_t f = nextFound; f < found.size() && found[f].start < outline.keptEnd; ++f) {
+    for (std::size_t f = nextFound; f < last; ++f) {
+      if (found[f].start + sizeOf[found[f].text] > outline.keptEnd) continue;
       const Wanted& w = why[found[f].text];
       if (w.shortName && k.eliminations) holds.names = true;
       for (const int j : w.longestRunOf) {
@@ -531,8 +554,8 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
       }
     }
     if (!holds.names && outline.directJoin)
-      holds.names = RunAcrossDirectJoin(kept, joinRuns, joined);
-    if (holds.names && kept.find("[BYE]") != std::string_view::npos) holds.names = false;
+      holds.names = acrossJoin || RunAcrossDirectJoin(kept, joinRuns, joined);
+    if (bye) holds.names = false;
     return holds;
   };
 
@@ -548,7 +571,10 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
       if (!holds.notes && !holds.names) continue;
       const CardSegment& segment = archive.ReadOutlined();
       if (holds.notes) listMatches(segment);
-      if (holds.names) score(segment, filtered ? &named : nullptr, holds.kind);
+      // Through a direct join any entry may be named: the sentence is then searched for all of
+      // them in one pass, as without the filter.
+      if (holds.names)
+        score(segment, filtered && !outline->directJoin ? &named : nullptr, holds.kind);
     }
   }
 
