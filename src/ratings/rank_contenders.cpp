@@ -379,12 +379,14 @@ std::string_view LeadingWord(std::string_view line) {
   return line.substr(0, std::min(line.find(' '), line.size()));
 }
 
-// Whether a result sentence made of these kept lines (line ends included) might hold one of the
-// runs where it joins a line of exactly 80 characters directly to the next: a run has no blank,
-// so it could only lie across such a join, made of the last word of the one line and the first
-// word of the next. A line that is one word from end to end could carry a run further, through
-// the next join: the sentence is then taken as holding one.
-bool RunAcrossDirectJoin(std::string_view kept, const TextSetSearch& runs, std::string& joined) {
+// The words that a result sentence made of these kept lines (line ends included) forms where it
+// joins a line of exactly 80 characters directly to the next, each made of the last word of the
+// one line and the first word of the next: a run of a name has no blank, so where the sentence
+// holds one that no line holds, it lies in one of these. False when a line is one word from end
+// to end: it could carry a run further, through the next join, and the sentence may then hold
+// any name.
+bool JoinedWords(std::string_view kept, std::vector<std::string>& words) {
+  words.clear();
   std::string_view previous;
   bool first = true;
   std::size_t start = 0;
@@ -396,10 +398,8 @@ bool RunAcrossDirectJoin(std::string_view kept, const TextSetSearch& runs, std::
       const std::string_view head = LeadingWord(line);
       if (!tail.empty() && !head.empty()) {
         if (tail.size() == previous.size() || (head.size() == line.size() && line.size() == 80))
-          return true;
-        joined.assign(tail);
-        joined.append(head);
-        if (runs.AnyIn(joined)) return true;
+          return false;
+        words.emplace_back(tail).append(head);
       }
     }
     previous = line;
@@ -407,7 +407,7 @@ bool RunAcrossDirectJoin(std::string_view kept, const TextSetSearch& runs, std::
     start = end + 1;
     if (start < kept.size() && kept[start] == '\n') ++start;
   }
-  return false;
+  return true;
 }
 
 }  // namespace
@@ -459,8 +459,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   // segments that hold it are read in full; the others are passed over in outline:
   // - the note text, for the title matches;
   // - each entry's longest name run, and then all of its runs, for stage one (see NameRuns);
-  //   the longest run may also lie across a direct join of the sentence (RunAcrossDirectJoin),
-  //   and then any entry may be named;
+  //   the longest run may also lie across a direct join of the sentence (JoinedWords);
   // - each short name, for stage two, in a segment whose header asks for it;
   // - "[BYE]", for a segment that scores nothing.
   struct Wanted {
@@ -498,7 +497,16 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   want("[BYE]")->bye = true;
   const bool filtered = scorer.EveryNameHasRuns();
 
-  auto holdsAllRuns = [&](std::string_view kept, int j) {
+  // Where each entry's longest run lies in its search text: the lines nearly always hold the
+  // whole text around an occurrence of the run, and then they hold every run.
+  std::vector<std::size_t> longestAt(scorer.Count() + 1, 0);
+  for (int j = 0; j <= scorer.Count(); ++j)
+    if (!scorer.NameRuns(j).empty())
+      longestAt[j] = scorer.Entry(j).text.find(scorer.NameRuns(j).front());
+  // kept: the lines; at: where in them the entry's longest run occurs.
+  auto holdsAllRuns = [&](std::string_view kept, int j, std::size_t at) {
+    const std::string& text = scorer.Entry(j).text;
+    if (at >= longestAt[j] && kept.substr(at - longestAt[j]).starts_with(text)) return true;
     for (const std::string& run : scorer.NameRuns(j))
       if (kept.find(run) == std::string_view::npos) return false;
     return true;
@@ -506,7 +514,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   std::vector<TextOccurrences::Occurrence> found;
   std::vector<char> named(scorer.Count() + 1), tested(scorer.Count() + 1);
   std::size_t nextFound = 0;
-  std::string joined;
+  std::vector<std::string> joinedWords;
   // What a segment in outline may hold: the note text (notes), a name that may score (names).
   // A segment that is a bye or no match at all (an interview, an announcement) scores nothing.
   struct Holds {
@@ -529,32 +537,48 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
       someName = someName || w.shortName || !w.longestRunOf.empty();
       bye = bye || w.bye;
     }
-    // Without a name in the lines, only a name across a direct join can score.
-    bool acrossJoin = false;
-    if (!someName) {
-      if (!outline.directJoin) return holds;
-      acrossJoin = RunAcrossDirectJoin(kept, joinRuns, joined);
-      if (!acrossJoin) return holds;
+    // Through a direct join an entry's longest run may lie across the join instead of in a line.
+    bool acrossJoin = false, anyEntry = false;
+    if (outline.directJoin) {
+      anyEntry = !JoinedWords(kept, joinedWords);
+      acrossJoin = anyEntry || std::any_of(joinedWords.begin(), joinedWords.end(),
+                                           [&](const std::string& w) { return joinRuns.AnyIn(w); });
     }
+    if (!someName && !acrossJoin) return holds;
     const HeaderKind& k = kinds.Of(outline.header);
     holds.kind = &k;
     if (k.noMatch) return holds;
-    // The entries whose runs all lie in the lines; through a direct join, any entry. Each entry
-    // is tested once, however often its longest run occurs.
-    std::fill(named.begin(), named.end(), outline.directJoin);
-    std::fill(tested.begin(), tested.end(), outline.directJoin);
+    // The entries whose runs all lie in the lines. Through a direct join the other runs may lie
+    // across it as well: there the longest run alone tells. Each entry is tested once, however
+    // often its longest run occurs.
+    std::fill(named.begin(), named.end(), anyEntry);
+    std::fill(tested.begin(), tested.end(), anyEntry);
+    holds.names = anyEntry;
     for (std::size_t f = nextFound; f < last; ++f) {
       if (found[f].start + sizeOf[found[f].text] > outline.keptEnd) continue;
       const Wanted& w = why[found[f].text];
       if (w.shortName && k.eliminations) holds.names = true;
       for (const int j : w.longestRunOf) {
-        if (!tested[j]) named[j] = holdsAllRuns(kept, j);
+        if (!tested[j])
+          named[j] =
+              outline.directJoin || holdsAllRuns(kept, j, found[f].start - outline.keptBegin);
         tested[j] = true;
         holds.names = holds.names || named[j];
       }
     }
-    if (!holds.names && outline.directJoin)
-      holds.names = acrossJoin || RunAcrossDirectJoin(kept, joinRuns, joined);
+    if (acrossJoin && !anyEntry) {
+      for (int j = 0; j <= scorer.Count(); ++j) {
+        if (tested[j] || scorer.NameRuns(j).empty()) continue;
+        const std::string& longest = scorer.NameRuns(j).front();
+        for (const std::string& w : joinedWords) {
+          if (w.find(longest) != std::string::npos) {
+            named[j] = true;
+            holds.names = true;
+            break;
+          }
+        }
+      }
+    }
     if (bye) holds.names = false;
     return holds;
   };
@@ -571,10 +595,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
       if (!holds.notes && !holds.names) continue;
       const CardSegment& segment = archive.ReadOutlined();
       if (holds.notes) listMatches(segment);
-      // Through a direct join any entry may be named: the sentence is then searched for all of
-      // them in one pass, as without the filter.
-      if (holds.names)
-        score(segment, filtered && !outline->directJoin ? &named : nullptr, holds.kind);
+      if (holds.names) score(segment, filtered ? &named : nullptr, holds.kind);
     }
   }
 
