@@ -74,6 +74,15 @@ std::vector<std::string> RunsOf(std::string_view text) {
   return runs;
 }
 
+// Where the search of a card file found the entries' short names in one segment's lines: each
+// elimination line then takes its entries from there instead of searching itself.
+struct ShortNamesInLines {
+  const char* fileBytes = nullptr;  // the card file's bytes, which the lines point into
+  std::vector<TextOccurrences::Occurrence> found;  // of short names, by start, in the lines
+  std::vector<int> textOf;                         // by entry: its short name's text, or -1
+  std::vector<std::size_t> sizeOf;                 // by text: its size
+};
+
 enum class Award { Draw, Win, Loss };
 
 class Scorer {
@@ -184,14 +193,40 @@ class Scorer {
   }
 
   // Stage two: one elimination per line, the wrestlers named by their short names.
-  void ScoreEliminations(const CardSegment& segment, const std::string& s, int from) {
+  // names: where the card file's search found the short names in the segment's lines, or null
+  // to look for them in each line.
+  void ScoreEliminations(const CardSegment& segment, const std::string& s, int from,
+                         const ShortNamesInLines* names) {
+    std::size_t next = 0;  // the first of names->found not before the line
     for (int i = from; i <= segment.keptCount; ++i) {
       const std::string_view line = segment.LineView(i);
       int found = 0;
-      shortNames_.Find(line, hits_);
-      for (int j = 0; j <= count_; ++j) {
-        pos_[j] = hits_[entries_[j].shortSlot];
-        if (pos_[j] > 0) ++found;
+      if (names == nullptr) {
+        shortNames_.Find(line, hits_);
+        for (int j = 0; j <= count_; ++j) {
+          pos_[j] = hits_[entries_[j].shortSlot];
+          if (pos_[j] > 0) ++found;
+        }
+      } else {
+        // Nearly every line names none of the entries: those are passed over at once.
+        if (line.empty()) continue;
+        const auto begin = static_cast<std::size_t>(line.data() - names->fileBytes);
+        const std::size_t end = begin + line.size();
+        const auto& at = names->found;
+        while (next < at.size() && at[next].start < begin) ++next;
+        if (next == at.size() || at[next].start >= end) continue;
+        for (int j = 0; j <= count_; ++j) {
+          pos_[j] = 0;
+          const int text = names->textOf[j];
+          if (text < 0) continue;
+          for (std::size_t f = next; f < at.size() && at[f].start < end; ++f) {
+            if (at[f].text == text && at[f].start + names->sizeOf[text] <= end) {
+              pos_[j] = static_cast<int>(at[f].start - begin) + 1;
+              ++found;
+              break;
+            }
+          }
+        }
       }
       if (found > 2) {
         fs_.AppendLogLine(line);
@@ -442,7 +477,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   };
   // kind: what the segment's header says, when the walk has looked it up already.
   auto score = [&](const CardSegment& segment, const std::vector<char>* named,
-                   const HeaderKind* kind) {
+                   const HeaderKind* kind, const ShortNamesInLines* shortNames) {
     if (segment.bye) return;
     const HeaderKind& k = kind != nullptr ? *kind : kinds.Of(segment.header);
     if (k.noMatch) return;
@@ -450,7 +485,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
     ResultSentence(segment.LineViews(), sentence);
     const bool toldAsEliminations = k.series && Contains(segment.LineView(sentence.next), "  x ");
     if (k.sentenceOnly && !toldAsEliminations) scorer.ScoreSentence(segment, sentence.text, named);
-    if (k.eliminations) scorer.ScoreEliminations(segment, sentence.text, sentence.next);
+    if (k.eliminations) scorer.ScoreEliminations(segment, sentence.text, sentence.next, shortNames);
   };
 
   // Nearly every segment of the archive neither notes the title nor names an entry, and such a
@@ -496,6 +531,12 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   }
   want("[BYE]")->bye = true;
   const bool filtered = scorer.EveryNameHasRuns();
+  ShortNamesInLines inLines;
+  for (int j = 0; j <= scorer.Count(); ++j) {
+    const std::string& shortName = scorer.Entry(j).shortName;
+    inLines.textOf.push_back(shortName.empty() ? -1 : wanted.Add(shortName));
+  }
+  inLines.sizeOf = sizeOf;
 
   // Where each entry's longest run lies in its search text: the lines nearly always hold the
   // whole text around an occurrence of the run, and then they hold every run.
@@ -595,7 +636,20 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
       if (!holds.notes && !holds.names) continue;
       const CardSegment& segment = archive.ReadOutlined();
       if (holds.notes) listMatches(segment);
-      if (holds.names) score(segment, filtered ? &named : nullptr, holds.kind);
+      if (holds.names) {
+        const ShortNamesInLines* shortNames = nullptr;
+        if (filtered) {
+          // The short names of the lines, from the file's search.
+          inLines.fileBytes = archive.FileBytes().data();
+          inLines.found.clear();
+          for (std::size_t f = nextFound; f < found.size() && found[f].start < outline->keptEnd;
+               ++f) {
+            if (why[found[f].text].shortName) inLines.found.push_back(found[f]);
+          }
+          shortNames = &inLines;
+        }
+        score(segment, filtered ? &named : nullptr, holds.kind, shortNames);
+      }
     }
   }
 
