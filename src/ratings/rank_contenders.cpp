@@ -631,6 +631,10 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
       nextFound = 0;
     }
     while (const SegmentOutline* outline = archive.NextOutline()) {
+      // Most segments hold no occurrence and join no line directly: nothing to look at.
+      if (filtered && !outline->directJoin &&
+          (nextFound == found.size() || found[nextFound].start >= outline->keptEnd))
+        continue;
       const Holds holds =
           filtered ? whatItHolds(*outline, KeptBytesOf(archive, *outline)) : Holds{true, true};
       if (!holds.notes && !holds.names) continue;
