@@ -193,6 +193,29 @@ TEST(TextOccurrences, TextsThatBeginAlikeAtOneStart) {
   }
 }
 
+TEST(TextOccurrences, LongTextsCutShortByTheEnd) {
+  // A text longer than a vector whose beginning ends the bytes is no occurrence, however much
+  // of it is there, even where the bytes are part of more that holds the rest of it; one that
+  // differs only near its end is none either.
+  TextOccurrences search;
+  const std::string note = "(Roy Sanworth won the World Heavyweight Title of the Federation.)";
+  const std::string other = note.substr(0, 50) + "Tag Team Title.)";
+  search.Add(note);
+  search.Add(other);
+  search.Add("Roy");
+  const std::vector<std::string> texts = {note, other, "Roy"};
+  const std::vector<int> identity = {0, 1, 2};
+  for (std::size_t before : {0, 5, 40, 100}) {
+    const std::string all = std::string(before, 'x') + note + "\r\n" + note;
+    for (std::size_t cut = 0; cut < note.size(); ++cut) {
+      const std::string_view bytes(all.data(), all.size() - cut);
+      std::vector<TextOccurrences::Occurrence> found;
+      search.Find(bytes, found);
+      ASSERT_EQ(Listed(found), ByFind(texts, identity, std::string(bytes))) << before << " " << cut;
+    }
+  }
+}
+
 TEST(TextOccurrences, NamesInACardFile) {
   TextOccurrences search;
   EXPECT_EQ(search.Add("Sanworth"), 0);

@@ -83,7 +83,8 @@ void TextOccurrences::Prepare() {
     return texts_[a].compare(0, kMaxLead, texts_[b], 0, kMaxLead) < 0;
   });
 
-  for (auto& g : shortTexts_) g.clear();
+  for (auto& g : shortByGroup_) g.clear();
+  shortTexts_.clear();
   shortGroups_ = 0;
   longGroups_ = 0;
   plainLead_ = true;
@@ -97,7 +98,8 @@ void TextOccurrences::Prepare() {
       const auto bit = static_cast<std::uint8_t>(1u << group);
       const std::string& text = texts_[order[rank]];
       if (text.size() < kKeyLength) {
-        shortTexts_[group].push_back(CandidateOf(order[rank]));
+        shortByGroup_[group].push_back(CandidateOf(order[rank]));
+        shortTexts_.push_back(CandidateOf(order[rank]));
         shortGroups_ |= bit;
       } else {
         longGroups_ |= bit;
@@ -121,10 +123,9 @@ void TextOccurrences::Prepare() {
     firstGroup += groups[c];
   }
   // Each group's short texts by ascending number, as they are listed at one start.
-  for (auto& g : shortTexts_) {
-    std::sort(g.begin(), g.end(),
-              [](const Candidate& a, const Candidate& b) { return a.text < b.text; });
-  }
+  auto byNumber = [](const Candidate& a, const Candidate& b) { return a.text < b.text; };
+  for (auto& g : shortByGroup_) std::sort(g.begin(), g.end(), byNumber);
+  std::sort(shortTexts_.begin(), shortTexts_.end(), byNumber);
   for (int k = 0; k < kMaxLead; ++k) {
     for (int ch = 0; ch < 256; ++ch) {
       groupsOf_[k][ch] = k < lead_ ? low_[k][ch & 15] & high_[k][ch >> 4] : 0xFF;
@@ -152,6 +153,7 @@ void TextOccurrences::PrepareKeys() {
   std::size_t slots = 16;
   while (slots < 4 * keyed.size()) slots *= 2;
   keys_.assign(slots, Key{});
+  mostAtOneStart_ = shortTexts_.size();
   keyBits_.fill(0);
   for (const int t : keyed) {
     const std::uint32_t h = KeyBitOf(KeyOf(texts_[t].data()));
@@ -169,10 +171,13 @@ void TextOccurrences::PrepareKeys() {
     ++key.count;
   }
   std::uint32_t next = 0;
+  std::uint32_t longest = 0;
   for (Key& key : keys_) {
+    longest = std::max(longest, key.count);
     key.first = next;
     next += key.count;
   }
+  mostAtOneStart_ += longest;
   keyed_.assign(next, Candidate{});
   std::vector<std::uint32_t> filled(slots, 0);
   for (const int t : keyed) {
@@ -222,8 +227,9 @@ inline bool TextOccurrences::MayBeginAt(const char* at) const {
   return may;
 }
 
-inline void TextOccurrences::Compare(std::string_view bytes, std::size_t start, unsigned groups,
-                                     std::vector<Occurrence>& found) const {
+[[gnu::always_inline]] inline void TextOccurrences::Compare(std::string_view bytes,
+                                                            std::size_t start, unsigned groups,
+                                                            std::vector<Occurrence>& found) const {
   const std::size_t left = bytes.size() - start;
   const char* const at = bytes.data() + start;
   std::uint64_t head = 0;
@@ -234,7 +240,7 @@ inline void TextOccurrences::Compare(std::string_view bytes, std::size_t start, 
   }
   const std::size_t before = found.size();
   for (unsigned g = groups & shortGroups_; g != 0; g &= g - 1) {
-    for (const Candidate& c : shortTexts_[std::countr_zero(g)]) {
+    for (const Candidate& c : shortByGroup_[std::countr_zero(g)]) {
       if (c.size <= left && ((head ^ c.head) & c.mask) == 0) found.push_back({start, c.text});
     }
   }
@@ -256,6 +262,58 @@ inline void TextOccurrences::Compare(std::string_view bytes, std::size_t start, 
     std::sort(found.begin() + static_cast<std::ptrdiff_t>(before), found.end(),
               [](const Occurrence& a, const Occurrence& b) { return a.text < b.text; });
   }
+}
+
+void TextOccurrences::CompareSifted(std::string_view bytes, const std::uint32_t* positions,
+                                    std::size_t count, std::vector<Occurrence>& found) const {
+  // Every text that may begin at a position is written after the ones found, and kept by
+  // moving the end past it when it does begin there: no branch on whether it does.
+  std::size_t end = found.size();
+  found.resize(end + count * mostAtOneStart_);
+  Occurrence* const out = found.data();
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t start = positions[k];
+    const std::size_t left = bytes.size() - start;
+    const char* const at = bytes.data() + start;
+    std::uint64_t head;
+    std::memcpy(&head, at, 8);
+    const std::size_t first = end;
+    if (shortTexts_.size() <= kFewShortTexts) {
+      // Every short text fits in what is left; compared all, as often as there are.
+      for (const Candidate& c : shortTexts_) {
+        out[end] = {start, c.text};
+        end += ((head ^ c.head) & c.mask) == 0;
+      }
+    } else {
+      for (unsigned g = GroupsWithin(at) & shortGroups_; g != 0; g &= g - 1) {
+        for (const Candidate& c : shortByGroup_[std::countr_zero(g)]) {
+          out[end] = {start, c.text};
+          end += ((head ^ c.head) & c.mask) == 0;
+        }
+      }
+    }
+    const std::uint32_t lead = KeyOf(at);
+    const std::size_t mask = keys_.size() - 1;
+    std::size_t s = SlotOf(lead, keys_.size());
+    while (keys_[s].count != 0 && keys_[s].lead != lead) s = (s + 1) & mask;
+    const Key& key = keys_[s];
+    for (std::uint32_t c = key.first; c < key.first + key.count; ++c) {
+      const Candidate& text = keyed_[c];
+      // (Not && but &: both are cheap, and a branch on them would go either way.)
+      std::size_t begins = static_cast<std::size_t>(((head ^ text.head) & text.mask) == 0) &
+                           static_cast<std::size_t>(text.size <= left);
+      if (text.size > 8 && begins != 0)
+        begins = std::memcmp(at + 8, texts_[text.text].data() + 8, text.size - 8) == 0;
+      out[end] = {start, text.text};
+      end += begins;
+    }
+    // By ascending text number within one start, as FindOneByOne lists them.
+    if (end - first > 1) {
+      std::sort(out + first, out + end,
+                [](const Occurrence& a, const Occurrence& b) { return a.text < b.text; });
+    }
+  }
+  found.resize(end);
 }
 
 #if KAV_WIDE_TEXT_SEARCH
@@ -375,10 +433,7 @@ void TextOccurrences::FindWide(std::string_view bytes, std::vector<Occurrence>& 
       positions[kept] = start;
       kept += MayBeginAt(bytes.data() + start);
     }
-    for (std::size_t k = 0; k < kept; ++k) {
-      const std::size_t start = positions[k];
-      Compare(bytes, start, shortGroups_ != 0 ? GroupsWithin(bytes.data() + start) : 0xFF, found);
-    }
+    CompareSifted(bytes, positions, kept, found);
   };
   auto scan = [&]<bool plain>() {
     switch (lead_) {

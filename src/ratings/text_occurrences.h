@@ -51,6 +51,9 @@ class TextOccurrences {
   // Whether some text may begin at (where four characters are left): false for nearly every
   // position that passes the tables but holds no text, and found without a branch.
   bool MayBeginAt(const char* at) const;
+  // Compare for positions that some text may begin at, each with 32 bytes or more after it.
+  void CompareSifted(std::string_view bytes, const std::uint32_t* positions, std::size_t count,
+                     std::vector<Occurrence>& found) const;
   void Compare(std::string_view bytes, std::size_t start, unsigned groups,
                std::vector<Occurrence>& found) const;
 
@@ -83,11 +86,14 @@ class TextOccurrences {
   std::uint8_t groupsOf_[kMaxLead][256] = {};
   // The texts of fewer than four characters, by group; their groups. Those of four or more are
   // found by their first four characters, in an open-addressed table of a power-of-two size.
-  std::array<std::vector<Candidate>, kGroups> shortTexts_;  // by ascending number
+  std::array<std::vector<Candidate>, kGroups> shortByGroup_;  // by ascending number
+  std::vector<Candidate> shortTexts_;                         // all, by ascending number
+  static constexpr std::size_t kFewShortTexts = 16;           // compared all at once
   unsigned shortGroups_ = 0;
   unsigned longGroups_ = 0;  // the groups of the others
   std::vector<Key> keys_;
-  std::vector<Candidate> keyed_;  // each key's texts, by ascending number
+  std::vector<Candidate> keyed_;    // each key's texts, by ascending number
+  std::size_t mostAtOneStart_ = 0;  // texts that may begin at one position
   // A bit for the first four characters of each text of four or more, by a hash of them.
   std::array<std::uint64_t, 64> keyBits_{};
 };
