@@ -287,6 +287,19 @@ TEST(ResultSentenceJoin, BlankRunsCollapseWhereverTheyStand) {
     line.push_back('.');
     EXPECT_EQ(ResultSentence(std::vector<std::string>{line}).text, collapse(line)) << line;
   }
+  // Longer sentences, tested many bytes at a time: words with single blanks and one run of two
+  // or three blanks at every place.
+  for (std::size_t size = 16; size <= 70; ++size) {
+    for (std::size_t at = 0; at + 1 < size; ++at) {
+      for (std::size_t run : {2, 3}) {
+        std::string line;
+        for (std::size_t i = 0; i < size; ++i) line.push_back(i % 4 == 3 ? ' ' : 'b');
+        line.replace(at, std::min(run, size - 1 - at), std::min(run, size - 1 - at), ' ');
+        line.push_back('.');
+        ASSERT_EQ(ResultSentence(std::vector<std::string>{line}).text, collapse(line)) << line;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 
 #include "platform/byte_words.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define KAV_SENTENCE_SSE2 1
+#endif
+
 namespace kav::ratings {
 
 namespace bytes = platform::bytes;
@@ -267,10 +272,23 @@ void JoinResultSentence(std::span<const Line> lines, ResultSentenceText& out) {
     ++next;
   }
 
-  // Runs of blanks become one blank. Blanks are too common for a find of "  ": eight bytes are
-  // tested at a time (overlapping by one, so that no pair is missed) for two blanks in a row.
+  // Runs of blanks become one blank. Blanks are too common for a find of "  ": sixteen bytes
+  // are tested at a time against the sixteen after them where the processor compares sixteen
+  // at once, else eight at a time (overlapping by one, so that no pair is missed), for two
+  // blanks in a row.
   std::size_t kept = 0;
   const std::size_t size = s.size();
+#if KAV_SENTENCE_SSE2
+  const __m128i blanks = _mm_set1_epi8(' ');
+  while (kept + 17 <= size) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + kept));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + kept + 1));
+    if (_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(here, blanks), _mm_cmpeq_epi8(next, blanks))))
+      break;
+    kept += 16;
+  }
+#endif
   while (kept + 8 <= size && !bytes::HasPair(bytes::Load8(s.data() + kept), ' ')) kept += 7;
   while (kept + 1 < size && !(s[kept] == ' ' && s[kept + 1] == ' ')) ++kept;
   if (kept + 1 < size) {

@@ -11,6 +11,7 @@
 #include "ratings/card_archive.h"
 #include "ratings/first_occurrences.h"
 #include "ratings/name_mention.h"
+#include "ratings/text_find.h"
 #include "ratings/text_occurrences.h"
 #include "ratings/text_set_search.h"
 
@@ -25,12 +26,10 @@ constexpr std::string_view kVacant = "vacant";
 // 1-based position of needle in text, 0 when absent (an empty needle is never found).
 int Find(std::string_view text, std::string_view needle) {
   if (needle.empty()) return 0;
-  const auto at = text.find(needle);
+  const auto at = FindText(text, needle);
   return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
-bool Contains(std::string_view text, std::string_view needle) {
-  return text.find(needle) != std::string_view::npos;
-}
+bool Contains(std::string_view text, std::string_view needle) { return ContainsText(text, needle); }
 
 // How an entry is looked for in a result sentence.
 struct EntrySearch {
@@ -74,6 +73,15 @@ std::vector<std::string> RunsOf(std::string_view text) {
   runs.erase(std::unique(runs.begin(), runs.end()), runs.end());
   return runs;
 }
+
+// Where the search of a card file found the entries' short names in one segment's lines: each
+// elimination line then takes its entries from there instead of searching itself.
+struct ShortNamesInLines {
+  const char* fileBytes = nullptr;  // the card file's bytes, which the lines point into
+  std::vector<TextOccurrences::Occurrence> found;  // of short names, by start, in the lines
+  std::vector<int> textOf;                         // by entry: its short name's text, or -1
+  std::vector<std::size_t> sizeOf;                 // by text: its size
+};
 
 enum class Award { Draw, Win, Loss };
 
@@ -148,7 +156,7 @@ class Scorer {
     if (Contains(s, " with the ") || Contains(s, " submit to the ")) q = 4;
 
     std::string clause;
-    const auto when = s.find(" when ");
+    const auto when = FindText(s, " when ");
     if (when != std::string::npos && !Contains(s, " passed out ")) {
       clause = s.substr(when);
       s.erase(when);
@@ -185,14 +193,40 @@ class Scorer {
   }
 
   // Stage two: one elimination per line, the wrestlers named by their short names.
-  void ScoreEliminations(const CardSegment& segment, const std::string& s, int from) {
+  // names: where the card file's search found the short names in the segment's lines, or null
+  // to look for them in each line.
+  void ScoreEliminations(const CardSegment& segment, const std::string& s, int from,
+                         const ShortNamesInLines* names) {
+    std::size_t next = 0;  // the first of names->found not before the line
     for (int i = from; i <= segment.keptCount; ++i) {
       const std::string_view line = segment.LineView(i);
       int found = 0;
-      shortNames_.Find(line, hits_);
-      for (int j = 0; j <= count_; ++j) {
-        pos_[j] = hits_[entries_[j].shortSlot];
-        if (pos_[j] > 0) ++found;
+      if (names == nullptr) {
+        shortNames_.Find(line, hits_);
+        for (int j = 0; j <= count_; ++j) {
+          pos_[j] = hits_[entries_[j].shortSlot];
+          if (pos_[j] > 0) ++found;
+        }
+      } else {
+        // Nearly every line names none of the entries: those are passed over at once.
+        if (line.empty()) continue;
+        const auto begin = static_cast<std::size_t>(line.data() - names->fileBytes);
+        const std::size_t end = begin + line.size();
+        const auto& at = names->found;
+        while (next < at.size() && at[next].start < begin) ++next;
+        if (next == at.size() || at[next].start >= end) continue;
+        for (int j = 0; j <= count_; ++j) {
+          pos_[j] = 0;
+          const int text = names->textOf[j];
+          if (text < 0) continue;
+          for (std::size_t f = next; f < at.size() && at[f].start < end; ++f) {
+            if (at[f].text == text && at[f].start + names->sizeOf[text] <= end) {
+              pos_[j] = static_cast<int>(at[f].start - begin) + 1;
+              ++found;
+              break;
+            }
+          }
+        }
       }
       if (found > 2) {
         fs_.AppendLogLine(line);
@@ -380,12 +414,14 @@ std::string_view LeadingWord(std::string_view line) {
   return line.substr(0, std::min(line.find(' '), line.size()));
 }
 
-// Whether a result sentence made of these kept lines (line ends included) might hold one of the
-// runs where it joins a line of exactly 80 characters directly to the next: a run has no blank,
-// so it could only lie across such a join, made of the last word of the one line and the first
-// word of the next. A line that is one word from end to end could carry a run further, through
-// the next join: the sentence is then taken as holding one.
-bool RunAcrossDirectJoin(std::string_view kept, const TextSetSearch& runs, std::string& joined) {
+// The words that a result sentence made of these kept lines (line ends included) forms where it
+// joins a line of exactly 80 characters directly to the next, each made of the last word of the
+// one line and the first word of the next: a run of a name has no blank, so where the sentence
+// holds one that no line holds, it lies in one of these. False when a line is one word from end
+// to end: it could carry a run further, through the next join, and the sentence may then hold
+// any name.
+bool JoinedWords(std::string_view kept, std::vector<std::string>& words) {
+  words.clear();
   std::string_view previous;
   bool first = true;
   std::size_t start = 0;
@@ -397,10 +433,8 @@ bool RunAcrossDirectJoin(std::string_view kept, const TextSetSearch& runs, std::
       const std::string_view head = LeadingWord(line);
       if (!tail.empty() && !head.empty()) {
         if (tail.size() == previous.size() || (head.size() == line.size() && line.size() == 80))
-          return true;
-        joined.assign(tail);
-        joined.append(head);
-        if (runs.AnyIn(joined)) return true;
+          return false;
+        words.emplace_back(tail).append(head);
       }
     }
     previous = line;
@@ -408,7 +442,7 @@ bool RunAcrossDirectJoin(std::string_view kept, const TextSetSearch& runs, std::
     start = end + 1;
     if (start < kept.size() && kept[start] == '\n') ++start;
   }
-  return false;
+  return true;
 }
 
 }  // namespace
@@ -443,7 +477,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   };
   // kind: what the segment's header says, when the walk has looked it up already.
   auto score = [&](const CardSegment& segment, const std::vector<char>* named,
-                   const HeaderKind* kind) {
+                   const HeaderKind* kind, const ShortNamesInLines* shortNames) {
     if (segment.bye) return;
     const HeaderKind& k = kind != nullptr ? *kind : kinds.Of(segment.header);
     if (k.noMatch) return;
@@ -451,7 +485,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
     ResultSentence(segment.LineViews(), sentence);
     const bool toldAsEliminations = k.series && Contains(segment.LineView(sentence.next), "  x ");
     if (k.sentenceOnly && !toldAsEliminations) scorer.ScoreSentence(segment, sentence.text, named);
-    if (k.eliminations) scorer.ScoreEliminations(segment, sentence.text, sentence.next);
+    if (k.eliminations) scorer.ScoreEliminations(segment, sentence.text, sentence.next, shortNames);
   };
 
   // Nearly every segment of the archive neither notes the title nor names an entry, and such a
@@ -460,35 +494,60 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   // segments that hold it are read in full; the others are passed over in outline:
   // - the note text, for the title matches;
   // - each entry's longest name run, and then all of its runs, for stage one (see NameRuns);
-  //   a run may also lie across a direct join of the sentence (RunAcrossDirectJoin);
-  // - each short name, for stage two, in a segment whose header asks for it.
+  //   the longest run may also lie across a direct join of the sentence (JoinedWords);
+  // - each short name, for stage two, in a segment whose header asks for it;
+  // - "[BYE]", for a segment that scores nothing.
   struct Wanted {
     bool note = false;
     bool shortName = false;
+    bool bye = false;
     std::vector<int> longestRunOf;  // the entries whose longest run this is
   };
   TextOccurrences wanted;
   std::vector<Wanted> why;
+  std::vector<std::size_t> sizeOf;  // of each text looked for
   auto want = [&](std::string_view text) -> Wanted* {
     const int t = wanted.Add(text);
     if (t < 0) return nullptr;
-    if (static_cast<std::size_t>(t) >= why.size()) why.resize(t + 1);
+    if (static_cast<std::size_t>(t) >= why.size()) {
+      why.resize(t + 1);
+      sizeOf.resize(t + 1);
+    }
+    sizeOf[t] = text.size();
     return &why[t];
   };
-  TextSetSearch joinRuns;  // every run of every entry
+  // The longest run of every entry: a sentence that names an entry holds it, either within one
+  // of the lines (an occurrence found by the search) or across a direct join.
+  TextSetSearch joinRuns;
   want(noteKey)->note = true;
   for (int j = 0; j <= scorer.Count(); ++j) {
     const auto& runs = scorer.NameRuns(j);
     if (runs.empty()) continue;
     want(runs.front())->longestRunOf.push_back(j);
-    for (const std::string& run : runs) joinRuns.Add(run);
+    joinRuns.Add(runs.front());
   }
   for (int j = 0; j <= scorer.Count(); ++j) {
     if (Wanted* w = want(scorer.Entry(j).shortName)) w->shortName = true;
   }
+  want("[BYE]")->bye = true;
   const bool filtered = scorer.EveryNameHasRuns();
+  ShortNamesInLines inLines;
+  for (int j = 0; j <= scorer.Count(); ++j) {
+    const std::string& shortName = scorer.Entry(j).shortName;
+    inLines.textOf.push_back(shortName.empty() ? -1 : wanted.Add(shortName));
+  }
+  inLines.sizeOf = sizeOf;
 
-  auto holdsAllRuns = [&](std::string_view kept, int j) {
+  // Where each entry's longest run lies in its search text: the lines nearly always hold the
+  // whole text around an occurrence of the run, and then they hold every run.
+  std::vector<std::size_t> longestAt(scorer.Count() + 1, 0);
+  for (int j = 0; j <= scorer.Count(); ++j)
+    if (!scorer.NameRuns(j).empty())
+      longestAt[j] = scorer.Entry(j).text.find(scorer.NameRuns(j).front());
+  // kept: the lines; at: where in them the entry's longest run occurs.
+  auto holdsAllRuns = [&](std::string_view kept, int j, std::size_t at) {
+    const std::string& text = scorer.Entry(j).text;
+    if (at >= longestAt[j] && kept.substr(at - longestAt[j]).starts_with(text)) return true;
     for (const std::string& run : scorer.NameRuns(j))
       if (kept.find(run) == std::string_view::npos) return false;
     return true;
@@ -496,7 +555,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   std::vector<TextOccurrences::Occurrence> found;
   std::vector<char> named(scorer.Count() + 1), tested(scorer.Count() + 1);
   std::size_t nextFound = 0;
-  std::string joined;
+  std::vector<std::string> joinedWords;
   // What a segment in outline may hold: the note text (notes), a name that may score (names).
   // A segment that is a bye or no match at all (an interview, an announcement) scores nothing.
   struct Holds {
@@ -507,32 +566,61 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   auto whatItHolds = [&](const SegmentOutline& outline, std::string_view kept) {
     Holds holds;
     while (nextFound < found.size() && found[nextFound].start < outline.keptBegin) ++nextFound;
-    bool someName = false;
-    for (std::size_t f = nextFound; f < found.size() && found[f].start < outline.keptEnd; ++f) {
-      const Wanted& w = why[found[f].text];
+    // The occurrences that lie wholly in the lines (one may start in the last line and run on
+    // past its end into the next segment).
+    bool someName = false, bye = false;
+    std::size_t last = nextFound;
+    for (; last < found.size() && found[last].start < outline.keptEnd; ++last) {
+      const TextOccurrences::Occurrence& o = found[last];
+      if (o.start + sizeOf[o.text] > outline.keptEnd) continue;
+      const Wanted& w = why[o.text];
       holds.notes = holds.notes || w.note;
       someName = someName || w.shortName || !w.longestRunOf.empty();
+      bye = bye || w.bye;
     }
-    if (!someName && !outline.directJoin) return holds;
+    // Through a direct join an entry's longest run may lie across the join instead of in a line.
+    bool acrossJoin = false, anyEntry = false;
+    if (outline.directJoin) {
+      anyEntry = !JoinedWords(kept, joinedWords);
+      acrossJoin = anyEntry || std::any_of(joinedWords.begin(), joinedWords.end(),
+                                           [&](const std::string& w) { return joinRuns.AnyIn(w); });
+    }
+    if (!someName && !acrossJoin) return holds;
     const HeaderKind& k = kinds.Of(outline.header);
     holds.kind = &k;
     if (k.noMatch) return holds;
-    // The entries whose runs all lie in the lines; through a direct join, any entry. Each entry
-    // is tested once, however often its longest run occurs.
-    std::fill(named.begin(), named.end(), outline.directJoin);
-    std::fill(tested.begin(), tested.end(), outline.directJoin);
-    for (std::size_t f = nextFound; f < found.size() && found[f].start < outline.keptEnd; ++f) {
+    // The entries whose runs all lie in the lines. Through a direct join the other runs may lie
+    // across it as well: there the longest run alone tells. Each entry is tested once, however
+    // often its longest run occurs.
+    std::fill(named.begin(), named.end(), anyEntry);
+    std::fill(tested.begin(), tested.end(), anyEntry);
+    holds.names = anyEntry;
+    for (std::size_t f = nextFound; f < last; ++f) {
+      if (found[f].start + sizeOf[found[f].text] > outline.keptEnd) continue;
       const Wanted& w = why[found[f].text];
       if (w.shortName && k.eliminations) holds.names = true;
       for (const int j : w.longestRunOf) {
-        if (!tested[j]) named[j] = holdsAllRuns(kept, j);
+        if (!tested[j])
+          named[j] =
+              outline.directJoin || holdsAllRuns(kept, j, found[f].start - outline.keptBegin);
         tested[j] = true;
         holds.names = holds.names || named[j];
       }
     }
-    if (!holds.names && outline.directJoin)
-      holds.names = RunAcrossDirectJoin(kept, joinRuns, joined);
-    if (holds.names && kept.find("[BYE]") != std::string_view::npos) holds.names = false;
+    if (acrossJoin && !anyEntry) {
+      for (int j = 0; j <= scorer.Count(); ++j) {
+        if (tested[j] || scorer.NameRuns(j).empty()) continue;
+        const std::string& longest = scorer.NameRuns(j).front();
+        for (const std::string& w : joinedWords) {
+          if (w.find(longest) != std::string::npos) {
+            named[j] = true;
+            holds.names = true;
+            break;
+          }
+        }
+      }
+    }
+    if (bye) holds.names = false;
     return holds;
   };
 
@@ -543,12 +631,29 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
       nextFound = 0;
     }
     while (const SegmentOutline* outline = archive.NextOutline()) {
+      // Most segments hold no occurrence and join no line directly: nothing to look at.
+      if (filtered && !outline->directJoin &&
+          (nextFound == found.size() || found[nextFound].start >= outline->keptEnd))
+        continue;
       const Holds holds =
           filtered ? whatItHolds(*outline, KeptBytesOf(archive, *outline)) : Holds{true, true};
       if (!holds.notes && !holds.names) continue;
       const CardSegment& segment = archive.ReadOutlined();
       if (holds.notes) listMatches(segment);
-      if (holds.names) score(segment, filtered ? &named : nullptr, holds.kind);
+      if (holds.names) {
+        const ShortNamesInLines* shortNames = nullptr;
+        if (filtered) {
+          // The short names of the lines, from the file's search.
+          inLines.fileBytes = archive.FileBytes().data();
+          inLines.found.clear();
+          for (std::size_t f = nextFound; f < found.size() && found[f].start < outline->keptEnd;
+               ++f) {
+            if (why[found[f].text].shortName) inLines.found.push_back(found[f]);
+          }
+          shortNames = &inLines;
+        }
+        score(segment, filtered ? &named : nullptr, holds.kind, shortNames);
+      }
     }
   }
 

@@ -27,35 +27,162 @@ int TextOccurrences::Add(std::string_view text) {
   return static_cast<int>(texts_.size()) - 1;
 }
 
+namespace {
+
+// Texts of four characters or more are told apart by their first four in one look-up; shorter
+// ones are compared one by one, in their own groups so that they weaken no other group's tables.
+constexpr std::size_t kKeyLength = 4;
+
+std::uint32_t KeyOf(const char* at) {
+  std::uint32_t key;
+  std::memcpy(&key, at, sizeof key);
+  return key;
+}
+
+// Where a text's first four characters set a bit of the sieve of 4,096 bits.
+std::uint32_t KeyBitOf(std::uint32_t key) { return (key * std::uint32_t{0x2545F491}) >> 20; }
+
+std::size_t SlotOf(std::uint32_t key, std::size_t slots) {
+  return (key * std::uint32_t{0x9E3779B1}) >> (32 - std::countr_zero(slots));
+}
+
+}  // namespace
+
 void TextOccurrences::Prepare() {
-  std::size_t shortest = texts_.front().size();
-  for (const std::string& t : texts_) shortest = std::min(shortest, t.size());
-  lead_ = static_cast<int>(std::min<std::size_t>(shortest, kMaxLead));
-  // Texts that begin alike share a group, so that a group's tables pass few other beginnings.
+  // A text's class: how many of its characters the tables test (up to four).
+  auto classOf = [](const std::string& t) { return std::min<std::size_t>(t.size(), kMaxLead); };
+  std::array<int, kMaxLead + 1> inClass{};
+  lead_ = 0;
+  for (const std::string& t : texts_) {
+    ++inClass[classOf(t)];
+    lead_ = std::max(lead_, static_cast<int>(classOf(t)));
+  }
+  // Each class has groups of its own, shared out by the number of texts in it (a group a text
+  // while there are groups to spare); within a class, texts that begin alike share a group, so
+  // that a group's tables pass few other beginnings.
+  std::array<int, kMaxLead + 1> groups{};
+  int used = 0;
+  for (int c = 1; c <= kMaxLead; ++c) {
+    if (inClass[c] > 0) groups[c] = 1, ++used;
+  }
+  while (used < kGroups) {
+    int best = 0;
+    for (int c = 1; c <= kMaxLead; ++c) {
+      if (groups[c] < inClass[c] &&
+          (best == 0 || inClass[c] * groups[best] > inClass[best] * groups[c]))
+        best = c;
+    }
+    if (best == 0) break;
+    ++groups[best];
+    ++used;
+  }
   std::vector<int> order(texts_.size());
   std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(),
-            [&](int a, int b) { return texts_[a].compare(0, lead_, texts_[b], 0, lead_) < 0; });
-  heads_.assign(texts_.size(), Head{});
-  for (std::size_t t = 0; t < texts_.size(); ++t) {
-    const std::size_t n = std::min<std::size_t>(texts_[t].size(), 8);
-    std::memcpy(&heads_[t].bytes, texts_[t].data(), n);
-    heads_[t].mask = n == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
-  }
-  for (auto& g : groupTexts_) g.clear();
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
+    if (classOf(texts_[a]) != classOf(texts_[b])) return classOf(texts_[a]) < classOf(texts_[b]);
+    return texts_[a].compare(0, kMaxLead, texts_[b], 0, kMaxLead) < 0;
+  });
+
+  for (auto& g : shortByGroup_) g.clear();
+  shortTexts_.clear();
+  shortGroups_ = 0;
+  longGroups_ = 0;
+  plainLead_ = true;
   std::memset(low_, 0, sizeof low_);
   std::memset(high_, 0, sizeof high_);
-  for (std::size_t rank = 0; rank < order.size(); ++rank) {
-    const int group = static_cast<int>(rank * kGroups / order.size());
-    const std::string& text = texts_[order[rank]];
-    groupTexts_[group].push_back(order[rank]);
-    for (int k = 0; k < lead_; ++k) {
-      const auto c = static_cast<unsigned char>(text[k]);
-      for (int half = 0; half < 2; ++half) {
-        low_[k][half * 16 + (c & 15)] |= static_cast<std::uint8_t>(1u << group);
-        high_[k][half * 16 + (c >> 4)] |= static_cast<std::uint8_t>(1u << group);
+  std::size_t rank = 0;
+  int firstGroup = 0;
+  for (int c = 1; c <= kMaxLead; ++c) {
+    for (int r = 0; r < inClass[c]; ++r, ++rank) {
+      const int group = firstGroup + r * groups[c] / inClass[c];
+      const auto bit = static_cast<std::uint8_t>(1u << group);
+      const std::string& text = texts_[order[rank]];
+      if (text.size() < kKeyLength) {
+        shortByGroup_[group].push_back(CandidateOf(order[rank]));
+        shortTexts_.push_back(CandidateOf(order[rank]));
+        shortGroups_ |= bit;
+      } else {
+        longGroups_ |= bit;
+      }
+      if (c < lead_) plainLead_ = false;
+      for (int k = 0; k < lead_; ++k) {
+        for (int half = 0; half < 2; ++half) {
+          std::uint8_t* lowHalf = low_[k] + half * 16;
+          std::uint8_t* highHalf = high_[k] + half * 16;
+          if (k >= c) {  // after the text's end: any character
+            for (int v = 0; v < 16; ++v) lowHalf[v] |= bit, highHalf[v] |= bit;
+            continue;
+          }
+          const auto ch = static_cast<unsigned char>(text[k]);
+          if (ch > 127) plainLead_ = false;
+          lowHalf[ch & 15] |= bit;
+          highHalf[ch >> 4] |= bit;
+        }
       }
     }
+    firstGroup += groups[c];
+  }
+  // Each group's short texts by ascending number, as they are listed at one start.
+  auto byNumber = [](const Candidate& a, const Candidate& b) { return a.text < b.text; };
+  for (auto& g : shortByGroup_) std::sort(g.begin(), g.end(), byNumber);
+  std::sort(shortTexts_.begin(), shortTexts_.end(), byNumber);
+  for (int k = 0; k < kMaxLead; ++k) {
+    for (int ch = 0; ch < 256; ++ch) {
+      groupsOf_[k][ch] = k < lead_ ? low_[k][ch & 15] & high_[k][ch >> 4] : 0xFF;
+    }
+  }
+  PrepareKeys();
+}
+
+TextOccurrences::Candidate TextOccurrences::CandidateOf(int t) const {
+  Candidate c;
+  const std::string& text = texts_[t];
+  const std::size_t n = std::min<std::size_t>(text.size(), 8);
+  std::memcpy(&c.head, text.data(), n);
+  c.mask = n == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+  c.size = text.size();
+  c.text = t;
+  return c;
+}
+
+void TextOccurrences::PrepareKeys() {
+  std::vector<int> keyed;  // by ascending number
+  for (std::size_t t = 0; t < texts_.size(); ++t) {
+    if (texts_[t].size() >= kKeyLength) keyed.push_back(static_cast<int>(t));
+  }
+  std::size_t slots = 16;
+  while (slots < 4 * keyed.size()) slots *= 2;
+  keys_.assign(slots, Key{});
+  mostAtOneStart_ = shortTexts_.size();
+  keyBits_.fill(0);
+  for (const int t : keyed) {
+    const std::uint32_t h = KeyBitOf(KeyOf(texts_[t].data()));
+    keyBits_[h / 64] |= std::uint64_t{1} << (h % 64);
+  }
+  // Count each key's texts, then lay the lists out one after another.
+  auto find = [&](std::uint32_t lead) -> Key& {
+    std::size_t s = SlotOf(lead, slots);
+    while (keys_[s].count != 0 && keys_[s].lead != lead) s = (s + 1) & (slots - 1);
+    return keys_[s];
+  };
+  for (const int t : keyed) {
+    Key& key = find(KeyOf(texts_[t].data()));
+    key.lead = KeyOf(texts_[t].data());
+    ++key.count;
+  }
+  std::uint32_t next = 0;
+  std::uint32_t longest = 0;
+  for (Key& key : keys_) {
+    longest = std::max(longest, key.count);
+    key.first = next;
+    next += key.count;
+  }
+  mostAtOneStart_ += longest;
+  keyed_.assign(next, Candidate{});
+  std::vector<std::uint32_t> filled(slots, 0);
+  for (const int t : keyed) {
+    Key& key = find(KeyOf(texts_[t].data()));
+    keyed_[key.first + filled[&key - keys_.data()]++] = CandidateOf(t);
   }
 }
 
@@ -80,20 +207,54 @@ void TextOccurrences::FindOneByOne(std::string_view bytes, std::vector<Occurrenc
   });
 }
 
-inline void TextOccurrences::CompareGroups(std::string_view bytes, std::size_t start,
-                                           unsigned groups, std::vector<Occurrence>& found) const {
+inline unsigned TextOccurrences::GroupsAt(std::string_view bytes, std::size_t start) const {
+  unsigned groups = 0xFF;
+  const std::size_t left = bytes.size() - start;
+  for (int k = 0; k < lead_ && static_cast<std::size_t>(k) < left; ++k)
+    groups &= groupsOf_[k][static_cast<unsigned char>(bytes[start + k])];
+  return groups;
+}
+
+inline unsigned TextOccurrences::GroupsWithin(const char* at) const {
+  const auto* c = reinterpret_cast<const unsigned char*>(at);
+  return groupsOf_[0][c[0]] & groupsOf_[1][c[1]] & groupsOf_[2][c[2]] & groupsOf_[3][c[3]];
+}
+
+inline bool TextOccurrences::MayBeginAt(const char* at) const {
+  const std::uint32_t h = KeyBitOf(KeyOf(at));
+  bool may = (keyBits_[h / 64] >> (h % 64)) & 1;
+  if (shortGroups_ != 0) may |= (GroupsWithin(at) & shortGroups_) != 0;
+  return may;
+}
+
+[[gnu::always_inline]] inline void TextOccurrences::Compare(std::string_view bytes,
+                                                            std::size_t start, unsigned groups,
+                                                            std::vector<Occurrence>& found) const {
   const std::size_t left = bytes.size() - start;
   const char* const at = bytes.data() + start;
   std::uint64_t head = 0;
-  std::memcpy(&head, at, std::min<std::size_t>(left, 8));
+  if (left >= 8) {
+    std::memcpy(&head, at, 8);
+  } else {
+    std::memcpy(&head, at, left);
+  }
   const std::size_t before = found.size();
-  for (; groups != 0; groups &= groups - 1) {
-    for (const int t : groupTexts_[std::countr_zero(groups)]) {
-      if (((head ^ heads_[t].bytes) & heads_[t].mask) != 0) continue;
-      const std::string& text = texts_[t];
-      if (text.size() <= left &&
-          (text.size() <= 8 || std::memcmp(at + 8, text.data() + 8, text.size() - 8) == 0))
-        found.push_back({start, t});
+  for (unsigned g = groups & shortGroups_; g != 0; g &= g - 1) {
+    for (const Candidate& c : shortByGroup_[std::countr_zero(g)]) {
+      if (c.size <= left && ((head ^ c.head) & c.mask) == 0) found.push_back({start, c.text});
+    }
+  }
+  if ((groups & longGroups_) != 0 && left >= kKeyLength) {
+    const std::uint32_t lead = KeyOf(at);
+    const std::size_t mask = keys_.size() - 1;
+    std::size_t s = SlotOf(lead, keys_.size());
+    while (keys_[s].count != 0 && keys_[s].lead != lead) s = (s + 1) & mask;
+    const Key& key = keys_[s];
+    for (std::uint32_t k = key.first; k < key.first + key.count; ++k) {
+      const Candidate& c = keyed_[k];
+      if (c.size <= left && ((head ^ c.head) & c.mask) == 0 &&
+          (c.size <= 8 || std::memcmp(at + 8, texts_[c.text].data() + 8, c.size - 8) == 0))
+        found.push_back({start, c.text});
     }
   }
   // By ascending text number within one start, as FindOneByOne lists them.
@@ -103,71 +264,154 @@ inline void TextOccurrences::CompareGroups(std::string_view bytes, std::size_t s
   }
 }
 
+void TextOccurrences::CompareSifted(std::string_view bytes, const std::uint32_t* positions,
+                                    std::size_t count, std::vector<Occurrence>& found) const {
+  // Every text that may begin at a position is written after the ones found, and kept by
+  // moving the end past it when it does begin there: no branch on whether it does.
+  std::size_t end = found.size();
+  found.resize(end + count * mostAtOneStart_);
+  Occurrence* const out = found.data();
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t start = positions[k];
+    const std::size_t left = bytes.size() - start;
+    const char* const at = bytes.data() + start;
+    std::uint64_t head;
+    std::memcpy(&head, at, 8);
+    const std::size_t first = end;
+    if (shortTexts_.size() <= kFewShortTexts) {
+      // Every short text fits in what is left; compared all, as often as there are.
+      for (const Candidate& c : shortTexts_) {
+        out[end] = {start, c.text};
+        end += ((head ^ c.head) & c.mask) == 0;
+      }
+    } else {
+      for (unsigned g = GroupsWithin(at) & shortGroups_; g != 0; g &= g - 1) {
+        for (const Candidate& c : shortByGroup_[std::countr_zero(g)]) {
+          out[end] = {start, c.text};
+          end += ((head ^ c.head) & c.mask) == 0;
+        }
+      }
+    }
+    const std::uint32_t lead = KeyOf(at);
+    const std::size_t mask = keys_.size() - 1;
+    std::size_t s = SlotOf(lead, keys_.size());
+    while (keys_[s].count != 0 && keys_[s].lead != lead) s = (s + 1) & mask;
+    const Key& key = keys_[s];
+    for (std::uint32_t c = key.first; c < key.first + key.count; ++c) {
+      const Candidate& text = keyed_[c];
+      // (Not && but &: both are cheap, and a branch on them would go either way.)
+      std::size_t begins = static_cast<std::size_t>(((head ^ text.head) & text.mask) == 0) &
+                           static_cast<std::size_t>(text.size <= left);
+      if (text.size > 8 && begins != 0)
+        begins = std::memcmp(at + 8, texts_[text.text].data() + 8, text.size - 8) == 0;
+      out[end] = {start, text.text};
+      end += begins;
+    }
+    // By ascending text number within one start, as FindOneByOne lists them.
+    if (end - first > 1) {
+      std::sort(out + first, out + end,
+                [](const Occurrence& a, const Occurrence& b) { return a.text < b.text; });
+    }
+  }
+  found.resize(end);
+}
+
 #if KAV_WIDE_TEXT_SEARCH
 namespace {
 
-// The groups that pass at each of the 32 positions from p on, for texts tested by their first
-// `lead` characters.
-template <int lead>
-__attribute__((target("avx2"))) inline __m256i GroupsAt(const char* p, const __m256i* low,
-                                                        const __m256i* high) {
-  const __m256i nibble = _mm256_set1_epi8(15);
-  __m256i groups = _mm256_set1_epi8(-1);
-  for (int k = 0; k < lead; ++k) {
-    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k));
-    const __m256i lo = _mm256_shuffle_epi8(low[k], _mm256_and_si256(c, nibble));
-    const __m256i hi =
-        _mm256_shuffle_epi8(high[k], _mm256_and_si256(_mm256_srli_epi16(c, 4), nibble));
-    groups = _mm256_and_si256(groups, _mm256_and_si256(lo, hi));
-  }
-  return groups;
+// The tables of the characters tested, each in a register of its own.
+struct WideTables {
+  __m256i low0, low1, low2, low3;
+  __m256i high0, high1, high2, high3;
+};
+
+__attribute__((target("avx2"))) inline __m256i Table(const std::uint8_t* t) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(t));
 }
 
-// Hands every position that some group passes to compare(position, groups), up to the last
-// position that a whole vector reaches; returns the first position not looked at.
+// The groups that the tables of one character pass at each of the 32 positions from p on. With
+// a plain lead (no byte above 127 in the texts' leads, and no group that passes any character),
+// the low four bits index the table as the bytes are: a byte above 127 looks up nothing, and
+// rightly so.
+template <bool plain>
+__attribute__((target("avx2"))) inline __m256i PassedBy(const char* p, __m256i low, __m256i high) {
+  const __m256i nibble = _mm256_set1_epi8(15);
+  const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i lo = _mm256_shuffle_epi8(low, plain ? c : _mm256_and_si256(c, nibble));
+  const __m256i hi = _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(c, 4), nibble));
+  return _mm256_and_si256(lo, hi);
+}
+
+// The positions among the 32 from p on that some group passes, for texts tested by their first
+// `lead` characters, as bits.
+template <int lead, bool plain>
+__attribute__((target("avx2"))) inline std::uint32_t PassingAt(const char* p, const WideTables& t) {
+  __m256i groups = PassedBy<plain>(p, t.low0, t.high0);
+  if constexpr (lead > 1)
+    groups = _mm256_and_si256(groups, PassedBy<plain>(p + 1, t.low1, t.high1));
+  if constexpr (lead > 2)
+    groups = _mm256_and_si256(groups, PassedBy<plain>(p + 2, t.low2, t.high2));
+  if constexpr (lead > 3)
+    groups = _mm256_and_si256(groups, PassedBy<plain>(p + 3, t.low3, t.high3));
+  return ~static_cast<std::uint32_t>(
+      _mm256_movemask_epi8(_mm256_cmpeq_epi8(groups, _mm256_setzero_si256())));
+}
+
+// Writes the positions base + (each set bit of mask) to out, eight at a time whatever their
+// number (so that the loop's end is foreseen), and returns their number. out has room for seven
+// more.
+inline std::size_t PositionsOf(std::uint32_t mask, std::uint32_t base, std::uint32_t* out) {
+  const auto count = static_cast<std::size_t>(std::popcount(mask));
+  do {
+    for (int j = 0; j < 8; ++j) {
+      out[j] = base + static_cast<std::uint32_t>(std::countr_zero(mask));
+      mask &= mask - 1;
+    }
+    out += 8;
+  } while (mask != 0);
+  return count;
+}
+
+// Hands the positions that some group passes, a stretch of the bytes at a time, to
+// compare(positions, count), up to the last position that a whole vector reaches; returns the
+// first position not looked at.
 //
-// Positions that pass are rare but come in no pattern, so the vector loop decides nothing for
-// them: it notes every vector's groups in a list that grows only by the vectors some group
-// passes, and the positions are compared from the list once a stretch of the bytes is done.
-// Nor does it call anything, so that the tables stay in registers.
-template <int lead, typename Compare>
+// Positions that pass are rare but come in no pattern, and the vector loop runs far ahead of
+// any branch on them, so that a mispredicted one costs many vectors' work: the loop decides
+// nothing for them. It notes every vector's passing positions, and which vectors have some, and
+// the positions are listed once a stretch is done. Nor does it call anything, so that the tables
+// stay in registers.
+template <int lead, bool plain, typename Compare>
 __attribute__((target("avx2"))) std::size_t ScanWide(std::string_view bytes,
                                                      const std::uint8_t (*lowTables)[32],
                                                      const std::uint8_t (*highTables)[32],
                                                      Compare&& compare) {
-  __m256i low[lead], high[lead];
-  for (int k = 0; k < lead; ++k) {
-    low[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lowTables[k]));
-    high[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(highTables[k]));
-  }
+  const WideTables tables{Table(lowTables[0]),  Table(lowTables[1]),  Table(lowTables[2]),
+                          Table(lowTables[3]),  Table(highTables[0]), Table(highTables[1]),
+                          Table(highTables[2]), Table(highTables[3])};
   const char* const data = bytes.data();
   const std::size_t n = bytes.size();
-  constexpr std::size_t kStretch = 64;  // vectors a stretch
-  struct Noted {
-    std::uint32_t mask;    // the positions of the vector that some group passes
-    std::uint32_t vector;  // its number within the stretch
-  };
-  alignas(32) std::uint8_t passed[kStretch + 1][32];
-  Noted noted[kStretch + 1];
+  if (n < 32 + lead - 1) return 0;
+  const std::size_t last = n - (32 + lead - 1);  // the last position a vector may start at
+  constexpr std::size_t kStretch = 64;           // vectors a stretch
+  std::uint32_t passed[kStretch];                // each vector's passing positions
+  std::uint32_t positions[32 * kStretch + 8];
   std::size_t i = 0;
-  while (i + 32 + lead - 1 <= n) {
-    std::size_t count = 0;
+  while (i <= last) {
     const std::size_t from = i;
-    for (std::uint32_t v = 0; v < kStretch && i + 32 + lead - 1 <= n; ++v, i += 32) {
-      const __m256i groups = GroupsAt<lead>(data + i, low, high);
-      const auto mask = ~static_cast<std::uint32_t>(
-          _mm256_movemask_epi8(_mm256_cmpeq_epi8(groups, _mm256_setzero_si256())));
-      _mm256_store_si256(reinterpret_cast<__m256i*>(passed[count]), groups);
-      noted[count] = {mask, v};
-      count += mask != 0;
+    const std::size_t end = std::min(last + 1, i + 32 * kStretch);
+    std::uint64_t some = 0;  // the vectors with passing positions
+    for (std::uint32_t v = 0; i < end; ++v, i += 32) {
+      const std::uint32_t mask = PassingAt<lead, plain>(data + i, tables);
+      passed[v] = mask;
+      some |= std::uint64_t{mask != 0} << v;
     }
-    for (std::size_t c = 0; c < count; ++c) {
-      const std::size_t base = from + 32 * std::size_t{noted[c].vector};
-      for (std::uint32_t mask = noted[c].mask; mask != 0; mask &= mask - 1) {
-        const int j = std::countr_zero(mask);
-        compare(base + static_cast<std::size_t>(j), passed[c][j]);
-      }
+    std::size_t count = 0;
+    for (; some != 0; some &= some - 1) {
+      const auto v = static_cast<std::uint32_t>(std::countr_zero(some));
+      count += PositionsOf(passed[v], static_cast<std::uint32_t>(from) + 32 * v, positions + count);
     }
+    compare(positions, count);
   }
   return i;
 }
@@ -180,36 +424,35 @@ void TextOccurrences::FindWide(std::string_view bytes, std::vector<Occurrence>& 
   if (texts_.empty()) return;
   std::size_t i = 0;
 #if KAV_WIDE_TEXT_SEARCH
-  auto compare = [&](std::size_t start, unsigned groups) {
-    CompareGroups(bytes, start, groups, found);
+  // The positions that pass the tables are sifted first without a branch on each (see
+  // MayBeginAt), and those left are compared.
+  auto compare = [&](std::uint32_t* positions, std::size_t count) {
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::uint32_t start = positions[k];
+      positions[kept] = start;
+      kept += MayBeginAt(bytes.data() + start);
+    }
+    CompareSifted(bytes, positions, kept, found);
   };
-  switch (lead_) {
-    case 1:
-      i = ScanWide<1>(bytes, low_, high_, compare);
-      break;
-    case 2:
-      i = ScanWide<2>(bytes, low_, high_, compare);
-      break;
-    case 3:
-      i = ScanWide<3>(bytes, low_, high_, compare);
-      break;
-    default:
-      i = ScanWide<4>(bytes, low_, high_, compare);
-      break;
-  }
+  auto scan = [&]<bool plain>() {
+    switch (lead_) {
+      case 1:
+        return ScanWide<1, plain>(bytes, low_, high_, compare);
+      case 2:
+        return ScanWide<2, plain>(bytes, low_, high_, compare);
+      case 3:
+        return ScanWide<3, plain>(bytes, low_, high_, compare);
+      default:
+        return ScanWide<4, plain>(bytes, low_, high_, compare);
+    }
+  };
+  i = plainLead_ ? scan.template operator()<true>() : scan.template operator()<false>();
 #endif
   // The last positions, too close to the end for a whole vector, one at a time.
   for (; i < bytes.size(); ++i) {
-    unsigned groups = 0xFF;
-    for (int k = 0; k < lead_; ++k) {
-      if (i + k >= bytes.size()) {
-        groups = 0;
-        break;
-      }
-      const auto c = static_cast<unsigned char>(bytes[i + k]);
-      groups &= low_[k][c & 15] & high_[k][c >> 4];
-    }
-    if (groups != 0) CompareGroups(bytes, i, groups, found);
+    const unsigned groups = GroupsAt(bytes, i);
+    if (groups != 0) Compare(bytes, i, groups, found);
   }
 }
 

@@ -42,24 +42,60 @@ class TextOccurrences {
   static constexpr int kGroups = 8;
   static constexpr int kMaxLead = 4;  // characters tested at once
   void Prepare();
+  void PrepareKeys();
   void FindWide(std::string_view bytes, std::vector<Occurrence>& found) const;
-  void CompareGroups(std::string_view bytes, std::size_t start, unsigned groups,
+  // The groups whose tables pass the characters from start on (those before the end); the
+  // same where four characters are left.
+  unsigned GroupsAt(std::string_view bytes, std::size_t start) const;
+  unsigned GroupsWithin(const char* at) const;
+  // Whether some text may begin at (where four characters are left): false for nearly every
+  // position that passes the tables but holds no text, and found without a branch.
+  bool MayBeginAt(const char* at) const;
+  // Compare for positions that some text may begin at, each with 32 bytes or more after it.
+  void CompareSifted(std::string_view bytes, const std::uint32_t* positions, std::size_t count,
                      std::vector<Occurrence>& found) const;
+  void Compare(std::string_view bytes, std::size_t start, unsigned groups,
+               std::vector<Occurrence>& found) const;
 
-  // A text's first eight characters (fewer when it is shorter) as one word, for a quick compare.
-  struct Head {
-    std::uint64_t bytes = 0;
+  // A text as the compare reads it: its first eight characters (fewer when it is shorter) as
+  // one word, for a quick compare.
+  struct Candidate {
+    std::uint64_t head = 0;
     std::uint64_t mask = 0;
+    std::size_t size = 0;
+    int text = 0;
+  };
+  Candidate CandidateOf(int text) const;
+  // The texts of four characters or more that begin with one set of four characters.
+  struct Key {
+    std::uint32_t lead = 0;
+    std::uint32_t first = 0;  // in keyed_
+    std::uint32_t count = 0;  // 0: a free slot
   };
 
   bool wide_ = false;  // the processor has the 32-byte vectors
   std::vector<std::string> texts_;
-  int lead_ = 0;  // characters tested at once: min(4, the shortest text's length)
-  // [character][low or high four bits, twice (once per 16-byte half)]: the groups that pass.
+  int lead_ = 0;  // characters tested at once: min(4, the longest text's length)
+  // No text is shorter than lead_ and none begins with a byte above 127 (a cheaper look-up).
+  bool plainLead_ = false;
+  // [character][low or high four bits, twice (once per 16-byte half)]: the groups that pass. A
+  // group of texts shorter than lead_ passes any character after their ends.
   alignas(32) std::uint8_t low_[kMaxLead][32] = {};
   alignas(32) std::uint8_t high_[kMaxLead][32] = {};
-  std::array<std::vector<int>, kGroups> groupTexts_;
-  std::vector<Head> heads_;  // by text number
+  // [character][byte]: the same, both halves together, for one position at a time.
+  std::uint8_t groupsOf_[kMaxLead][256] = {};
+  // The texts of fewer than four characters, by group; their groups. Those of four or more are
+  // found by their first four characters, in an open-addressed table of a power-of-two size.
+  std::array<std::vector<Candidate>, kGroups> shortByGroup_;  // by ascending number
+  std::vector<Candidate> shortTexts_;                         // all, by ascending number
+  static constexpr std::size_t kFewShortTexts = 16;           // compared all at once
+  unsigned shortGroups_ = 0;
+  unsigned longGroups_ = 0;  // the groups of the others
+  std::vector<Key> keys_;
+  std::vector<Candidate> keyed_;    // each key's texts, by ascending number
+  std::size_t mostAtOneStart_ = 0;  // texts that may begin at one position
+  // A bit for the first four characters of each text of four or more, by a hash of them.
+  std::array<std::uint64_t, 64> keyBits_{};
 };
 
 }  // namespace kav::ratings
