@@ -23,7 +23,7 @@ int TextOccurrences::Add(std::string_view text) {
   const auto known = std::find(texts_.begin(), texts_.end(), text);
   if (known != texts_.end()) return static_cast<int>(known - texts_.begin());
   texts_.emplace_back(text);
-  Prepare();
+  prepared_ = false;
   return static_cast<int>(texts_.size()) - 1;
 }
 
@@ -48,41 +48,77 @@ std::size_t SlotOf(std::uint32_t key, std::size_t slots) {
 
 }  // namespace
 
-void TextOccurrences::Prepare() {
-  // A text's class: how many of its characters the tables test (up to four).
-  auto classOf = [](const std::string& t) { return std::min<std::size_t>(t.size(), kMaxLead); };
-  std::array<int, kMaxLead + 1> inClass{};
+namespace {
+
+// The group of each text. A group passes every combination of its texts' four bits at each
+// character, so the groups are chosen for few such combinations: texts that begin alike share
+// one, and a short text (which passes any character after its end) keeps to itself. Each text in
+// turn, the shortest first, goes where it adds fewest combinations.
+std::vector<int> GroupsOfTexts(const std::vector<std::string>& texts, int lead, int groups) {
+  struct Bits {
+    std::array<std::uint16_t, 4> low{}, high{};
+  };
+  auto bitsOf = [&](const std::string& text) {
+    Bits b;
+    for (int k = 0; k < lead; ++k) {
+      if (static_cast<std::size_t>(k) >= text.size()) {
+        b.low[k] = b.high[k] = 0xFFFF;
+        continue;
+      }
+      const auto c = static_cast<unsigned char>(text[k]);
+      b.low[k] = static_cast<std::uint16_t>(1u << (c & 15));
+      b.high[k] = static_cast<std::uint16_t>(1u << (c >> 4));
+    }
+    return b;
+  };
+  auto combinations = [&](const Bits& b) {
+    std::uint64_t n = 1;
+    for (int k = 0; k < lead; ++k) n *= std::popcount(b.low[k]) * std::popcount(b.high[k]);
+    return n;
+  };
+  auto joined = [&](Bits a, const Bits& b) {
+    for (int k = 0; k < lead; ++k) a.low[k] |= b.low[k], a.high[k] |= b.high[k];
+    return a;
+  };
+  std::vector<int> order(texts.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const std::size_t la = std::min<std::size_t>(texts[a].size(), lead);
+    const std::size_t lb = std::min<std::size_t>(texts[b].size(), lead);
+    if (la != lb) return la < lb;
+    return texts[a].compare(0, lead, texts[b], 0, lead) < 0;
+  });
+  std::vector<Bits> bits(groups);
+  std::vector<bool> used(groups, false);
+  std::vector<int> groupOf(texts.size(), 0);
+  for (const int t : order) {
+    const Bits b = bitsOf(texts[t]);
+    int best = -1;
+    std::uint64_t bestAdded = 0;
+    for (int g = 0; g < groups; ++g) {
+      const std::uint64_t added =
+          used[g] ? combinations(joined(bits[g], b)) - combinations(bits[g]) : combinations(b);
+      // An empty group before a used one that the text adds as much to.
+      if (best < 0 || added < bestAdded || (added == bestAdded && !used[g] && used[best])) {
+        best = g;
+        bestAdded = added;
+      }
+    }
+    bits[best] = used[best] ? joined(bits[best], b) : b;
+    used[best] = true;
+    groupOf[t] = best;
+  }
+  return groupOf;
+}
+
+}  // namespace
+
+void TextOccurrences::Prepare() const {
   lead_ = 0;
   for (const std::string& t : texts_) {
-    ++inClass[classOf(t)];
-    lead_ = std::max(lead_, static_cast<int>(classOf(t)));
+    lead_ = std::max(lead_, static_cast<int>(std::min<std::size_t>(t.size(), kMaxLead)));
   }
-  // Each class has groups of its own, shared out by the number of texts in it (a group a text
-  // while there are groups to spare); within a class, texts that begin alike share a group, so
-  // that a group's tables pass few other beginnings.
-  std::array<int, kMaxLead + 1> groups{};
-  int used = 0;
-  for (int c = 1; c <= kMaxLead; ++c) {
-    if (inClass[c] > 0) groups[c] = 1, ++used;
-  }
-  while (used < kGroups) {
-    int best = 0;
-    for (int c = 1; c <= kMaxLead; ++c) {
-      if (groups[c] < inClass[c] &&
-          (best == 0 || inClass[c] * groups[best] > inClass[best] * groups[c]))
-        best = c;
-    }
-    if (best == 0) break;
-    ++groups[best];
-    ++used;
-  }
-  std::vector<int> order(texts_.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&](int a, int b) {
-    if (classOf(texts_[a]) != classOf(texts_[b])) return classOf(texts_[a]) < classOf(texts_[b]);
-    return texts_[a].compare(0, kMaxLead, texts_[b], 0, kMaxLead) < 0;
-  });
-
+  const std::vector<int> groupOf = GroupsOfTexts(texts_, lead_, kGroups);
   for (auto& g : shortByGroup_) g.clear();
   shortTexts_.clear();
   shortGroups_ = 0;
@@ -90,37 +126,33 @@ void TextOccurrences::Prepare() {
   plainLead_ = true;
   std::memset(low_, 0, sizeof low_);
   std::memset(high_, 0, sizeof high_);
-  std::size_t rank = 0;
-  int firstGroup = 0;
-  for (int c = 1; c <= kMaxLead; ++c) {
-    for (int r = 0; r < inClass[c]; ++r, ++rank) {
-      const int group = firstGroup + r * groups[c] / inClass[c];
-      const auto bit = static_cast<std::uint8_t>(1u << group);
-      const std::string& text = texts_[order[rank]];
-      if (text.size() < kKeyLength) {
-        shortByGroup_[group].push_back(CandidateOf(order[rank]));
-        shortTexts_.push_back(CandidateOf(order[rank]));
-        shortGroups_ |= bit;
-      } else {
-        longGroups_ |= bit;
-      }
-      if (c < lead_) plainLead_ = false;
-      for (int k = 0; k < lead_; ++k) {
-        for (int half = 0; half < 2; ++half) {
-          std::uint8_t* lowHalf = low_[k] + half * 16;
-          std::uint8_t* highHalf = high_[k] + half * 16;
-          if (k >= c) {  // after the text's end: any character
-            for (int v = 0; v < 16; ++v) lowHalf[v] |= bit, highHalf[v] |= bit;
-            continue;
-          }
-          const auto ch = static_cast<unsigned char>(text[k]);
-          if (ch > 127) plainLead_ = false;
-          lowHalf[ch & 15] |= bit;
-          highHalf[ch >> 4] |= bit;
+  for (std::size_t t = 0; t < texts_.size(); ++t) {
+    const int group = groupOf[t];
+    const auto bit = static_cast<std::uint8_t>(1u << group);
+    const std::string& text = texts_[t];
+    if (text.size() < kKeyLength) {
+      shortByGroup_[group].push_back(CandidateOf(static_cast<int>(t)));
+      shortTexts_.push_back(CandidateOf(static_cast<int>(t)));
+      shortGroups_ |= bit;
+    } else {
+      longGroups_ |= bit;
+    }
+    const int tested = static_cast<int>(std::min<std::size_t>(text.size(), lead_));
+    if (tested < lead_) plainLead_ = false;
+    for (int k = 0; k < lead_; ++k) {
+      for (int half = 0; half < 2; ++half) {
+        std::uint8_t* lowHalf = low_[k] + half * 16;
+        std::uint8_t* highHalf = high_[k] + half * 16;
+        if (k >= tested) {  // after the text's end: any character
+          for (int v = 0; v < 16; ++v) lowHalf[v] |= bit, highHalf[v] |= bit;
+          continue;
         }
+        const auto ch = static_cast<unsigned char>(text[k]);
+        if (ch > 127) plainLead_ = false;
+        lowHalf[ch & 15] |= bit;
+        highHalf[ch >> 4] |= bit;
       }
     }
-    firstGroup += groups[c];
   }
   // Each group's short texts by ascending number, as they are listed at one start.
   auto byNumber = [](const Candidate& a, const Candidate& b) { return a.text < b.text; };
@@ -132,6 +164,7 @@ void TextOccurrences::Prepare() {
     }
   }
   PrepareKeys();
+  prepared_ = true;
 }
 
 TextOccurrences::Candidate TextOccurrences::CandidateOf(int t) const {
@@ -145,7 +178,7 @@ TextOccurrences::Candidate TextOccurrences::CandidateOf(int t) const {
   return c;
 }
 
-void TextOccurrences::PrepareKeys() {
+void TextOccurrences::PrepareKeys() const {
   std::vector<int> keyed;  // by ascending number
   for (std::size_t t = 0; t < texts_.size(); ++t) {
     if (texts_[t].size() >= kKeyLength) keyed.push_back(static_cast<int>(t));
@@ -422,6 +455,7 @@ __attribute__((target("avx2"))) std::size_t ScanWide(std::string_view bytes,
 void TextOccurrences::FindWide(std::string_view bytes, std::vector<Occurrence>& found) const {
   found.clear();
   if (texts_.empty()) return;
+  if (!prepared_) Prepare();
   std::size_t i = 0;
 #if KAV_WIDE_TEXT_SEARCH
   // The positions that pass the tables are sifted first without a branch on each (see

@@ -5,8 +5,10 @@
 // Where the processor has 32-byte vectors, each position of the bytes is tested against the first
 // four characters of all texts at once: every text is put in one of eight groups, and for each of
 // the four characters two 16-entry tables (by its low and its high four bits) give the groups
-// whose texts may have it there. A position that some group passes is compared with that group's
-// texts. Elsewhere each text is looked for on its own.
+// whose texts may have it there. A position that some group passes is sifted by a bit for its
+// first four characters (one set for each text's), and one still in is compared with the texts
+// that begin with those four characters and with the texts shorter than four. Elsewhere each text
+// is looked for on its own.
 #pragma once
 
 #include <array>
@@ -41,8 +43,8 @@ class TextOccurrences {
  private:
   static constexpr int kGroups = 8;
   static constexpr int kMaxLead = 4;  // characters tested at once
-  void Prepare();
-  void PrepareKeys();
+  void Prepare() const;
+  void PrepareKeys() const;
   void FindWide(std::string_view bytes, std::vector<Occurrence>& found) const;
   // The groups whose tables pass the characters from start on (those before the end); the
   // same where four characters are left.
@@ -75,27 +77,30 @@ class TextOccurrences {
 
   bool wide_ = false;  // the processor has the 32-byte vectors
   std::vector<std::string> texts_;
-  int lead_ = 0;  // characters tested at once: min(4, the longest text's length)
+  // What the search is made of, from the texts: made again on the first search after a text is
+  // added (so that adding many texts one by one does not make it each time), hence mutable.
+  mutable bool prepared_ = true;
+  mutable int lead_ = 0;  // characters tested at once: min(4, the longest text's length)
   // No text is shorter than lead_ and none begins with a byte above 127 (a cheaper look-up).
-  bool plainLead_ = false;
+  mutable bool plainLead_ = false;
   // [character][low or high four bits, twice (once per 16-byte half)]: the groups that pass. A
   // group of texts shorter than lead_ passes any character after their ends.
-  alignas(32) std::uint8_t low_[kMaxLead][32] = {};
-  alignas(32) std::uint8_t high_[kMaxLead][32] = {};
+  alignas(32) mutable std::uint8_t low_[kMaxLead][32] = {};
+  alignas(32) mutable std::uint8_t high_[kMaxLead][32] = {};
   // [character][byte]: the same, both halves together, for one position at a time.
-  std::uint8_t groupsOf_[kMaxLead][256] = {};
+  mutable std::uint8_t groupsOf_[kMaxLead][256] = {};
   // The texts of fewer than four characters, by group; their groups. Those of four or more are
   // found by their first four characters, in an open-addressed table of a power-of-two size.
-  std::array<std::vector<Candidate>, kGroups> shortByGroup_;  // by ascending number
-  std::vector<Candidate> shortTexts_;                         // all, by ascending number
-  static constexpr std::size_t kFewShortTexts = 16;           // compared all at once
-  unsigned shortGroups_ = 0;
-  unsigned longGroups_ = 0;  // the groups of the others
-  std::vector<Key> keys_;
-  std::vector<Candidate> keyed_;    // each key's texts, by ascending number
-  std::size_t mostAtOneStart_ = 0;  // texts that may begin at one position
+  mutable std::array<std::vector<Candidate>, kGroups> shortByGroup_;  // by ascending number
+  mutable std::vector<Candidate> shortTexts_;                         // all, by ascending number
+  static constexpr std::size_t kFewShortTexts = 16;                   // compared all at once
+  mutable unsigned shortGroups_ = 0;
+  mutable unsigned longGroups_ = 0;  // the groups of the others
+  mutable std::vector<Key> keys_;
+  mutable std::vector<Candidate> keyed_;    // each key's texts, by ascending number
+  mutable std::size_t mostAtOneStart_ = 0;  // texts that may begin at one position
   // A bit for the first four characters of each text of four or more, by a hash of them.
-  std::array<std::uint64_t, 64> keyBits_{};
+  mutable std::array<std::uint64_t, 64> keyBits_{};
 };
 
 }  // namespace kav::ratings
