@@ -167,23 +167,29 @@ const SegmentOutline* CardArchiveReader::NextOutline() {
   std::size_t at = static_cast<std::size_t>(file_.Position());
   o.position = at;
   // n is nearly always a line of one or a few digits, taken here as ReadInt takes it: the digits
-  // up to the CR, with no look-up of the line end where it follows them at once.
-  int n = 0;
-  std::size_t digit = at;
-  for (; digit < bytes.size() && digit - at < 9 && bytes[digit] >= '0' && bytes[digit] <= '9';
-       ++digit)
-    n = n * 10 + (bytes[digit] - '0');
-  const std::size_t nEnd =
-      digit < bytes.size() && bytes[digit] == '\r' ? digit : lineEnds_.Next(at);
-  if (digit == nEnd && digit > at) {
-    o.lineCount = n;
-    at = lineEnds_.After(nEnd);
+  // up to the CR, with no look-up of the line end where it follows them at once. Most often one
+  // digit. (The byte after the bytes is no CR.)
+  const char* const data = bytes.data();
+  if (const auto digit = static_cast<unsigned>(static_cast<unsigned char>(data[at])) - '0';
+      digit < 10 && data[at + 1] == '\r') [[likely]] {
+    o.lineCount = static_cast<int>(digit);
+    at = lineEnds_.After(at + 1);
   } else {
-    o.lineCount = file_.ReadInt();
-    at = static_cast<std::size_t>(file_.Position());
+    int n = 0;
+    std::size_t next = at;
+    for (; next < bytes.size() && next - at < 9 && bytes[next] >= '0' && bytes[next] <= '9'; ++next)
+      n = n * 10 + (bytes[next] - '0');
+    const std::size_t nEnd = next < bytes.size() && bytes[next] == '\r' ? next : lineEnds_.Next(at);
+    if (next == nEnd && next > at) {
+      o.lineCount = n;
+      at = lineEnds_.After(nEnd);
+    } else {
+      o.lineCount = file_.ReadInt();
+      at = static_cast<std::size_t>(file_.Position());
+    }
   }
   const std::size_t headerEnd = lineEnds_.Next(at);
-  o.header = bytes.substr(at, headerEnd - at);
+  o.header = std::string_view(data + at, headerEnd - at);
   at = lineEnds_.After(headerEnd);
   o.keptCount = std::clamp(o.lineCount, 0, kMaxKeptLines);
   o.keptBegin = at;

@@ -1,0 +1,277 @@
+// The walk in outlines (NextOutline, ReadOutlined) against the walk segment by segment
+// (NextSegment) on random and damaged archives: the same segments, the same fields.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/text_reader.h"
+#include "ratings/card_archive.h"
+#include "support/temp_dir.h"
+
+namespace kav::ratings {
+namespace {
+
+using kav::testing::TempDir;
+
+// A segment as the plain walk hands it out, with its outline read from its position the way the
+// reader reads a segment (n, the header, the kept lines, the rest passed over).
+struct Expected {
+  int card;
+  std::uint64_t position;
+  int lineCount;
+  int keptCount;
+  std::string header;
+  std::vector<std::string> lines;
+  bool bye;
+  int noteBoundary;
+  std::size_t keptBegin;
+  std::size_t keptEnd;
+  bool directJoin;
+};
+
+Expected OutlineOf(const CardSegment& s, std::string_view fileBytes) {
+  platform::TextReader file{std::string(fileBytes)};
+  file.Seek(s.position);
+  Expected e{s.cardNumber, s.position, 0, 0, "", {}, s.bye, s.noteBoundary, 0, 0, false};
+  e.lineCount = file.ReadInt();
+  e.header = std::string(file.ReadLineView());
+  e.keptCount = std::clamp(e.lineCount, 0, kMaxKeptLines);
+  e.keptBegin = static_cast<std::size_t>(file.Position());
+  for (int i = 1; i <= e.keptCount; ++i) {
+    const std::string_view line = file.ReadLineView();
+    e.lines.emplace_back(line);
+    if (i < e.keptCount && line.size() == 80) e.directJoin = true;
+  }
+  e.keptEnd = static_cast<std::size_t>(file.Position());
+  return e;
+}
+
+// Every segment of the archive, walked segment by segment.
+std::vector<Expected> PlainWalk(platform::FileSystem& fs) {
+  std::vector<Expected> all;
+  CardArchiveReader archive(fs);
+  while (archive.NextCard()) {
+    while (const CardSegment* s = archive.NextSegment()) {
+      Expected e = OutlineOf(*s, archive.FileBytes());
+      EXPECT_EQ(e.lineCount, s->lineCount);
+      EXPECT_EQ(e.header, s->header);
+      EXPECT_EQ(e.lines, std::vector<std::string>(s->Lines().begin(), s->Lines().end()));
+      all.push_back(std::move(e));
+    }
+  }
+  return all;
+}
+
+// The same archive walked in outlines, each segment read in full (ReadOutlined) where readAll
+// says so, or in full by NextSegment where plainAt says so (the two walks mixed).
+void ExpectOutlineWalk(platform::FileSystem& fs, const std::vector<Expected>& expected,
+                       std::mt19937& random, const std::string& what) {
+  CardArchiveReader archive(fs);
+  std::size_t n = 0;
+  while (archive.NextCard()) {
+    while (true) {
+      const int way = static_cast<int>(random() % 8);
+      if (way == 0) {  // now and then a segment read in full in the middle of the outlines
+        const CardSegment* s = archive.NextSegment();
+        if (s == nullptr) break;
+        ASSERT_LT(n, expected.size()) << what;
+        EXPECT_EQ(s->position, expected[n].position) << what << " segment " << n;
+        ++n;
+        continue;
+      }
+      const SegmentOutline* o = archive.NextOutline();
+      if (o == nullptr) break;
+      ASSERT_LT(n, expected.size()) << what;
+      const Expected& e = expected[n];
+      const std::string at = what + " segment " + std::to_string(n);
+      EXPECT_EQ(archive.CardNumber(), e.card) << at;
+      EXPECT_EQ(o->position, e.position) << at;
+      EXPECT_EQ(o->lineCount, e.lineCount) << at;
+      EXPECT_EQ(o->keptCount, e.keptCount) << at;
+      EXPECT_EQ(o->header, e.header) << at;
+      EXPECT_EQ(o->keptBegin, e.keptBegin) << at;
+      EXPECT_EQ(o->keptEnd, e.keptEnd) << at;
+      EXPECT_EQ(o->directJoin, e.directJoin) << at;
+      if (way < 4) {
+        const CardSegment& s = archive.ReadOutlined();
+        EXPECT_EQ(s.position, e.position) << at;
+        EXPECT_EQ(s.lineCount, e.lineCount) << at;
+        EXPECT_EQ(s.header, e.header) << at;
+        EXPECT_EQ(std::vector<std::string>(s.Lines().begin(), s.Lines().end()), e.lines) << at;
+        EXPECT_EQ(s.bye, e.bye) << at;
+        EXPECT_EQ(s.noteBoundary, e.noteBoundary) << at;
+      }
+      ++n;
+    }
+  }
+  EXPECT_EQ(n, expected.size()) << what;
+}
+
+// Random card files with everything the game's files may hold and what damaged ones do: counts
+// with blanks, signs, commas or no number at all, counts of 0, above 2000 and huge, T too small
+// or too large, lines of 79 to 81 characters anywhere, CRs without LF, LFs alone, a second LF,
+// byte 26, files cut short or ending without a CR.
+class ArchiveMaker {
+ public:
+  explicit ArchiveMaker(unsigned seed) : random_(seed) {}
+
+  std::string CardFile(int cards) {
+    std::string file;
+    for (int c = 0; c < cards; ++c) file += Card();
+    if (Chance(8)) file.insert(Pick(file.size() + 1), 1, '\x1a');
+    if (Chance(6)) file.resize(Pick(file.size() + 1));
+    if (Chance(6) && !file.empty() && file.back() == '\n') file.pop_back();
+    if (Chance(6) && !file.empty() && file.back() == '\r') file.pop_back();
+    return file;
+  }
+  std::mt19937& Random() { return random_; }
+
+ private:
+  bool Chance(unsigned inEvery) { return random_() % inEvery == 0; }
+  std::size_t Pick(std::size_t below) { return below == 0 ? 0 : random_() % below; }
+
+  std::string End() {
+    switch (random_() % 24) {
+      case 0:
+        return "\r";
+      case 1:
+        return "\r\n\n";
+      case 2:
+        return "\n\r\n";  // an LF inside the line
+      default:
+        return "\r\n";
+    }
+  }
+  std::string Number(long long value) {
+    std::string text = std::to_string(value);
+    switch (random_() % 40) {
+      case 0:
+        return " " + text;
+      case 1:
+        return text + " ";
+      case 2:
+        return "+" + text;
+      case 3:
+        return text + ",7";
+      case 4:
+        return "x" + text;
+      case 5:
+        return "";
+      case 6:
+        return "0" + text;
+      default:
+        return text;
+    }
+  }
+  std::string Line() {
+    static const char* const kPieces[] = {
+        "A pinned B", "[BYE]", "(A won the Title.)", ":", " and ", "x", "  ", "."};
+    std::size_t length;
+    switch (random_() % 6) {
+      case 0:
+        length = 79 + Pick(3);  // 79, 80 or 81
+        break;
+      case 1:
+        length = Pick(3);
+        break;
+      case 2:
+        length = 60 + Pick(70);
+        break;
+      default:
+        length = Pick(45);
+    }
+    std::string line;
+    while (line.size() < length) line += kPieces[Pick(std::size(kPieces))];
+    line.resize(length);
+    return line;
+  }
+  std::string Card() {
+    std::string body;
+    long long total = 0;
+    const int segments = static_cast<int>(Pick(6));
+    for (int s = 0; s < segments; ++s) {
+      long long n = static_cast<long long>(Pick(7));
+      if (Chance(12)) n = static_cast<long long>(8 + Pick(10));
+      if (Chance(60)) n = 0;
+      if (Chance(200)) n = 2001 + static_cast<long long>(Pick(4));
+      int written = static_cast<int>(n);
+      if (Chance(80)) {
+        n = 999999999;  // more than the file holds
+        written = static_cast<int>(Pick(4));
+      }
+      if (Chance(30)) written = std::max(0, written - 1);  // a line fewer than counted
+      body += Number(n) + End() + Line() + End();
+      for (int i = 0; i < written; ++i) body += Line() + End();
+      total += n + 2;
+    }
+    if (Chance(10)) total += static_cast<long long>(Pick(5)) - 2;  // T too small or too large
+    return Number(total) + End() + body;
+  }
+
+  std::mt19937 random_;
+};
+
+TEST(CardArchiveOutlines, OutlinesAgreeWithSegmentsOnRandomAndDamagedArchives) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    ArchiveMaker maker(seed);
+    TempDir dir;
+    const int cards = 30 + static_cast<int>(maker.Random()() % 20);
+    dir.Write("card.inf", std::to_string(cards) + "\r\n");
+    dir.Write("cardra.001", maker.CardFile(30));
+    dir.Write("cardra.002", maker.CardFile(cards - 30));
+    platform::FileSystem fs(dir.Path());
+    const std::vector<Expected> expected = PlainWalk(fs);
+    ExpectOutlineWalk(fs, expected, maker.Random(), "seed " + std::to_string(seed));
+  }
+}
+
+TEST(CardArchiveOutlines, LinesOf80AndOverlongSegmentsInEveryPlace) {
+  // A card of segments whose lines are 80 characters long (or 79 or 81) in each place, with and
+  // without the LF of their line ends, one after another so that they fall at every offset of
+  // the file's 64-byte stretches; then a segment of more than 2000 lines.
+  for (const char* end : {"\r\n", "\r"}) {
+    std::string body;
+    long long total = 0;
+    for (int shift = 0; shift < 70; ++shift) {
+      for (int lines = 1; lines <= 4; ++lines) {
+        for (int place = 0; place < lines; ++place) {
+          body +=
+              std::to_string(lines) + end + std::string(static_cast<std::size_t>(shift), 'h') + end;
+          for (int i = 0; i < lines; ++i) {
+            const std::size_t length = i == place ? 79 + static_cast<std::size_t>(shift % 3) : 20;
+            body += std::string(length, 'a') + end;
+          }
+          total += lines + 2;
+        }
+      }
+    }
+    body += "2003";
+    body += end;
+    body += "Long";
+    body += end;
+    for (int i = 0; i < 2003; ++i) body += std::string(i % 2 == 0 ? 80 : 3, 'l') + end;
+    body += "1";
+    body += end;
+    body += "After";
+    body += end;
+    body += std::string(80, 'z');  // the file ends without a line end
+    total += 2005 + 3;
+    TempDir dir;
+    dir.Write("card.inf", "1\r\n");
+    dir.Write("cardra.001", std::to_string(total) + end + body);
+    platform::FileSystem fs(dir.Path());
+    const std::vector<Expected> expected = PlainWalk(fs);
+    ASSERT_GT(expected.size(), 700u);
+    EXPECT_EQ(expected.back().header, "After");
+    std::mt19937 random(7);
+    ExpectOutlineWalk(fs, expected, random, end[1] == '\n' ? "CR LF" : "CR");
+  }
+}
+
+}  // namespace
+}  // namespace kav::ratings
