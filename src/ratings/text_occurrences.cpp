@@ -321,11 +321,21 @@ inline bool TextOccurrences::MayBeginAt(const char* at) const {
 void TextOccurrences::CompareSifted(std::string_view bytes, const std::uint32_t* positions,
                                     std::size_t count, std::vector<Occurrence>& found) const {
   // Every text that may begin at a position is written after the ones found, and kept by
-  // moving the end past it when it does begin there: no branch on whether it does.
-  std::size_t end = found.size();
-  found.resize(end + count * mostAtOneStart_);
-  Occurrence* const out = found.data();
+  // moving the end past it when it does begin there: no branch on whether it does. They are
+  // written to a buffer here, handed on whenever another position might not fit.
+  constexpr std::size_t kBuffered = 256;
+  if (mostAtOneStart_ > kBuffered) {
+    for (std::size_t k = 0; k < count; ++k)
+      Compare(bytes, positions[k], GroupsWithin(bytes.data() + positions[k]), found);
+    return;
+  }
+  Occurrence out[kBuffered];
+  std::size_t end = 0;
   for (std::size_t k = 0; k < count; ++k) {
+    if (end + mostAtOneStart_ > kBuffered) {
+      found.insert(found.end(), out, out + end);
+      end = 0;
+    }
     const std::size_t start = positions[k];
     const std::size_t left = bytes.size() - start;
     const char* const at = bytes.data() + start;
@@ -367,7 +377,7 @@ void TextOccurrences::CompareSifted(std::string_view bytes, const std::uint32_t*
                 [](const Occurrence& a, const Occurrence& b) { return a.text < b.text; });
     }
   }
-  found.resize(end);
+  found.insert(found.end(), out, out + end);
 }
 
 #if KAV_WIDE_TEXT_SEARCH
