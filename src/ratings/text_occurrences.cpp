@@ -42,9 +42,8 @@ std::uint32_t KeyOf(const char* at) {
 // Where a text's first four characters set a bit of the sieve of 4,096 bits.
 std::uint32_t KeyBitOf(std::uint32_t key) { return (key * std::uint32_t{0x2545F491}) >> 20; }
 
-std::size_t SlotOf(std::uint32_t key, std::size_t slots) {
-  return (key * std::uint32_t{0x9E3779B1}) >> (32 - std::countr_zero(slots));
-}
+// The texts are looked up by the first ten of those bits.
+std::uint32_t BucketOf(std::uint32_t keyBit) { return keyBit >> 2; }
 
 }  // namespace
 
@@ -200,43 +199,27 @@ TextOccurrences::Candidate TextOccurrences::CandidateOf(int t) const {
 }
 
 void TextOccurrences::PrepareKeys() const {
-  std::vector<int> keyed;  // by ascending number
-  for (std::size_t t = 0; t < texts_.size(); ++t) {
-    if (texts_[t].size() >= kKeyLength) keyed.push_back(static_cast<int>(t));
-  }
-  std::size_t slots = 16;
-  while (slots < 4 * keyed.size()) slots *= 2;
-  keys_.assign(slots, Key{});
-  mostAtOneStart_ = shortTexts_.size();
   keyBits_.fill(0);
-  for (const int t : keyed) {
+  std::vector<std::uint32_t> inBucket(kBuckets, 0);
+  for (std::size_t t = 0; t < texts_.size(); ++t) {
+    if (texts_[t].size() < kKeyLength) continue;
     const std::uint32_t h = KeyBitOf(KeyOf(texts_[t].data()));
     keyBits_[h / 64] |= std::uint64_t{1} << (h % 64);
+    ++inBucket[BucketOf(h)];
   }
-  // Count each key's texts, then lay the lists out one after another.
-  auto find = [&](std::uint32_t lead) -> Key& {
-    std::size_t s = SlotOf(lead, slots);
-    while (keys_[s].count != 0 && keys_[s].lead != lead) s = (s + 1) & (slots - 1);
-    return keys_[s];
-  };
-  for (const int t : keyed) {
-    Key& key = find(KeyOf(texts_[t].data()));
-    key.lead = KeyOf(texts_[t].data());
-    ++key.count;
+  // Each bucket's texts one after another, by ascending number.
+  bucketFirst_.assign(kBuckets + 1, 0);
+  std::uint32_t most = 0;
+  for (std::size_t b = 0; b < kBuckets; ++b) {
+    bucketFirst_[b + 1] = bucketFirst_[b] + inBucket[b];
+    most = std::max(most, inBucket[b]);
   }
-  std::uint32_t next = 0;
-  std::uint32_t longest = 0;
-  for (Key& key : keys_) {
-    longest = std::max(longest, key.count);
-    key.first = next;
-    next += key.count;
-  }
-  mostAtOneStart_ += longest;
-  keyed_.assign(next, Candidate{});
-  std::vector<std::uint32_t> filled(slots, 0);
-  for (const int t : keyed) {
-    Key& key = find(KeyOf(texts_[t].data()));
-    keyed_[key.first + filled[&key - keys_.data()]++] = CandidateOf(t);
+  mostAtOneStart_ = shortTexts_.size() + most;
+  keyed_.assign(bucketFirst_[kBuckets], Candidate{});
+  std::vector<std::uint32_t> next(bucketFirst_.begin(), bucketFirst_.end() - 1);
+  for (std::size_t t = 0; t < texts_.size(); ++t) {
+    if (texts_[t].size() < kKeyLength) continue;
+    keyed_[next[BucketOf(KeyBitOf(KeyOf(texts_[t].data())))]++] = CandidateOf(static_cast<int>(t));
   }
 }
 
@@ -299,12 +282,8 @@ inline bool TextOccurrences::MayBeginAt(const char* at) const {
     }
   }
   if ((groups & longGroups_) != 0 && left >= kKeyLength) {
-    const std::uint32_t lead = KeyOf(at);
-    const std::size_t mask = keys_.size() - 1;
-    std::size_t s = SlotOf(lead, keys_.size());
-    while (keys_[s].count != 0 && keys_[s].lead != lead) s = (s + 1) & mask;
-    const Key& key = keys_[s];
-    for (std::uint32_t k = key.first; k < key.first + key.count; ++k) {
+    const std::uint32_t b = BucketOf(KeyBitOf(KeyOf(at)));
+    for (std::uint32_t k = bucketFirst_[b]; k < bucketFirst_[b + 1]; ++k) {
       const Candidate& c = keyed_[k];
       if (c.size <= left && ((head ^ c.head) & c.mask) == 0 &&
           (c.size <= 8 || std::memcmp(at + 8, texts_[c.text].data() + 8, c.size - 8) == 0))
@@ -356,12 +335,8 @@ void TextOccurrences::CompareSifted(std::string_view bytes, const std::uint32_t*
         }
       }
     }
-    const std::uint32_t lead = KeyOf(at);
-    const std::size_t mask = keys_.size() - 1;
-    std::size_t s = SlotOf(lead, keys_.size());
-    while (keys_[s].count != 0 && keys_[s].lead != lead) s = (s + 1) & mask;
-    const Key& key = keys_[s];
-    for (std::uint32_t c = key.first; c < key.first + key.count; ++c) {
+    const std::uint32_t b = BucketOf(KeyBitOf(KeyOf(at)));
+    for (std::uint32_t c = bucketFirst_[b]; c < bucketFirst_[b + 1]; ++c) {
       const Candidate& text = keyed_[c];
       // (Not && but &: both are cheap, and a branch on them would go either way.)
       std::size_t begins = static_cast<std::size_t>(((head ^ text.head) & text.mask) == 0) &
