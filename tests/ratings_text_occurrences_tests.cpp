@@ -216,6 +216,25 @@ TEST(TextOccurrences, LongTextsCutShortByTheEnd) {
   }
 }
 
+TEST(TextOccurrences, HundredsOfTextsThatBeginAlike) {
+  // More texts that may begin at one position than the compare hands on at once.
+  TextOccurrences search;
+  std::vector<std::string> texts;
+  for (int k = 0; k < 300; ++k)
+    texts.push_back("Sanw" + std::string(k % 7, 'o') + std::to_string(k));
+  texts.push_back("Sa");
+  for (const std::string& t : texts) search.Add(t);
+  std::vector<int> identity(texts.size());
+  for (std::size_t k = 0; k < identity.size(); ++k) identity[k] = static_cast<int>(k);
+  std::string bytes;
+  for (int k = 0; k < 300; k += 7)
+    bytes += "(Sanw" + std::string(k % 7, 'o') + std::to_string(k) + ") ";
+  bytes += std::string(100, ' ');
+  std::vector<TextOccurrences::Occurrence> found;
+  search.Find(bytes, found);
+  EXPECT_EQ(Listed(found), ByFind(texts, identity, bytes));
+}
+
 TEST(TextOccurrences, NamesInACardFile) {
   TextOccurrences search;
   EXPECT_EQ(search.Add("Sanworth"), 0);

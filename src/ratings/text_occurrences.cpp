@@ -42,9 +42,8 @@ std::uint32_t KeyOf(const char* at) {
 // Where a text's first four characters set a bit of the sieve of 4,096 bits.
 std::uint32_t KeyBitOf(std::uint32_t key) { return (key * std::uint32_t{0x2545F491}) >> 20; }
 
-std::size_t SlotOf(std::uint32_t key, std::size_t slots) {
-  return (key * std::uint32_t{0x9E3779B1}) >> (32 - std::countr_zero(slots));
-}
+// The texts are looked up by the first ten of those bits.
+std::uint32_t BucketOf(std::uint32_t keyBit) { return keyBit >> 2; }
 
 }  // namespace
 
@@ -54,6 +53,7 @@ namespace {
 // character, so the groups are chosen for few such combinations: texts that begin alike share
 // one, and a short text (which passes any character after its end) keeps to itself. Each text in
 // turn, the shortest first, goes where it adds fewest combinations.
+template <int kMaxLead>
 std::vector<int> GroupsOfTexts(const std::vector<std::string>& texts, int lead, int groups) {
   struct Bits {
     std::array<std::uint16_t, 4> low{}, high{};
@@ -71,31 +71,51 @@ std::vector<int> GroupsOfTexts(const std::vector<std::string>& texts, int lead, 
     }
     return b;
   };
+  // (The vector test takes the high bits of the first character only.)
   auto combinations = [&](const Bits& b) {
-    std::uint64_t n = 1;
-    for (int k = 0; k < lead; ++k) n *= std::popcount(b.low[k]) * std::popcount(b.high[k]);
+    std::uint64_t n = std::popcount(b.high[0]);
+    for (int k = 0; k < lead; ++k) n *= std::popcount(b.low[k]);
     return n;
   };
   auto joined = [&](Bits a, const Bits& b) {
     for (int k = 0; k < lead; ++k) a.low[k] |= b.low[k], a.high[k] |= b.high[k];
     return a;
   };
+  // Texts of each length up to `lead` (a class) have groups of their own, shared out by the
+  // number of texts (a group a text while there are groups to spare).
+  auto classOf = [&](int t) { return std::min<int>(static_cast<int>(texts[t].size()), lead); };
+  std::array<int, kMaxLead + 1> inClass{}, groupsOfClass{}, firstOfClass{};
+  for (std::size_t t = 0; t < texts.size(); ++t) ++inClass[classOf(static_cast<int>(t))];
+  int shared = 0;
+  for (int c = 1; c <= lead; ++c) {
+    if (inClass[c] > 0) groupsOfClass[c] = 1, ++shared;
+  }
+  while (shared < groups) {
+    int best = 0;
+    for (int c = 1; c <= lead; ++c) {
+      if (groupsOfClass[c] < inClass[c] &&
+          (best == 0 || inClass[c] * groupsOfClass[best] > inClass[best] * groupsOfClass[c]))
+        best = c;
+    }
+    if (best == 0) break;
+    ++groupsOfClass[best];
+    ++shared;
+  }
+  for (int c = 1; c <= lead; ++c)
+    firstOfClass[c] = c == 1 ? 0 : firstOfClass[c - 1] + groupsOfClass[c - 1];
   std::vector<int> order(texts.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    const std::size_t la = std::min<std::size_t>(texts[a].size(), lead);
-    const std::size_t lb = std::min<std::size_t>(texts[b].size(), lead);
-    if (la != lb) return la < lb;
-    return texts[a].compare(0, lead, texts[b], 0, lead) < 0;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return texts[a].compare(0, lead, texts[b], 0, lead) < 0; });
   std::vector<Bits> bits(groups);
   std::vector<bool> used(groups, false);
   std::vector<int> groupOf(texts.size(), 0);
   for (const int t : order) {
     const Bits b = bitsOf(texts[t]);
+    const int c = classOf(t);
     int best = -1;
     std::uint64_t bestAdded = 0;
-    for (int g = 0; g < groups; ++g) {
+    for (int g = firstOfClass[c]; g < firstOfClass[c] + groupsOfClass[c]; ++g) {
       const std::uint64_t added =
           used[g] ? combinations(joined(bits[g], b)) - combinations(bits[g]) : combinations(b);
       // An empty group before a used one that the text adds as much to.
@@ -118,7 +138,7 @@ void TextOccurrences::Prepare() const {
   for (const std::string& t : texts_) {
     lead_ = std::max(lead_, static_cast<int>(std::min<std::size_t>(t.size(), kMaxLead)));
   }
-  const std::vector<int> groupOf = GroupsOfTexts(texts_, lead_, kGroups);
+  const std::vector<int> groupOf = GroupsOfTexts<kMaxLead>(texts_, lead_, kGroups);
   for (auto& g : shortByGroup_) g.clear();
   shortTexts_.clear();
   shortGroups_ = 0;
@@ -179,43 +199,27 @@ TextOccurrences::Candidate TextOccurrences::CandidateOf(int t) const {
 }
 
 void TextOccurrences::PrepareKeys() const {
-  std::vector<int> keyed;  // by ascending number
-  for (std::size_t t = 0; t < texts_.size(); ++t) {
-    if (texts_[t].size() >= kKeyLength) keyed.push_back(static_cast<int>(t));
-  }
-  std::size_t slots = 16;
-  while (slots < 4 * keyed.size()) slots *= 2;
-  keys_.assign(slots, Key{});
-  mostAtOneStart_ = shortTexts_.size();
   keyBits_.fill(0);
-  for (const int t : keyed) {
+  std::vector<std::uint32_t> inBucket(kBuckets, 0);
+  for (std::size_t t = 0; t < texts_.size(); ++t) {
+    if (texts_[t].size() < kKeyLength) continue;
     const std::uint32_t h = KeyBitOf(KeyOf(texts_[t].data()));
     keyBits_[h / 64] |= std::uint64_t{1} << (h % 64);
+    ++inBucket[BucketOf(h)];
   }
-  // Count each key's texts, then lay the lists out one after another.
-  auto find = [&](std::uint32_t lead) -> Key& {
-    std::size_t s = SlotOf(lead, slots);
-    while (keys_[s].count != 0 && keys_[s].lead != lead) s = (s + 1) & (slots - 1);
-    return keys_[s];
-  };
-  for (const int t : keyed) {
-    Key& key = find(KeyOf(texts_[t].data()));
-    key.lead = KeyOf(texts_[t].data());
-    ++key.count;
+  // Each bucket's texts one after another, by ascending number.
+  bucketFirst_.assign(kBuckets + 1, 0);
+  std::uint32_t most = 0;
+  for (std::size_t b = 0; b < kBuckets; ++b) {
+    bucketFirst_[b + 1] = bucketFirst_[b] + inBucket[b];
+    most = std::max(most, inBucket[b]);
   }
-  std::uint32_t next = 0;
-  std::uint32_t longest = 0;
-  for (Key& key : keys_) {
-    longest = std::max(longest, key.count);
-    key.first = next;
-    next += key.count;
-  }
-  mostAtOneStart_ += longest;
-  keyed_.assign(next, Candidate{});
-  std::vector<std::uint32_t> filled(slots, 0);
-  for (const int t : keyed) {
-    Key& key = find(KeyOf(texts_[t].data()));
-    keyed_[key.first + filled[&key - keys_.data()]++] = CandidateOf(t);
+  mostAtOneStart_ = shortTexts_.size() + most;
+  keyed_.assign(bucketFirst_[kBuckets], Candidate{});
+  std::vector<std::uint32_t> next(bucketFirst_.begin(), bucketFirst_.end() - 1);
+  for (std::size_t t = 0; t < texts_.size(); ++t) {
+    if (texts_[t].size() < kKeyLength) continue;
+    keyed_[next[BucketOf(KeyBitOf(KeyOf(texts_[t].data())))]++] = CandidateOf(static_cast<int>(t));
   }
 }
 
@@ -278,12 +282,8 @@ inline bool TextOccurrences::MayBeginAt(const char* at) const {
     }
   }
   if ((groups & longGroups_) != 0 && left >= kKeyLength) {
-    const std::uint32_t lead = KeyOf(at);
-    const std::size_t mask = keys_.size() - 1;
-    std::size_t s = SlotOf(lead, keys_.size());
-    while (keys_[s].count != 0 && keys_[s].lead != lead) s = (s + 1) & mask;
-    const Key& key = keys_[s];
-    for (std::uint32_t k = key.first; k < key.first + key.count; ++k) {
+    const std::uint32_t b = BucketOf(KeyBitOf(KeyOf(at)));
+    for (std::uint32_t k = bucketFirst_[b]; k < bucketFirst_[b + 1]; ++k) {
       const Candidate& c = keyed_[k];
       if (c.size <= left && ((head ^ c.head) & c.mask) == 0 &&
           (c.size <= 8 || std::memcmp(at + 8, texts_[c.text].data() + 8, c.size - 8) == 0))
@@ -300,11 +300,21 @@ inline bool TextOccurrences::MayBeginAt(const char* at) const {
 void TextOccurrences::CompareSifted(std::string_view bytes, const std::uint32_t* positions,
                                     std::size_t count, std::vector<Occurrence>& found) const {
   // Every text that may begin at a position is written after the ones found, and kept by
-  // moving the end past it when it does begin there: no branch on whether it does.
-  std::size_t end = found.size();
-  found.resize(end + count * mostAtOneStart_);
-  Occurrence* const out = found.data();
+  // moving the end past it when it does begin there: no branch on whether it does. They are
+  // written to a buffer here, handed on whenever another position might not fit.
+  constexpr std::size_t kBuffered = 256;
+  if (mostAtOneStart_ > kBuffered) {
+    for (std::size_t k = 0; k < count; ++k)
+      Compare(bytes, positions[k], GroupsWithin(bytes.data() + positions[k]), found);
+    return;
+  }
+  Occurrence out[kBuffered];
+  std::size_t end = 0;
   for (std::size_t k = 0; k < count; ++k) {
+    if (end + mostAtOneStart_ > kBuffered) {
+      found.insert(found.end(), out, out + end);
+      end = 0;
+    }
     const std::size_t start = positions[k];
     const std::size_t left = bytes.size() - start;
     const char* const at = bytes.data() + start;
@@ -325,12 +335,8 @@ void TextOccurrences::CompareSifted(std::string_view bytes, const std::uint32_t*
         }
       }
     }
-    const std::uint32_t lead = KeyOf(at);
-    const std::size_t mask = keys_.size() - 1;
-    std::size_t s = SlotOf(lead, keys_.size());
-    while (keys_[s].count != 0 && keys_[s].lead != lead) s = (s + 1) & mask;
-    const Key& key = keys_[s];
-    for (std::uint32_t c = key.first; c < key.first + key.count; ++c) {
+    const std::uint32_t b = BucketOf(KeyBitOf(KeyOf(at)));
+    for (std::uint32_t c = bucketFirst_[b]; c < bucketFirst_[b + 1]; ++c) {
       const Candidate& text = keyed_[c];
       // (Not && but &: both are cheap, and a branch on them would go either way.)
       std::size_t begins = static_cast<std::size_t>(((head ^ text.head) & text.mask) == 0) &
@@ -346,46 +352,48 @@ void TextOccurrences::CompareSifted(std::string_view bytes, const std::uint32_t*
                 [](const Occurrence& a, const Occurrence& b) { return a.text < b.text; });
     }
   }
-  found.resize(end);
+  found.insert(found.end(), out, out + end);
 }
 
 #if KAV_WIDE_TEXT_SEARCH
 namespace {
 
-// The tables of the characters tested, each in a register of its own.
+// The tables of the characters tested, each in a register of its own: all four by their low four
+// bits, the first also by its high four bits (see PassingAt).
 struct WideTables {
   __m256i low0, low1, low2, low3;
-  __m256i high0, high1, high2, high3;
+  __m256i high0;
 };
 
 __attribute__((target("avx2"))) inline __m256i Table(const std::uint8_t* t) {
   return _mm256_load_si256(reinterpret_cast<const __m256i*>(t));
 }
 
-// The groups that the tables of one character pass at each of the 32 positions from p on. With
-// a plain lead (no byte above 127 in the texts' leads, and no group that passes any character),
-// the low four bits index the table as the bytes are: a byte above 127 looks up nothing, and
-// rightly so.
+// The groups that a character's table by its low four bits passes at each of the 32 positions
+// from p on. With a plain lead (no byte above 127 in the texts' leads, and no group that passes
+// any character), the table is indexed by the bytes as they are: a byte above 127 looks up
+// nothing, and rightly so.
 template <bool plain>
-__attribute__((target("avx2"))) inline __m256i PassedBy(const char* p, __m256i low, __m256i high) {
-  const __m256i nibble = _mm256_set1_epi8(15);
+__attribute__((target("avx2"))) inline __m256i PassedByLow(const char* p, __m256i low) {
   const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  const __m256i lo = _mm256_shuffle_epi8(low, plain ? c : _mm256_and_si256(c, nibble));
-  const __m256i hi = _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(c, 4), nibble));
-  return _mm256_and_si256(lo, hi);
+  return _mm256_shuffle_epi8(low, plain ? c : _mm256_and_si256(c, _mm256_set1_epi8(15)));
 }
 
 // The positions among the 32 from p on that some group passes, for texts tested by their first
-// `lead` characters, as bits.
+// `lead` characters, as bits. Only the first character is tested by its high four bits too: the
+// texts are names, which begin with a capital, and in card text (small letters, most of it) that
+// test weeds out most positions; for the others, the test of the low bits leaves few more
+// positions to sift (a quarter more) and saves a third of the loop's work.
 template <int lead, bool plain>
 __attribute__((target("avx2"))) inline std::uint32_t PassingAt(const char* p, const WideTables& t) {
-  __m256i groups = PassedBy<plain>(p, t.low0, t.high0);
-  if constexpr (lead > 1)
-    groups = _mm256_and_si256(groups, PassedBy<plain>(p + 1, t.low1, t.high1));
-  if constexpr (lead > 2)
-    groups = _mm256_and_si256(groups, PassedBy<plain>(p + 2, t.low2, t.high2));
-  if constexpr (lead > 3)
-    groups = _mm256_and_si256(groups, PassedBy<plain>(p + 3, t.low3, t.high3));
+  const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i nibble = _mm256_set1_epi8(15);
+  __m256i groups = _mm256_and_si256(
+      _mm256_shuffle_epi8(t.low0, plain ? first : _mm256_and_si256(first, nibble)),
+      _mm256_shuffle_epi8(t.high0, _mm256_and_si256(_mm256_srli_epi16(first, 4), nibble)));
+  if constexpr (lead > 1) groups = _mm256_and_si256(groups, PassedByLow<plain>(p + 1, t.low1));
+  if constexpr (lead > 2) groups = _mm256_and_si256(groups, PassedByLow<plain>(p + 2, t.low2));
+  if constexpr (lead > 3) groups = _mm256_and_si256(groups, PassedByLow<plain>(p + 3, t.low3));
   return ~static_cast<std::uint32_t>(
       _mm256_movemask_epi8(_mm256_cmpeq_epi8(groups, _mm256_setzero_si256())));
 }
@@ -419,9 +427,8 @@ __attribute__((target("avx2"))) std::size_t ScanWide(std::string_view bytes,
                                                      const std::uint8_t (*lowTables)[32],
                                                      const std::uint8_t (*highTables)[32],
                                                      Compare&& compare) {
-  const WideTables tables{Table(lowTables[0]),  Table(lowTables[1]),  Table(lowTables[2]),
-                          Table(lowTables[3]),  Table(highTables[0]), Table(highTables[1]),
-                          Table(highTables[2]), Table(highTables[3])};
+  const WideTables tables{Table(lowTables[0]), Table(lowTables[1]), Table(lowTables[2]),
+                          Table(lowTables[3]), Table(highTables[0])};
   const char* const data = bytes.data();
   const std::size_t n = bytes.size();
   if (n < 32 + lead - 1) return 0;

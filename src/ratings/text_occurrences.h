@@ -68,12 +68,6 @@ class TextOccurrences {
     int text = 0;
   };
   Candidate CandidateOf(int text) const;
-  // The texts of four characters or more that begin with one set of four characters.
-  struct Key {
-    std::uint32_t lead = 0;
-    std::uint32_t first = 0;  // in keyed_
-    std::uint32_t count = 0;  // 0: a free slot
-  };
 
   bool wide_ = false;  // the processor has the 32-byte vectors
   std::vector<std::string> texts_;
@@ -90,15 +84,16 @@ class TextOccurrences {
   // [character][byte]: the same, both halves together, for one position at a time.
   mutable std::uint8_t groupsOf_[kMaxLead][256] = {};
   // The texts of fewer than four characters, by group; their groups. Those of four or more are
-  // found by their first four characters, in an open-addressed table of a power-of-two size.
+  // found by their first four characters, by buckets of a hash of them.
   mutable std::array<std::vector<Candidate>, kGroups> shortByGroup_;  // by ascending number
   mutable std::vector<Candidate> shortTexts_;                         // all, by ascending number
   static constexpr std::size_t kFewShortTexts = 16;                   // compared all at once
   mutable unsigned shortGroups_ = 0;
   mutable unsigned longGroups_ = 0;  // the groups of the others
-  mutable std::vector<Key> keys_;
-  mutable std::vector<Candidate> keyed_;    // each key's texts, by ascending number
-  mutable std::size_t mostAtOneStart_ = 0;  // texts that may begin at one position
+  static constexpr std::size_t kBuckets = 1024;
+  mutable std::vector<std::uint32_t> bucketFirst_;  // where each bucket's texts begin in keyed_
+  mutable std::vector<Candidate> keyed_;            // each bucket's texts, by ascending number
+  mutable std::size_t mostAtOneStart_ = 0;          // texts that may begin at one position
   // A bit for the first four characters of each text of four or more, by a hash of them.
   mutable std::array<std::uint64_t, 64> keyBits_{};
 };
