@@ -401,7 +401,7 @@ __attribute__((target("avx2"))) inline std::uint32_t PassingAt(const char* p, co
 // Writes the positions base + (each set bit of mask) to out, eight at a time whatever their
 // number (so that the loop's end is foreseen), and returns their number. out has room for seven
 // more.
-inline std::size_t PositionsOf(std::uint32_t mask, std::uint32_t base, std::uint32_t* out) {
+inline std::size_t PositionsOf(std::uint64_t mask, std::uint32_t base, std::uint32_t* out) {
   const auto count = static_cast<std::size_t>(std::popcount(mask));
   do {
     for (int j = 0; j < 8; ++j) {
@@ -419,9 +419,9 @@ inline std::size_t PositionsOf(std::uint32_t mask, std::uint32_t base, std::uint
 //
 // Positions that pass are rare but come in no pattern, and the vector loop runs far ahead of
 // any branch on them, so that a mispredicted one costs many vectors' work: the loop decides
-// nothing for them. It notes every vector's passing positions, and which vectors have some, and
-// the positions are listed once a stretch is done. Nor does it call anything, so that the tables
-// stay in registers.
+// nothing for them. It notes the passing positions of every block of two vectors, and which
+// blocks have some, and the positions are listed once a stretch is done. Nor does it call
+// anything, so that the tables stay in registers.
 template <int lead, bool plain, typename Compare>
 __attribute__((target("avx2"))) std::size_t ScanWide(std::string_view bytes,
                                                      const std::uint8_t (*lowTables)[32],
@@ -433,23 +433,30 @@ __attribute__((target("avx2"))) std::size_t ScanWide(std::string_view bytes,
   const std::size_t n = bytes.size();
   if (n < 32 + lead - 1) return 0;
   const std::size_t last = n - (32 + lead - 1);  // the last position a vector may start at
-  constexpr std::size_t kStretch = 64;           // vectors a stretch
-  std::uint32_t passed[kStretch];                // each vector's passing positions
-  std::uint32_t positions[32 * kStretch + 8];
+  constexpr std::size_t kBlocks = 32;            // blocks of two vectors a stretch
+  std::uint64_t passed[kBlocks];                 // each block's passing positions
+  std::uint32_t positions[64 * kBlocks + 8];
   std::size_t i = 0;
   while (i <= last) {
     const std::size_t from = i;
-    const std::size_t end = std::min(last + 1, i + 32 * kStretch);
-    std::uint64_t some = 0;  // the vectors with passing positions
-    for (std::uint32_t v = 0; i < end; ++v, i += 32) {
-      const std::uint32_t mask = PassingAt<lead, plain>(data + i, tables);
-      passed[v] = mask;
-      some |= std::uint64_t{mask != 0} << v;
+    const std::size_t end = std::min(last + 1, i + 64 * kBlocks);
+    std::uint64_t some = 0;  // the blocks with passing positions
+    std::uint32_t b = 0;
+    for (; i + 32 < end; ++b, i += 64) {
+      const std::uint64_t mask = PassingAt<lead, plain>(data + i, tables) |
+                                 std::uint64_t{PassingAt<lead, plain>(data + i + 32, tables)} << 32;
+      passed[b] = mask;
+      some |= std::uint64_t{mask != 0} << b;
+    }
+    if (i < end) {  // the last vector, alone
+      passed[b] = PassingAt<lead, plain>(data + i, tables);
+      some |= std::uint64_t{passed[b] != 0} << b;
+      i += 32;
     }
     std::size_t count = 0;
     for (; some != 0; some &= some - 1) {
       const auto v = static_cast<std::uint32_t>(std::countr_zero(some));
-      count += PositionsOf(passed[v], static_cast<std::uint32_t>(from) + 32 * v, positions + count);
+      count += PositionsOf(passed[v], static_cast<std::uint32_t>(from) + 64 * v, positions + count);
     }
     compare(positions, count);
   }
