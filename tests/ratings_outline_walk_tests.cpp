@@ -11,6 +11,7 @@
 #include "platform/file_system.h"
 #include "platform/text_reader.h"
 #include "ratings/card_archive.h"
+#include "ratings/line_ends.h"
 #include "support/temp_dir.h"
 
 namespace kav::ratings {
@@ -67,11 +68,13 @@ std::vector<Expected> PlainWalk(platform::FileSystem& fs) {
   return all;
 }
 
-// The same archive walked in outlines, each segment read in full (ReadOutlined) where readAll
-// says so, or in full by NextSegment where plainAt says so (the two walks mixed).
+// The same archive walked in outlines (taken at once where the processor can, or line by line),
+// now and then a segment read in full from its outline (ReadOutlined) or by NextSegment (the
+// two walks mixed).
 void ExpectOutlineWalk(platform::FileSystem& fs, const std::vector<Expected>& expected,
-                       std::mt19937& random, const std::string& what) {
+                       std::mt19937& random, const std::string& what, bool lineByLine) {
   CardArchiveReader archive(fs);
+  if (lineByLine) archive.TakeOutlinesLineByLine();
   std::size_t n = 0;
   while (archive.NextCard()) {
     while (true) {
@@ -226,7 +229,10 @@ TEST(CardArchiveOutlines, OutlinesAgreeWithSegmentsOnRandomAndDamagedArchives) {
     dir.Write("cardra.002", maker.CardFile(cards - 30));
     platform::FileSystem fs(dir.Path());
     const std::vector<Expected> expected = PlainWalk(fs);
-    ExpectOutlineWalk(fs, expected, maker.Random(), "seed " + std::to_string(seed));
+    for (const bool lineByLine : {false, true})
+      ExpectOutlineWalk(fs, expected, maker.Random(),
+                        "seed " + std::to_string(seed) + (lineByLine ? " line by line" : ""),
+                        lineByLine);
   }
 }
 
@@ -269,7 +275,29 @@ TEST(CardArchiveOutlines, LinesOf80AndOverlongSegmentsInEveryPlace) {
     ASSERT_GT(expected.size(), 700u);
     EXPECT_EQ(expected.back().header, "After");
     std::mt19937 random(7);
-    ExpectOutlineWalk(fs, expected, random, end[1] == '\n' ? "CR LF" : "CR");
+    for (const bool lineByLine : {false, true})
+      ExpectOutlineWalk(fs, expected, random, end[1] == '\n' ? "CR LF" : "CR", lineByLine);
+  }
+}
+
+TEST(CardArchiveOutlines, TheLineEndIndexIsTheSameEitherWay) {
+  std::mt19937 random(3);
+  for (int round = 0; round < 200; ++round) {
+    std::string bytes(random() % 700, 'a');
+    for (char& c : bytes) {
+      const unsigned r = random() % 16;
+      c = r == 0 ? '\r' : r == 1 ? '\n' : static_cast<char>('a' + r);
+    }
+    LineEnds wide, plain;
+    wide.Index(bytes);
+    plain.IndexPlain(bytes);
+    const std::size_t words = (bytes.size() + 63) / 64 + LineEnds::kPadding;
+    EXPECT_TRUE(std::equal(wide.Words(), wide.Words() + words, plain.Words())) << round;
+    for (std::size_t at = 0; at <= bytes.size(); at += 7) {
+      EXPECT_EQ(wide.Next(at), plain.Next(at)) << round << " " << at;
+      EXPECT_EQ(wide.Next(at), std::min(bytes.find('\r', at), bytes.size())) << round << " " << at;
+    }
+    EXPECT_FALSE(plain.CountsAtOnce());
   }
 }
 

@@ -9,6 +9,10 @@
 #include <emmintrin.h>
 #define KAV_SENTENCE_SSE2 1
 #endif
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#include <immintrin.h>
+#define KAV_ARCHIVE_COUNTS_AT_ONCE 1
+#endif
 
 namespace kav::ratings {
 
@@ -161,11 +165,94 @@ const SegmentOutline* CardArchiveReader::NextOutline() {
     lineEnds_.Index(file_.Bytes());
     indexed_ = true;
   }
+  const auto at = static_cast<std::size_t>(file_.Position());
+  outline_.position = at;
+  if (!lineByLine_ && lineEnds_.CountsAtOnce())
+    if (const SegmentOutline* o = NextOutlineAtOnce(at)) return o;
+  return NextOutlineLineByLine(at);
+}
+
+#if KAV_ARCHIVE_COUNTS_AT_ONCE
+// Most segments have a count of one digit and lines that end near one another: the CR of the
+// last of them is found by counting the CRs of a few words of the index at once, with no step
+// from line to line (whose lengths the processor could not foresee).
+__attribute__((target("popcnt,lzcnt,bmi,bmi2"))) const SegmentOutline*
+CardArchiveReader::NextOutlineAtOnce(std::size_t at) {
+  const char* const data = file_.Bytes().data();  // the byte after the bytes is no CR, nor LF
+  // A count of one digit and its CR, as ReadInt takes it.
+  const auto count = static_cast<unsigned>(static_cast<unsigned char>(data[at])) - '0';
+  if (count >= 10 || data[at + 1] != '\r') return nullptr;
+  const std::uint64_t* const bits = lineEnds_.Words();  // with words of zeros after the last
+  // The header's CR, among the 64 bytes from the header's first (headers are shorter).
+  std::size_t header = at + 2;
+  if (data[header] == '\n') ++header;
+  const std::size_t headerWord = header >> 6;
+  const unsigned shift = header & 63;
+  const std::uint64_t ahead = bits[headerWord] >> shift | (bits[headerWord + 1] << 1)
+                                                              << (63 - shift);
+  if (ahead == 0) return nullptr;
+  const std::size_t headerEnd = header + static_cast<std::size_t>(_tzcnt_u64(ahead));
+
+  // The last line's CR: the count-th after the header's, among the four words from the one
+  // after it: the (count - CRs of the words before)-th of the word whose running count first
+  // reaches count.
+  std::size_t lastEnd = headerEnd;
+  bool lineOf80 = false;
+  if (count > 0) {
+    const std::size_t from = headerEnd + 1;
+    const std::size_t word = from >> 6;
+    const std::uint64_t in[4] = {bits[word] & (~std::uint64_t{0} << (from & 63)), bits[word + 1],
+                                 bits[word + 2], bits[word + 3]};
+    unsigned before[4];
+    before[0] = 0;
+    before[1] = static_cast<unsigned>(_mm_popcnt_u64(in[0]));
+    before[2] = before[1] + static_cast<unsigned>(_mm_popcnt_u64(in[1]));
+    before[3] = before[2] + static_cast<unsigned>(_mm_popcnt_u64(in[2]));
+    if (count > before[3] + static_cast<unsigned>(_mm_popcnt_u64(in[3]))) return nullptr;
+    const unsigned j = (count > before[1]) + (count > before[2]) + (count > before[3]);
+    const std::uint64_t bit = _pdep_u64(std::uint64_t{1} << (count - 1 - before[j]), in[j]);
+    lastEnd = ((word + j) << 6) + static_cast<std::size_t>(_tzcnt_u64(bit));
+    // A line of 80 characters ends 81 bytes after the CR before it (82 when an LF follows that
+    // CR): at the first CR of a word after the first; those before the last line's end a kept
+    // line but the last. Each word is looked at the same way, whatever it holds.
+    // (Choices made with masks: which way they go cannot be foreseen.)
+    const auto keepIfEmpty = [](std::uint64_t bits, std::size_t top, std::size_t previous) {
+      const std::size_t empty = 0 - static_cast<std::size_t>(bits == 0);
+      return top ^ ((top ^ previous) & empty);
+    };
+    std::size_t previous = keepIfEmpty(
+        in[0], (word << 6) + 63 - static_cast<std::size_t>(_lzcnt_u64(in[0])), headerEnd);
+    for (unsigned k = 1; k < 4; ++k) {
+      const std::size_t base = (word + k) << 6;
+      const std::size_t end = base + static_cast<std::size_t>(_tzcnt_u64(in[k]));
+      const bool lf = data[previous + 1] == '\n';
+      lineOf80 |= (in[k] != 0) & (end < lastEnd) & (end - previous - lf == 81);
+      previous =
+          keepIfEmpty(in[k], base + 63 - static_cast<std::size_t>(_lzcnt_u64(in[k])), previous);
+    }
+  }
+
+  SegmentOutline& o = outline_;
+  o.lineCount = static_cast<int>(count);
+  o.keptCount = static_cast<int>(count);
+  o.header = std::string_view(data + header, headerEnd - header);
+  o.keptBegin = headerEnd + 1;
+  if (data[o.keptBegin] == '\n') ++o.keptBegin;
+  o.keptEnd = lastEnd + 1;  // with no line, where it would begin
+  if (data[o.keptEnd] == '\n') ++o.keptEnd;
+  o.directJoin = lineOf80;
+  file_.Seek(o.keptEnd);
+  remaining_ -= static_cast<std::int64_t>(count) + 2;
+  return &o;
+}
+#else
+const SegmentOutline* CardArchiveReader::NextOutlineAtOnce(std::size_t) { return nullptr; }
+#endif
+
+const SegmentOutline* CardArchiveReader::NextOutlineLineByLine(std::size_t at) {
   // Read as ReadSegment reads, the header and the kept lines measured by their line ends.
   SegmentOutline& o = outline_;
   const std::string_view bytes = file_.Bytes();
-  std::size_t at = static_cast<std::size_t>(file_.Position());
-  o.position = at;
   // n is nearly always a line of one or a few digits, taken here as ReadInt takes it: the digits
   // up to the CR, with no look-up of the line end where it follows them at once. Most often one
   // digit. (The byte after the bytes is no CR.)
