@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <numeric>
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
@@ -224,7 +225,8 @@ void TextOccurrences::PrepareKeys() const {
 }
 
 void TextOccurrences::Find(std::string_view bytes, std::vector<Occurrence>& found) const {
-  if (wide_) {
+  // The vector search lists positions in 32 bits: bytes of 4 GiB or more are searched plainly.
+  if (wide_ && bytes.size() <= std::numeric_limits<std::uint32_t>::max()) {
     FindWide(bytes, found);
   } else {
     FindOneByOne(bytes, found);
