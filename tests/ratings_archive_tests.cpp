@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -299,6 +300,45 @@ TEST(ResultSentenceJoin, BlankRunsCollapseWhereverTheyStand) {
         ASSERT_EQ(ResultSentence(std::vector<std::string>{line}).text, collapse(line)) << line;
       }
     }
+  }
+}
+
+// A segment in outline gives its sentence from its bytes (ResultSentence of the kept bytes and
+// the count of kept lines) exactly as the segment read in full gives it: lines of 79 to 81
+// characters, lines ending or beginning with the sentence's marks, CR with and without LF, LF
+// alone inside a line, empty lines, and counts beyond the lines of the file.
+TEST(ResultSentenceJoin, FromTheKeptBytesAsFromTheLines) {
+  std::mt19937 random(11);
+  const std::vector<std::string> pieces = {"Al", "Bo Cy", " ", "  ", ".", ":", "x\ny", "and"};
+  TempDir dir;
+  platform::FileSystem fs(dir.Path());
+  for (int round = 0; round < 800; ++round) {
+    const int lines = static_cast<int>(random() % 6);
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+      std::string line;
+      const std::size_t target = random() % 3 == 0 ? 79 + random() % 3 : random() % 30;
+      while (line.size() < target) line += pieces[random() % pieces.size()];
+      if (random() % 3 == 0) line.resize(target);
+      if (random() % 4 == 0) line.insert(0, ":");
+      text += line;
+      if (i + 1 < lines || random() % 2 == 0) text += random() % 4 == 0 ? "\r" : "\r\n";
+    }
+    const int count = lines + static_cast<int>(random() % 3) - 1;
+    dir.Write("card.inf", "1\r\n");
+    dir.Write("cardra.001", std::to_string(std::max(count, 0) + 2) + "\r\n" +
+                                std::to_string(count) + "\r\nSingles Match\r\n" + text);
+    CardArchiveReader archive(fs);
+    ASSERT_TRUE(archive.NextCard());
+    const SegmentOutline* outline = archive.NextOutline();
+    ASSERT_NE(outline, nullptr);
+    ResultSentenceText fromBytes;
+    ResultSentence(
+        archive.FileBytes().substr(outline->keptBegin, outline->keptEnd - outline->keptBegin),
+        outline->keptCount, fromBytes);
+    const ResultSentenceText plain = ResultSentence(archive.ReadOutlined().LineViews());
+    ASSERT_EQ(fromBytes.text, plain.text) << round;
+    ASSERT_EQ(fromBytes.next, plain.next) << round;
   }
 }
 

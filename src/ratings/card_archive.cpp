@@ -334,8 +334,43 @@ std::optional<CardSegment> ReadSegmentAt(platform::FileSystem& fs, std::string_v
 
 namespace {
 
-template <typename Line>
-void JoinResultSentence(std::span<const Line> lines, ResultSentenceText& out) {
+// The kept lines of a segment cut from its bytes one after the other as they are asked for, as
+// the walk cuts them: each up to the next CR, the CR and one LF after it passed over, and every
+// line past the end of the bytes empty. Lines are asked for in ascending order, and the one
+// before the last may be asked for again (as the sentence's join does).
+class KeptLineCutter {
+ public:
+  KeptLineCutter(std::string_view kept, int count)
+      : kept_(kept), count_(static_cast<std::size_t>(std::max(count, 0))) {}
+  std::size_t size() const { return count_; }
+  std::string_view operator[](std::size_t i) {
+    while (cut_ <= i) {
+      previous_ = last_;
+      last_ = Cut();
+      ++cut_;
+    }
+    return i + 1 == cut_ ? last_ : previous_;
+  }
+
+ private:
+  std::string_view Cut() {
+    if (at_ >= kept_.size()) return {};
+    const std::size_t end = std::min(kept_.find('\r', at_), kept_.size());
+    const std::string_view line = kept_.substr(at_, end - at_);
+    at_ = end + 1;
+    if (at_ < kept_.size() && kept_[at_] == '\n') ++at_;
+    return line;
+  }
+
+  std::string_view kept_;
+  std::size_t count_;
+  std::size_t at_ = 0;
+  std::size_t cut_ = 0;  // lines cut so far
+  std::string_view last_, previous_;
+};
+
+template <typename Lines>
+void JoinResultSentence(Lines&& lines, ResultSentenceText& out) {
   const int count = static_cast<int>(lines.size());
   std::string& s = out.text;
   int& next = out.next;
@@ -405,6 +440,9 @@ void ResultSentence(std::span<const std::string> lines, ResultSentenceText& out)
 }
 void ResultSentence(std::span<const std::string_view> lines, ResultSentenceText& out) {
   JoinResultSentence(lines, out);
+}
+void ResultSentence(std::string_view keptBytes, int keptCount, ResultSentenceText& out) {
+  JoinResultSentence(KeptLineCutter(keptBytes, keptCount), out);
 }
 
 }  // namespace kav::ratings

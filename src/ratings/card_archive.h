@@ -204,6 +204,10 @@ ResultSentenceText ResultSentence(std::span<const std::string_view> lines);
 // The same into out, reusing its buffer (for walks that take every segment's sentence).
 void ResultSentence(std::span<const std::string> lines, ResultSentenceText& out);
 void ResultSentence(std::span<const std::string_view> lines, ResultSentenceText& out);
+// The same for a segment in outline: its kept lines as the bytes of the card file hold them (line
+// ends included, as SegmentOutline::keptBegin..keptEnd) and how many there are; only the lines
+// the sentence needs are cut out.
+void ResultSentence(std::string_view keptBytes, int keptCount, ResultSentenceText& out);
 inline ResultSentenceText ResultSentence(const CardSegment& segment) {
   return ResultSentence(segment.LineViews());
 }

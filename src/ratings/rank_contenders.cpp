@@ -130,7 +130,10 @@ class Scorer {
   // Stage one: the result sentence decides the match between the entries it names.
   // named: the entries that s may name, by entry, or null for all; s cannot hold the others, and
   // they are not looked for.
-  void ScoreSentence(const CardSegment& segment, std::string& s, const std::vector<char>* named) {
+  // segmentOf(): the segment read in full, for the logs of the awards; asked for only when the
+  // sentence gives one.
+  template <typename SegmentOf>
+  void ScoreSentence(SegmentOf&& segmentOf, std::string& s, const std::vector<char>* named) {
     int found = 0;
     if (named == nullptr) names_.Find(s, hits_);
     for (int j = 0; j <= count_; ++j) {
@@ -177,12 +180,12 @@ class Scorer {
     const int r = FirstVerb(*verbText, {" pinned ", " defeated ", " made ", " beat "});
 
     if (Contains(s, " battled ") || Contains(s, " drew ")) {
-      ForFoundPairs([&](int j, int k) { Score(j, k, Award::Draw, 1, segment, {}, nullptr); });
+      ForFoundPairs([&](int j, int k) { Score(j, k, Award::Draw, 1, segmentOf(), {}, nullptr); });
       return;
     }
     if (r > 0) {
       ForFoundPairs([&](int j, int k) {
-        if (!Decide(j, k, r, q, segment, {}, nullptr)) {
+        if (!Decide(j, k, r, q, segmentOf(), {}, nullptr)) {
           fs_.AppendLogLine("flags:  " + std::to_string(pos_[j]) + " " + std::to_string(pos_[k]) +
                             " " + std::to_string(r));
         }
@@ -484,7 +487,8 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
 
     ResultSentence(segment.LineViews(), sentence);
     const bool toldAsEliminations = k.series && Contains(segment.LineView(sentence.next), "  x ");
-    if (k.sentenceOnly && !toldAsEliminations) scorer.ScoreSentence(segment, sentence.text, named);
+    if (k.sentenceOnly && !toldAsEliminations)
+      scorer.ScoreSentence([&]() -> const CardSegment& { return segment; }, sentence.text, named);
     if (k.eliminations) scorer.ScoreEliminations(segment, sentence.text, sentence.next, shortNames);
   };
 
@@ -638,6 +642,20 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
       const Holds holds =
           filtered ? whatItHolds(*outline, KeptBytesOf(archive, *outline)) : Holds{true, true};
       if (!holds.notes && !holds.names) continue;
+      if (!holds.notes && holds.kind != nullptr && !holds.kind->eliminations) {
+        // A match told by its result sentence alone: the sentence is cut straight from the
+        // bytes, and the segment is read in full only for the logs of an award.
+        if (!holds.kind->sentenceOnly) continue;  // neither stage runs
+        ResultSentence(KeptBytesOf(archive, *outline), outline->keptCount, sentence);
+        const CardSegment* read = nullptr;
+        scorer.ScoreSentence(
+            [&]() -> const CardSegment& {
+              if (read == nullptr) read = &archive.ReadOutlined();
+              return *read;
+            },
+            sentence.text, &named);
+        continue;
+      }
       const CardSegment& segment = archive.ReadOutlined();
       if (holds.notes) listMatches(segment);
       if (holds.names) {
