@@ -324,7 +324,7 @@ void TextOccurrences::CompareSifted(std::string_view bytes, const std::uint32_t*
     std::memcpy(&head, at, 8);
     const std::size_t first = end;
     if (shortTexts_.size() <= kFewShortTexts) {
-      // Every short text fits in what is left; compared all, as often as there are.
+      // Every short text fits in the eight bytes left; compared all, as few as they are.
       for (const Candidate& c : shortTexts_) {
         out[end] = {start, c.text};
         end += ((head ^ c.head) & c.mask) == 0;
@@ -416,8 +416,8 @@ inline std::size_t PositionsOf(std::uint64_t mask, std::uint32_t base, std::uint
 }
 
 // Hands the positions that some group passes, a stretch of the bytes at a time, to
-// compare(positions, count), up to the last position that a whole vector reaches; returns the
-// first position not looked at.
+// compare(positions, count), up to the last position with a whole vector and eight bytes after
+// it; returns the first position not looked at.
 //
 // Positions that pass are rare but come in no pattern, and the vector loop runs far ahead of
 // any branch on them, so that a mispredicted one costs many vectors' work: the loop decides
@@ -433,10 +433,13 @@ __attribute__((target("avx2"))) std::size_t ScanWide(std::string_view bytes,
                           Table(lowTables[3]), Table(highTables[0])};
   const char* const data = bytes.data();
   const std::size_t n = bytes.size();
-  if (n < 32 + lead - 1) return 0;
-  const std::size_t last = n - (32 + lead - 1);  // the last position a vector may start at
-  constexpr std::size_t kBlocks = 32;            // blocks of two vectors a stretch
-  std::uint64_t passed[kBlocks];                 // each block's passing positions
+  // The last position a vector may start at: the vector reads `lead` - 1 bytes past its 32,
+  // and the sifting and the compare read eight bytes at each position listed.
+  constexpr std::size_t kReach = 32 + std::max(lead, 8) - 1;
+  if (n < kReach) return 0;
+  const std::size_t last = n - kReach;
+  constexpr std::size_t kBlocks = 32;  // blocks of two vectors a stretch
+  std::uint64_t passed[kBlocks];       // each block's passing positions
   std::uint32_t positions[64 * kBlocks + 8];
   std::size_t i = 0;
   while (i <= last) {
