@@ -46,15 +46,12 @@ std::uint32_t KeyBitOf(std::uint32_t key) { return (key * std::uint32_t{0x2545F4
 // The texts are looked up by the first ten of those bits.
 std::uint32_t BucketOf(std::uint32_t keyBit) { return keyBit >> 2; }
 
-}  // namespace
-
-namespace {
-
-// The group of each text. A group passes every combination of its texts' four bits at each
+// The group of each text. A group passes every combination of its texts' tested bits at each
 // character, so the groups are chosen for few such combinations: texts that begin alike share
-// one, and a short text (which passes any character after its end) keeps to itself. Each text in
-// turn, the shortest first, goes where it adds fewest combinations.
-template <int kMaxLead>
+// one, and texts shorter than `lead` (which pass any character after their end) keep to groups
+// of their own length. Each text in turn, in the order of their beginnings, goes to the group of
+// its length where it adds fewest combinations.
+template <int kMostLead>
 std::vector<int> GroupsOfTexts(const std::vector<std::string>& texts, int lead, int groups) {
   struct Bits {
     std::array<std::uint16_t, 4> low{}, high{};
@@ -85,7 +82,7 @@ std::vector<int> GroupsOfTexts(const std::vector<std::string>& texts, int lead, 
   // Texts of each length up to `lead` (a class) have groups of their own, shared out by the
   // number of texts (a group a text while there are groups to spare).
   auto classOf = [&](int t) { return std::min<int>(static_cast<int>(texts[t].size()), lead); };
-  std::array<int, kMaxLead + 1> inClass{}, groupsOfClass{}, firstOfClass{};
+  std::array<int, kMostLead + 1> inClass{}, groupsOfClass{}, firstOfClass{};
   for (std::size_t t = 0; t < texts.size(); ++t) ++inClass[classOf(static_cast<int>(t))];
   int shared = 0;
   for (int c = 1; c <= lead; ++c) {
