@@ -68,13 +68,11 @@ std::vector<Expected> PlainWalk(platform::FileSystem& fs) {
   return all;
 }
 
-// The same archive walked in outlines (taken at once where the processor can, or line by line),
-// now and then a segment read in full from its outline (ReadOutlined) or by NextSegment (the
-// two walks mixed).
+// The same archive walked in outlines, now and then a segment read in full from its outline
+// (ReadOutlined) or by NextSegment (the two walks mixed).
 void ExpectOutlineWalk(platform::FileSystem& fs, const std::vector<Expected>& expected,
-                       std::mt19937& random, const std::string& what, bool lineByLine) {
+                       std::mt19937& random, const std::string& what) {
   CardArchiveReader archive(fs);
-  if (lineByLine) archive.TakeOutlinesLineByLine();
   std::size_t n = 0;
   while (archive.NextCard()) {
     while (true) {
@@ -229,10 +227,7 @@ TEST(CardArchiveOutlines, OutlinesAgreeWithSegmentsOnRandomAndDamagedArchives) {
     dir.Write("cardra.002", maker.CardFile(cards - 30));
     platform::FileSystem fs(dir.Path());
     const std::vector<Expected> expected = PlainWalk(fs);
-    for (const bool lineByLine : {false, true})
-      ExpectOutlineWalk(fs, expected, maker.Random(),
-                        "seed " + std::to_string(seed) + (lineByLine ? " line by line" : ""),
-                        lineByLine);
+    ExpectOutlineWalk(fs, expected, maker.Random(), "seed " + std::to_string(seed));
   }
 }
 
@@ -275,8 +270,7 @@ TEST(CardArchiveOutlines, LinesOf80AndOverlongSegmentsInEveryPlace) {
     ASSERT_GT(expected.size(), 700u);
     EXPECT_EQ(expected.back().header, "After");
     std::mt19937 random(7);
-    for (const bool lineByLine : {false, true})
-      ExpectOutlineWalk(fs, expected, random, end[1] == '\n' ? "CR LF" : "CR", lineByLine);
+    ExpectOutlineWalk(fs, expected, random, end[1] == '\n' ? "CR LF" : "CR");
   }
 }
 
@@ -291,13 +285,15 @@ TEST(CardArchiveOutlines, TheLineEndIndexIsTheSameEitherWay) {
     LineEnds wide, plain;
     wide.Index(bytes);
     plain.IndexPlain(bytes);
-    const std::size_t words = (bytes.size() + 63) / 64 + LineEnds::kPadding;
-    EXPECT_TRUE(std::equal(wide.Words(), wide.Words() + words, plain.Words())) << round;
     for (std::size_t at = 0; at <= bytes.size(); at += 7) {
       EXPECT_EQ(wide.Next(at), plain.Next(at)) << round << " " << at;
       EXPECT_EQ(wide.Next(at), std::min(bytes.find('\r', at), bytes.size())) << round << " " << at;
     }
-    EXPECT_FALSE(plain.CountsAtOnce());
+    bool wideOf80 = false, plainOf80 = false;
+    for (std::size_t at = 0; at < bytes.size(); at += 5)
+      EXPECT_EQ(wide.SkipLines(at, 3, wideOf80), plain.SkipLines(at, 3, plainOf80))
+          << round << " " << at;
+    EXPECT_EQ(wideOf80, plainOf80) << round;
   }
 }
 

@@ -9,10 +9,6 @@
 #include <emmintrin.h>
 #define KAV_SENTENCE_SSE2 1
 #endif
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
-#include <immintrin.h>
-#define KAV_ARCHIVE_COUNTS_AT_ONCE 1
-#endif
 
 namespace kav::ratings {
 
@@ -165,106 +161,11 @@ const SegmentOutline* CardArchiveReader::NextOutline() {
     lineEnds_.Index(file_.Bytes());
     indexed_ = true;
   }
-  const auto at = static_cast<std::size_t>(file_.Position());
-  outline_.position = at;
-  if (!lineByLine_ && lineEnds_.CountsAtOnce())
-    if (const SegmentOutline* o = NextOutlineAtOnce(at)) return o;
-  return NextOutlineLineByLine(at);
-}
-
-#if KAV_ARCHIVE_COUNTS_AT_ONCE
-// Most segments have a count of one digit and lines that end near one another: the CR of the
-// last of them is found by counting the CRs of a few words of the index at once, with no step
-// from line to line (whose lengths the processor could not foresee).
-__attribute__((target("popcnt,bmi,bmi2"))) const SegmentOutline*
-CardArchiveReader::NextOutlineAtOnce(std::size_t at) {
-  const char* const data = file_.Bytes().data();  // the byte after the bytes is no CR, nor LF
-  // A count of one digit and its CR, as ReadInt takes it.
-  const auto count = static_cast<unsigned>(static_cast<unsigned char>(data[at])) - '0';
-  if (count >= 10 || data[at + 1] != '\r') return nullptr;
-  const std::uint64_t* const bits = lineEnds_.Words();  // with words of zeros after the last
-  // The header's CR, among the 64 bytes from the header's first (headers are shorter).
-  std::size_t header = at + 2;
-  if (data[header] == '\n') ++header;
-  const std::size_t headerWord = header >> 6;
-  const unsigned shift = header & 63;
-  const std::uint64_t ahead = bits[headerWord] >> shift | (bits[headerWord + 1] << 1)
-                                                              << (63 - shift);
-  if (ahead == 0) return nullptr;
-  const std::size_t headerEnd = header + static_cast<std::size_t>(_tzcnt_u64(ahead));
-
-  // The last line's CR: the count + 2-th from the count line's first byte on (after its own and
-  // the header's), among the five words of the index from that byte's: the (count + 2 - CRs of
-  // the words before)-th of the word whose running count first reaches count + 2. Counted from
-  // the count line rather than from the header, so as not to wait for the header's CR; chosen
-  // with masks, as which word it is cannot be foreseen.
-  const std::size_t word = at >> 6;
-  const std::uint64_t* const w = bits + word;
-  const std::uint64_t first = w[0] & (~std::uint64_t{0} << (at & 63));
-  const auto s1 = static_cast<unsigned>(_mm_popcnt_u64(first));
-  const auto s2 = s1 + static_cast<unsigned>(_mm_popcnt_u64(w[1]));
-  const auto s3 = s2 + static_cast<unsigned>(_mm_popcnt_u64(w[2]));
-  const auto s4 = s3 + static_cast<unsigned>(_mm_popcnt_u64(w[3]));
-  const unsigned k = count + 2;
-  if (k > s4 + static_cast<unsigned>(_mm_popcnt_u64(w[4]))) return nullptr;
-  const auto past = [&](unsigned running) { return 0 - static_cast<std::uint64_t>(k > running); };
-  const auto choose = [](std::uint64_t mask, std::uint64_t ifSet, std::uint64_t otherwise) {
-    return otherwise ^ ((otherwise ^ ifSet) & mask);
-  };
-  const std::uint64_t past1 = past(s1), past2 = past(s2), past3 = past(s3), past4 = past(s4);
-  const std::uint64_t in =
-      choose(past4, w[4], choose(past3, w[3], choose(past2, w[2], choose(past1, w[1], first))));
-  const std::uint64_t before = choose(past4, s4, choose(past3, s3, choose(past2, s2, s1 & past1)));
-  const std::size_t lastWord = word - past1 - past2 - past3 - past4;
-  const std::uint64_t bit = _pdep_u64(std::uint64_t{1} << (k - 1 - before), in);
-  const std::size_t lastEnd = (lastWord << 6) + static_cast<std::size_t>(_tzcnt_u64(bit));
-
-  // A line of 80 characters ends 81 bytes after the CR before it (82 when an LF follows that
-  // CR): at the first CR of one of the words after the first; those after the header's and
-  // before the last line's end a kept line but the last. Each word is looked at the same way,
-  // whatever it holds.
-  // The highest set bit (any when none: then kept out by keepIfEmpty).
-  const auto highest = [](std::uint64_t bits) {
-    return static_cast<std::size_t>(63 - __builtin_clzll(bits | 1));
-  };
-  const auto keepIfEmpty = [](std::uint64_t bits, std::size_t top, std::size_t previous) {
-    const std::size_t empty = 0 - static_cast<std::size_t>(bits == 0);
-    return top ^ ((top ^ previous) & empty);
-  };
-  bool lineOf80 = false;
-  std::size_t previous = (word << 6) + highest(first);
-  // (first holds the count line's CR, or the word has no CR after at and the count line's CR
-  // opens the next: then no line of the segment ends before the next word.)
-  previous = keepIfEmpty(first, previous, at + 1);
-  for (unsigned j = 1; j < 5; ++j) {
-    const std::size_t base = (word + j) << 6;
-    const std::size_t end = base + static_cast<std::size_t>(_tzcnt_u64(w[j]));
-    const bool lf = data[previous + 1] == '\n';
-    lineOf80 |= (w[j] != 0) & (end > headerEnd) & (end < lastEnd) & (end - previous - lf == 81);
-    previous = keepIfEmpty(w[j], base + highest(w[j]), previous);
-  }
-
-  SegmentOutline& o = outline_;
-  o.lineCount = static_cast<int>(count);
-  o.keptCount = static_cast<int>(count);
-  o.header = std::string_view(data + header, headerEnd - header);
-  o.keptBegin = headerEnd + 1;
-  if (data[o.keptBegin] == '\n') ++o.keptBegin;
-  o.keptEnd = lastEnd + 1;  // with no line, where it would begin
-  if (data[o.keptEnd] == '\n') ++o.keptEnd;
-  o.directJoin = lineOf80;
-  file_.Seek(o.keptEnd);
-  remaining_ -= static_cast<std::int64_t>(count) + 2;
-  return &o;
-}
-#else
-const SegmentOutline* CardArchiveReader::NextOutlineAtOnce(std::size_t) { return nullptr; }
-#endif
-
-const SegmentOutline* CardArchiveReader::NextOutlineLineByLine(std::size_t at) {
   // Read as ReadSegment reads, the header and the kept lines measured by their line ends.
   SegmentOutline& o = outline_;
   const std::string_view bytes = file_.Bytes();
+  std::size_t at = static_cast<std::size_t>(file_.Position());
+  o.position = at;
   // n is nearly always a line of one or a few digits, taken here as ReadInt takes it: the digits
   // up to the CR, with no look-up of the line end where it follows them at once. Most often one
   // digit. (The byte after the bytes is no CR.)

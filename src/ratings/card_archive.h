@@ -152,9 +152,6 @@ class CardArchiveReader {
   // The segment of the last outline, read in full from the bytes in memory: the segment that
   // NextSegment would have handed out in its place. Valid until the next call on the reader.
   const CardSegment& ReadOutlined();
-  // Takes the outlines line by line, as on processors that cannot count a word's CRs at once
-  // (tests compare the two ways).
-  void TakeOutlinesLineByLine() { lineByLine_ = true; }
   // The bytes of the card file that holds the current card, up to its end or its first byte 26
   // (empty when the file is missing); valid until the walk opens the next card file.
   std::string_view FileBytes() const { return file_.Bytes(); }
@@ -165,11 +162,6 @@ class CardArchiveReader {
             const std::function<void(int card)>& onCard = {});
 
  private:
-  // NextOutline's two ways: a segment found at once from its count line (null when it is not one
-  // of those), and line by line.
-  const SegmentOutline* NextOutlineAtOnce(std::size_t at);
-  const SegmentOutline* NextOutlineLineByLine(std::size_t at);
-
   platform::FileSystem& fs_;
   int cardCount_ = 0;
   int walkEnd_ = 0;  // the last card the walk visits: N, or the last card of the last file present
@@ -181,7 +173,6 @@ class CardArchiveReader {
   SegmentOutline outline_;
   LineEnds lineEnds_;     // of the current file, for the outlines
   bool indexed_ = false;  // lineEnds_ is that of the current file
-  bool lineByLine_ = false;
 };
 
 // The segment stored at (file name, position), read exactly as the walk reads it; nothing when

@@ -1,7 +1,5 @@
 #include "ratings/line_ends.h"
 
-#include <algorithm>
-
 #include "platform/byte_words.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -47,20 +45,13 @@ void LineEnds::Mark(std::string_view bytes, bool wide) {
   bytes_ = bytes;
   const std::size_t n = bytes.size();
   const char* const data = bytes.data();
-  words_ = (n + 63) / 64;
   std::size_t i = 0;
 #if KAV_LINE_ENDS_SSE2
-  // Every whole word is written as it is made; only the last, partial one and the padding start
-  // from zero.
-  bits_.resize(words_ + kPadding);
-  std::fill(bits_.begin() + static_cast<std::ptrdiff_t>(n / 64), bits_.end(), 0);
+  // Every whole word is written as it is made; only the last, partial one starts from zero.
+  bits_.resize((n + 63) / 64);
+  if (!bits_.empty()) bits_.back() = 0;
 #if KAV_LINE_ENDS_AVX2
-  const bool avx2 = wide && __builtin_cpu_supports("avx2");
-  if (avx2) i = MarkWide(data, n, bits_.data());
-  counts_ = avx2 && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
-            __builtin_cpu_supports("bmi2");
-#else
-  counts_ = false;
+  if (wide && __builtin_cpu_supports("avx2")) i = MarkWide(data, n, bits_.data());
 #endif
   const __m128i crs = _mm_set1_epi8('\r');
   for (; i + 64 <= n; i += 64) {
@@ -74,8 +65,7 @@ void LineEnds::Mark(std::string_view bytes, bool wide) {
   }
 #else
   (void)wide;
-  counts_ = false;
-  bits_.assign(words_ + kPadding, 0);
+  bits_.assign((n + 63) / 64, 0);
   // Eight bytes at a time past the stretches without a CR.
   for (; i + 8 <= n; i += 8) {
     if (bytes::HasByte(bytes::Load8(data + i), '\r') == 0) continue;

@@ -13,25 +13,18 @@ namespace kav::ratings {
 class LineEnds {
  public:
   // Marks every CR of bytes (the reader's bytes: up to the end or the first byte 26), which the
-  // index refers to until the next call; 32 bytes compared at a time where the processor can.
+  // index refers to until the next call.
   void Index(std::string_view bytes);
   // The same, in the way of processors without 32-byte vectors (tests compare the two).
   void IndexPlain(std::string_view bytes);
 
-  // The words of the index (bit i of word k: byte 64 k + i is a CR), followed by kPadding words
-  // of zeros; and whether the processor counts a word's CRs and picks its n-th at once (popcnt,
-  // pdep), so that a walk may take many lines in one step (CardArchiveReader::NextOutline).
-  static constexpr std::size_t kPadding = 5;
-  const std::uint64_t* Words() const { return bits_.data(); }
-  bool CountsAtOnce() const { return counts_; }
-
   // The first CR at or after from; the end of the bytes when there is none.
   std::size_t Next(std::size_t from) const {
     std::size_t word = from >> 6;
-    if (word >= words_) return bytes_.size();
+    if (word >= bits_.size()) return bytes_.size();
     std::uint64_t w = bits_[word] & (~std::uint64_t{0} << (from & 63));
     while (w == 0) {
-      if (++word == words_) return bytes_.size();
+      if (++word == bits_.size()) return bytes_.size();
       w = bits_[word];
     }
     return (word << 6) + static_cast<std::size_t>(std::countr_zero(w));
@@ -54,10 +47,11 @@ class LineEnds {
     // The CRs are taken one after the other from the words of the index, so that finding the
     // next does not wait for the byte after the last.
     std::size_t word = (end + 1) >> 6;
-    std::uint64_t w = word < words_ ? bits_[word] & (~std::uint64_t{0} << ((end + 1) & 63)) : 0;
+    std::uint64_t w =
+        word < bits_.size() ? bits_[word] & (~std::uint64_t{0} << ((end + 1) & 63)) : 0;
     for (int i = 1; i <= count; ++i) {
       while (w == 0) {
-        if (++word >= words_) {
+        if (++word >= bits_.size()) {
           if (i < count && n - After(end) == 80) lineOf80 = true;
           return n;
         }
@@ -76,9 +70,7 @@ class LineEnds {
   void Mark(std::string_view bytes, bool wide);
 
   std::string_view bytes_;
-  std::size_t words_ = 0;            // of 64 bytes, the last one partial
-  std::vector<std::uint64_t> bits_;  // bit i of word k: byte 64 k + i is a CR; then the padding
-  bool counts_ = false;
+  std::vector<std::uint64_t> bits_;  // bit i of word k: byte 64 k + i is a CR
 };
 
 }  // namespace kav::ratings
