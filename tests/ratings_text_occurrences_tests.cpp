@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -233,6 +234,28 @@ TEST(TextOccurrences, HundredsOfTextsThatBeginAlike) {
   std::vector<TextOccurrences::Occurrence> found;
   search.Find(bytes, found);
   EXPECT_EQ(Listed(found), ByFind(texts, identity, bytes));
+}
+
+TEST(TextOccurrences, ReadsNothingPastTheBytes) {
+  // Bytes that end where their memory ends (the sanitizer build tells any read past them), with
+  // texts of every length at and near the end.
+  const std::vector<std::vector<std::string>> sets = {
+      {"a"}, {"ab", "b"}, {"abc", "c"}, {"abcd", "bc"}, {"abcdefghij", "cd", "d"}};
+  for (const auto& texts : sets) {
+    TextOccurrences search;
+    for (const std::string& t : texts) search.Add(t);
+    std::vector<int> identity(texts.size());
+    for (std::size_t k = 0; k < identity.size(); ++k) identity[k] = static_cast<int>(k);
+    for (std::size_t size = 1; size < 200; ++size) {
+      std::string model(size, 'a');
+      for (std::size_t k = 0; k < size; ++k) model[k] = "abcdefghij"[(k * 7 + size) % 10];
+      const auto memory = std::make_unique<char[]>(size);
+      std::copy(model.begin(), model.end(), memory.get());
+      std::vector<TextOccurrences::Occurrence> found;
+      search.Find(std::string_view(memory.get(), size), found);
+      ASSERT_EQ(Listed(found), ByFind(texts, identity, model)) << texts[0] << " " << size;
+    }
+  }
 }
 
 TEST(TextOccurrences, NamesInACardFile) {

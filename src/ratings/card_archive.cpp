@@ -176,7 +176,7 @@ const SegmentOutline* CardArchiveReader::NextOutline() {
 // Most segments have a count of one digit and lines that end near one another: the CR of the
 // last of them is found by counting the CRs of a few words of the index at once, with no step
 // from line to line (whose lengths the processor could not foresee).
-__attribute__((target("popcnt,lzcnt,bmi,bmi2"))) const SegmentOutline*
+__attribute__((target("popcnt,bmi,bmi2"))) const SegmentOutline*
 CardArchiveReader::NextOutlineAtOnce(std::size_t at) {
   const char* const data = file_.Bytes().data();  // the byte after the bytes is no CR, nor LF
   // A count of one digit and its CR, as ReadInt takes it.
@@ -193,43 +193,55 @@ CardArchiveReader::NextOutlineAtOnce(std::size_t at) {
   if (ahead == 0) return nullptr;
   const std::size_t headerEnd = header + static_cast<std::size_t>(_tzcnt_u64(ahead));
 
-  // The last line's CR: the count-th after the header's, among the four words from the one
-  // after it: the (count - CRs of the words before)-th of the word whose running count first
-  // reaches count.
-  std::size_t lastEnd = headerEnd;
+  // The last line's CR: the count + 2-th from the count line's first byte on (after its own and
+  // the header's), among the five words of the index from that byte's: the (count + 2 - CRs of
+  // the words before)-th of the word whose running count first reaches count + 2. Counted from
+  // the count line rather than from the header, so as not to wait for the header's CR; chosen
+  // with masks, as which word it is cannot be foreseen.
+  const std::size_t word = at >> 6;
+  const std::uint64_t* const w = bits + word;
+  const std::uint64_t first = w[0] & (~std::uint64_t{0} << (at & 63));
+  const auto s1 = static_cast<unsigned>(_mm_popcnt_u64(first));
+  const auto s2 = s1 + static_cast<unsigned>(_mm_popcnt_u64(w[1]));
+  const auto s3 = s2 + static_cast<unsigned>(_mm_popcnt_u64(w[2]));
+  const auto s4 = s3 + static_cast<unsigned>(_mm_popcnt_u64(w[3]));
+  const unsigned k = count + 2;
+  if (k > s4 + static_cast<unsigned>(_mm_popcnt_u64(w[4]))) return nullptr;
+  const auto past = [&](unsigned running) { return 0 - static_cast<std::uint64_t>(k > running); };
+  const auto choose = [](std::uint64_t mask, std::uint64_t ifSet, std::uint64_t otherwise) {
+    return otherwise ^ ((otherwise ^ ifSet) & mask);
+  };
+  const std::uint64_t past1 = past(s1), past2 = past(s2), past3 = past(s3), past4 = past(s4);
+  const std::uint64_t in =
+      choose(past4, w[4], choose(past3, w[3], choose(past2, w[2], choose(past1, w[1], first))));
+  const std::uint64_t before = choose(past4, s4, choose(past3, s3, choose(past2, s2, s1 & past1)));
+  const std::size_t lastWord = word - past1 - past2 - past3 - past4;
+  const std::uint64_t bit = _pdep_u64(std::uint64_t{1} << (k - 1 - before), in);
+  const std::size_t lastEnd = (lastWord << 6) + static_cast<std::size_t>(_tzcnt_u64(bit));
+
+  // A line of 80 characters ends 81 bytes after the CR before it (82 when an LF follows that
+  // CR): at the first CR of one of the words after the first; those after the header's and
+  // before the last line's end a kept line but the last. Each word is looked at the same way,
+  // whatever it holds.
+  // The highest set bit (any when none: then kept out by keepIfEmpty).
+  const auto highest = [](std::uint64_t bits) {
+    return static_cast<std::size_t>(63 - __builtin_clzll(bits | 1));
+  };
+  const auto keepIfEmpty = [](std::uint64_t bits, std::size_t top, std::size_t previous) {
+    const std::size_t empty = 0 - static_cast<std::size_t>(bits == 0);
+    return top ^ ((top ^ previous) & empty);
+  };
   bool lineOf80 = false;
-  if (count > 0) {
-    const std::size_t from = headerEnd + 1;
-    const std::size_t word = from >> 6;
-    const std::uint64_t in[4] = {bits[word] & (~std::uint64_t{0} << (from & 63)), bits[word + 1],
-                                 bits[word + 2], bits[word + 3]};
-    unsigned before[4];
-    before[0] = 0;
-    before[1] = static_cast<unsigned>(_mm_popcnt_u64(in[0]));
-    before[2] = before[1] + static_cast<unsigned>(_mm_popcnt_u64(in[1]));
-    before[3] = before[2] + static_cast<unsigned>(_mm_popcnt_u64(in[2]));
-    if (count > before[3] + static_cast<unsigned>(_mm_popcnt_u64(in[3]))) return nullptr;
-    const unsigned j = (count > before[1]) + (count > before[2]) + (count > before[3]);
-    const std::uint64_t bit = _pdep_u64(std::uint64_t{1} << (count - 1 - before[j]), in[j]);
-    lastEnd = ((word + j) << 6) + static_cast<std::size_t>(_tzcnt_u64(bit));
-    // A line of 80 characters ends 81 bytes after the CR before it (82 when an LF follows that
-    // CR): at the first CR of a word after the first; those before the last line's end a kept
-    // line but the last. Each word is looked at the same way, whatever it holds.
-    // (Choices made with masks: which way they go cannot be foreseen.)
-    const auto keepIfEmpty = [](std::uint64_t bits, std::size_t top, std::size_t previous) {
-      const std::size_t empty = 0 - static_cast<std::size_t>(bits == 0);
-      return top ^ ((top ^ previous) & empty);
-    };
-    std::size_t previous = keepIfEmpty(
-        in[0], (word << 6) + 63 - static_cast<std::size_t>(_lzcnt_u64(in[0])), headerEnd);
-    for (unsigned k = 1; k < 4; ++k) {
-      const std::size_t base = (word + k) << 6;
-      const std::size_t end = base + static_cast<std::size_t>(_tzcnt_u64(in[k]));
-      const bool lf = data[previous + 1] == '\n';
-      lineOf80 |= (in[k] != 0) & (end < lastEnd) & (end - previous - lf == 81);
-      previous =
-          keepIfEmpty(in[k], base + 63 - static_cast<std::size_t>(_lzcnt_u64(in[k])), previous);
-    }
+  std::size_t previous = (word << 6) + highest(first);
+  // (first holds the count line's CR, or the word has no CR after at and the count line's CR
+  // opens the next: then no line of the segment ends before the next word.)
+  previous = keepIfEmpty(first, previous, at + 1);
+  for (unsigned j = 1; j < 5; ++j) {
+    const std::size_t base = (word + j) << 6;
+    const std::size_t end = base + static_cast<std::size_t>(_tzcnt_u64(w[j]));
+    const bool lf = data[previous + 1] == '\n';
+    lineOf80 |= (w[j] != 0) & (end > headerEnd) & (end < lastEnd) & (end - previous - lf == 81);
+    previous = keepIfEmpty(w[j], base + highest(w[j]), previous);
   }
 
   SegmentOutline& o = outline_;

@@ -21,7 +21,7 @@ class LineEnds {
   // The words of the index (bit i of word k: byte 64 k + i is a CR), followed by kPadding words
   // of zeros; and whether the processor counts a word's CRs and picks its n-th at once (popcnt,
   // pdep), so that a walk may take many lines in one step (CardArchiveReader::NextOutline).
-  static constexpr std::size_t kPadding = 4;
+  static constexpr std::size_t kPadding = 5;
   const std::uint64_t* Words() const { return bits_.data(); }
   bool CountsAtOnce() const { return counts_; }
 

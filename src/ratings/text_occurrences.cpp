@@ -46,15 +46,12 @@ std::uint32_t KeyBitOf(std::uint32_t key) { return (key * std::uint32_t{0x2545F4
 // The texts are looked up by the first ten of those bits.
 std::uint32_t BucketOf(std::uint32_t keyBit) { return keyBit >> 2; }
 
-}  // namespace
-
-namespace {
-
-// The group of each text. A group passes every combination of its texts' four bits at each
+// The group of each text. A group passes every combination of its texts' tested bits at each
 // character, so the groups are chosen for few such combinations: texts that begin alike share
-// one, and a short text (which passes any character after its end) keeps to itself. Each text in
-// turn, the shortest first, goes where it adds fewest combinations.
-template <int kMaxLead>
+// one, and texts shorter than `lead` (which pass any character after their end) keep to groups
+// of their own length. Each text in turn, in the order of their beginnings, goes to the group of
+// its length where it adds fewest combinations.
+template <int kMostLead>
 std::vector<int> GroupsOfTexts(const std::vector<std::string>& texts, int lead, int groups) {
   struct Bits {
     std::array<std::uint16_t, 4> low{}, high{};
@@ -85,7 +82,7 @@ std::vector<int> GroupsOfTexts(const std::vector<std::string>& texts, int lead, 
   // Texts of each length up to `lead` (a class) have groups of their own, shared out by the
   // number of texts (a group a text while there are groups to spare).
   auto classOf = [&](int t) { return std::min<int>(static_cast<int>(texts[t].size()), lead); };
-  std::array<int, kMaxLead + 1> inClass{}, groupsOfClass{}, firstOfClass{};
+  std::array<int, kMostLead + 1> inClass{}, groupsOfClass{}, firstOfClass{};
   for (std::size_t t = 0; t < texts.size(); ++t) ++inClass[classOf(static_cast<int>(t))];
   int shared = 0;
   for (int c = 1; c <= lead; ++c) {
@@ -324,7 +321,7 @@ void TextOccurrences::CompareSifted(std::string_view bytes, const std::uint32_t*
     std::memcpy(&head, at, 8);
     const std::size_t first = end;
     if (shortTexts_.size() <= kFewShortTexts) {
-      // Every short text fits in what is left; compared all, as often as there are.
+      // Every short text fits in the eight bytes left; compared all, as few as they are.
       for (const Candidate& c : shortTexts_) {
         out[end] = {start, c.text};
         end += ((head ^ c.head) & c.mask) == 0;
@@ -416,8 +413,8 @@ inline std::size_t PositionsOf(std::uint64_t mask, std::uint32_t base, std::uint
 }
 
 // Hands the positions that some group passes, a stretch of the bytes at a time, to
-// compare(positions, count), up to the last position that a whole vector reaches; returns the
-// first position not looked at.
+// compare(positions, count), up to the last position with a whole vector and eight bytes after
+// it; returns the first position not looked at.
 //
 // Positions that pass are rare but come in no pattern, and the vector loop runs far ahead of
 // any branch on them, so that a mispredicted one costs many vectors' work: the loop decides
@@ -433,10 +430,13 @@ __attribute__((target("avx2"))) std::size_t ScanWide(std::string_view bytes,
                           Table(lowTables[3]), Table(highTables[0])};
   const char* const data = bytes.data();
   const std::size_t n = bytes.size();
-  if (n < 32 + lead - 1) return 0;
-  const std::size_t last = n - (32 + lead - 1);  // the last position a vector may start at
-  constexpr std::size_t kBlocks = 32;            // blocks of two vectors a stretch
-  std::uint64_t passed[kBlocks];                 // each block's passing positions
+  // The last position a vector may start at: the vector reads `lead` - 1 bytes past its 32,
+  // and the sifting and the compare read eight bytes at each position listed.
+  constexpr std::size_t kReach = 32 + std::max(lead, 8) - 1;
+  if (n < kReach) return 0;
+  const std::size_t last = n - kReach;
+  constexpr std::size_t kBlocks = 32;  // blocks of two vectors a stretch
+  std::uint64_t passed[kBlocks];       // each block's passing positions
   std::uint32_t positions[64 * kBlocks + 8];
   std::size_t i = 0;
   while (i <= last) {

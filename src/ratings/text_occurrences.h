@@ -50,10 +50,10 @@ class TextOccurrences {
   // same where four characters are left.
   unsigned GroupsAt(std::string_view bytes, std::size_t start) const;
   unsigned GroupsWithin(const char* at) const;
-  // Whether some text may begin at (where four characters are left): false for nearly every
+  // Whether some text may begin at (where eight bytes are left): false for nearly every
   // position that passes the tables but holds no text, and found without a branch.
   bool MayBeginAt(const char* at) const;
-  // Compare for positions that some text may begin at, each with 32 bytes or more after it.
+  // Compare for positions that some text may begin at, each with eight bytes or more after it.
   void CompareSifted(std::string_view bytes, const std::uint32_t* positions, std::size_t count,
                      std::vector<Occurrence>& found) const;
   void Compare(std::string_view bytes, std::size_t start, unsigned groups,
