@@ -176,7 +176,7 @@ const SegmentOutline* CardArchiveReader::NextOutline() {
 // Most segments have a count of one digit and lines that end near one another: the CR of the
 // last of them is found by counting the CRs of a few words of the index at once, with no step
 // from line to line (whose lengths the processor could not foresee).
-__attribute__((target("popcnt,lzcnt,bmi,bmi2"))) const SegmentOutline*
+__attribute__((target("popcnt,bmi,bmi2"))) const SegmentOutline*
 CardArchiveReader::NextOutlineAtOnce(std::size_t at) {
   const char* const data = file_.Bytes().data();  // the byte after the bytes is no CR, nor LF
   // A count of one digit and its CR, as ReadInt takes it.
@@ -223,12 +223,16 @@ CardArchiveReader::NextOutlineAtOnce(std::size_t at) {
   // CR): at the first CR of one of the words after the first; those after the header's and
   // before the last line's end a kept line but the last. Each word is looked at the same way,
   // whatever it holds.
+  // The highest set bit (any when none: then kept out by keepIfEmpty).
+  const auto highest = [](std::uint64_t bits) {
+    return static_cast<std::size_t>(63 - __builtin_clzll(bits | 1));
+  };
   const auto keepIfEmpty = [](std::uint64_t bits, std::size_t top, std::size_t previous) {
     const std::size_t empty = 0 - static_cast<std::size_t>(bits == 0);
     return top ^ ((top ^ previous) & empty);
   };
   bool lineOf80 = false;
-  std::size_t previous = (word << 6) + 63 - static_cast<std::size_t>(_lzcnt_u64(first));
+  std::size_t previous = (word << 6) + highest(first);
   // (first holds the count line's CR, or the word has no CR after at and the count line's CR
   // opens the next: then no line of the segment ends before the next word.)
   previous = keepIfEmpty(first, previous, at + 1);
@@ -237,7 +241,7 @@ CardArchiveReader::NextOutlineAtOnce(std::size_t at) {
     const std::size_t end = base + static_cast<std::size_t>(_tzcnt_u64(w[j]));
     const bool lf = data[previous + 1] == '\n';
     lineOf80 |= (w[j] != 0) & (end > headerEnd) & (end < lastEnd) & (end - previous - lf == 81);
-    previous = keepIfEmpty(w[j], base + 63 - static_cast<std::size_t>(_lzcnt_u64(w[j])), previous);
+    previous = keepIfEmpty(w[j], base + highest(w[j]), previous);
   }
 
   SegmentOutline& o = outline_;

@@ -57,8 +57,8 @@ void LineEnds::Mark(std::string_view bytes, bool wide) {
 #if KAV_LINE_ENDS_AVX2
   const bool avx2 = wide && __builtin_cpu_supports("avx2");
   if (avx2) i = MarkWide(data, n, bits_.data());
-  counts_ = avx2 && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("lzcnt") &&
-            __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+  counts_ = avx2 && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
+            __builtin_cpu_supports("bmi2");
 #else
   counts_ = false;
 #endif
