@@ -167,6 +167,11 @@ TEST(RankContendersPoints, MentionsSplitOverLinesAreStillRead) {
   blank.SetContenders(blank.title, {"Bert Brown", "Carl Cole", "  "});
   EXPECT_EQ(blank.Score("Singles", {padded("Carl Cole pinned", "Be"), "rt Brown with the Hammer."}),
             (Cells{{{1, 2}, 4}, {{2, 1}, -4}}));
+  // The first Brown of the lines is another wrestler's, the second Bert Brown's, over a line end
+  // and a run of blanks.
+  Singles later;
+  EXPECT_EQ(later.Score("Singles", {"Jim Brown watched Carl Cole pin Bert", "   Brown."}), Cells{});
+  EXPECT_NE(later.Read("log2.txt").find("Found before: pin"), std::string::npos);
   // Brown without Bert, and a short name outside eliminations: nothing is read, nothing logged.
   Singles none;
   EXPECT_EQ(none.Score("Singles", {"Xavier Xeno pinned Jim Brown in the ring.", "Cole watched."}),

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <string_view>
 
 #include "database/roster.h"
+#include "platform/byte_words.h"
 #include "ratings/card_archive.h"
 #include "ratings/first_occurrences.h"
 #include "ratings/name_mention.h"
@@ -15,9 +17,16 @@
 #include "ratings/text_occurrences.h"
 #include "ratings/text_set_search.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define KAV_JOIN_SSE2 1
+#endif
+
 namespace kav::ratings {
 
 namespace {
+
+namespace bytes = platform::bytes;
 
 using database::ContenderTable;
 
@@ -423,13 +432,15 @@ std::string_view LeadingWord(std::string_view line) {
 // holds one that no line holds, it lies in one of these. False when a line is one word from end
 // to end: it could carry a run further, through the next join, and the sentence may then hold
 // any name.
-bool JoinedWords(std::string_view kept, std::vector<std::string>& words) {
-  words.clear();
+//
+// words: reused from call to call; count: how many of them this call made.
+bool JoinedWords(std::string_view kept, std::vector<std::string>& words, std::size_t& count) {
+  count = 0;
   std::string_view previous;
   bool first = true;
   std::size_t start = 0;
-  while (start < kept.size()) {
-    const std::size_t end = std::min(kept.find('\r', start), kept.size());
+  // Each line as it ends: at its CR, or at the end of the lines.
+  auto lineEndsAt = [&](std::size_t end) {
     const std::string_view line = kept.substr(start, end - start);
     if (!first && previous.size() == 80) {
       const std::string_view tail = TrailingWord(previous);
@@ -437,14 +448,38 @@ bool JoinedWords(std::string_view kept, std::vector<std::string>& words) {
       if (!tail.empty() && !head.empty()) {
         if (tail.size() == previous.size() || (head.size() == line.size() && line.size() == 80))
           return false;
-        words.emplace_back(tail).append(head);
+        if (count == words.size()) words.emplace_back();
+        words[count++].assign(tail).append(head);
       }
     }
     previous = line;
     first = false;
     start = end + 1;
     if (start < kept.size() && kept[start] == '\n') ++start;
+    return true;
+  };
+  // The CRs are found sixteen bytes at a time where the processor compares sixteen at once, else
+  // eight: the lines are short, and a search per line would cost more than the line.
+  std::size_t at = 0;
+#if KAV_JOIN_SSE2
+  const __m128i crs = _mm_set1_epi8('\r');
+  for (; at + 16 <= kept.size(); at += 16) {
+    const __m128i bytes16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept.data() + at));
+    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes16, crs)));
+         mask != 0; mask &= mask - 1) {
+      if (!lineEndsAt(at + static_cast<std::size_t>(std::countr_zero(mask)))) return false;
+    }
   }
+#endif
+  for (; at + 8 <= kept.size(); at += 8) {
+    for (std::uint64_t mask = bytes::BytesEqual(bytes::Load8(kept.data() + at), '\r'); mask != 0;
+         mask &= mask - 1) {
+      if (!lineEndsAt(at + static_cast<std::size_t>(std::countr_zero(mask)) / 8)) return false;
+    }
+  }
+  for (; at < kept.size(); ++at)
+    if (kept[at] == '\r' && !lineEndsAt(at)) return false;
+  if (start < kept.size() && !lineEndsAt(kept.size())) return false;
   return true;
 }
 
@@ -560,6 +595,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   std::vector<char> named(scorer.Count() + 1), tested(scorer.Count() + 1);
   std::size_t nextFound = 0;
   std::vector<std::string> joinedWords;
+  std::size_t joinedCount = 0;
   // What a segment in outline may hold: the note text (notes), a name that may score (names).
   // A segment that is a bye or no match at all (an interview, an announcement) scores nothing.
   struct Holds {
@@ -585,8 +621,8 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
     // Through a direct join an entry's longest run may lie across the join instead of in a line.
     bool acrossJoin = false, anyEntry = false;
     if (outline.directJoin) {
-      anyEntry = !JoinedWords(kept, joinedWords);
-      acrossJoin = anyEntry || std::any_of(joinedWords.begin(), joinedWords.end(),
+      anyEntry = !JoinedWords(kept, joinedWords, joinedCount);
+      acrossJoin = anyEntry || std::any_of(joinedWords.begin(), joinedWords.begin() + joinedCount,
                                            [&](const std::string& w) { return joinRuns.AnyIn(w); });
     }
     if (!someName && !acrossJoin) return holds;
@@ -615,8 +651,8 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
       for (int j = 0; j <= scorer.Count(); ++j) {
         if (tested[j] || scorer.NameRuns(j).empty()) continue;
         const std::string& longest = scorer.NameRuns(j).front();
-        for (const std::string& w : joinedWords) {
-          if (w.find(longest) != std::string::npos) {
+        for (std::size_t w = 0; w < joinedCount; ++w) {
+          if (joinedWords[w].find(longest) != std::string::npos) {
             named[j] = true;
             holds.names = true;
             break;

@@ -4,11 +4,11 @@
 //
 // Where the processor has 32-byte vectors, each position of the bytes is tested against the first
 // four characters of all texts at once: every text is put in one of eight groups, and for each of
-// the four characters two 16-entry tables (by its low and its high four bits) give the groups
-// whose texts may have it there. A position that some group passes is sifted by a bit for its
-// first four characters (one set for each text's), and one still in is compared with the texts
-// that begin with those four characters and with the texts shorter than four. Elsewhere each text
-// is looked for on its own.
+// the four characters a 16-entry table by its low four bits (for the first, one by its high four
+// bits too) gives the groups whose texts may have it there. A position that some group passes is
+// sifted by a bit for its first four characters (one set for each text's), and one still in is
+// compared with the texts that begin with those four characters and with the texts shorter than
+// four. Elsewhere each text is looked for on its own.
 #pragma once
 
 #include <array>
