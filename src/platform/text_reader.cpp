@@ -54,10 +54,6 @@ TextReader::TextReader(std::string contents) : data_(std::move(contents)), open_
   end_ = eof == std::string::npos ? data_.size() : eof;
 }
 
-void TextReader::Seek(std::uint64_t position) {
-  pos_ = position > end_ ? end_ : static_cast<std::size_t>(position);
-}
-
 std::string TextReader::ReadLine() { return std::string(ReadLineView()); }
 
 std::string_view TextReader::ReadLineView() {

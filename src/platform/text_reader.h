@@ -23,7 +23,10 @@ class TextReader {
   bool IsOpen() const { return open_; }
   bool AtEnd() const { return pos_ >= end_; }  // the end of file (or byte 26) is reached
   std::uint64_t Position() const { return pos_; }
-  void Seek(std::uint64_t position);  // a position past the end reads as the end
+  // A position past the end reads as the end.
+  void Seek(std::uint64_t position) {
+    pos_ = position > end_ ? end_ : static_cast<std::size_t>(position);
+  }
 
   // The bytes read: the file up to its end or its first byte 26, valid while the reader lives.
   std::string_view Bytes() const { return std::string_view(data_.data(), end_); }
