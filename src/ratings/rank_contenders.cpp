@@ -1,32 +1,20 @@
 #include "ratings/rank_contenders.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
-#include <deque>
 #include <string_view>
+#include <vector>
 
 #include "database/roster.h"
-#include "platform/byte_words.h"
 #include "ratings/card_archive.h"
 #include "ratings/first_occurrences.h"
 #include "ratings/name_mention.h"
+#include "ratings/segment_choice.h"
 #include "ratings/text_find.h"
-#include "ratings/text_occurrences.h"
-#include "ratings/text_set_search.h"
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define KAV_JOIN_SSE2 1
-#endif
 
 namespace kav::ratings {
 
 namespace {
-
-namespace bytes = platform::bytes;
 
 using database::ContenderTable;
 
@@ -83,15 +71,6 @@ std::vector<std::string> RunsOf(std::string_view text) {
   return runs;
 }
 
-// Where the search of a card file found the entries' short names in one segment's lines: each
-// elimination line then takes its entries from there instead of searching itself.
-struct ShortNamesInLines {
-  const char* fileBytes = nullptr;  // the card file's bytes, which the lines point into
-  std::vector<TextOccurrences::Occurrence> found;  // of short names, by start, in the lines
-  std::vector<int> textOf;                         // by entry: its short name's text, or -1
-  std::vector<std::size_t> sizeOf;                 // by text: its size
-};
-
 enum class Award { Draw, Win, Loss };
 
 class Scorer {
@@ -121,19 +100,17 @@ class Scorer {
   int Count() const { return count_; }
   const EntrySearch& Entry(int j) const { return entries_[j]; }
 
-  // The runs of entry j's search text, longest first; empty when the entry is never looked for
-  // (vacant), never found (an empty text) or made of blanks only. A result sentence that names
-  // the entry holds every run, and each run lies inside one of the segment's lines as the file
-  // has it: the sentence joins its lines with a blank and only ever drops blanks, except after a
-  // line of exactly 80 characters, which it joins directly. The swapped form ("B and A" for
-  // "A and B") has the same runs.
-  const std::vector<std::string>& NameRuns(int j) const { return entries_[j].runs; }
-  // False when an entry that is looked for has no run (its text is blanks only): it cannot be
-  // told from the lines whether a sentence holds it.
-  bool EveryNameHasRuns() const {
+  // What the choice of segments needs of each entry. The runs of entry j's search text, longest
+  // first, are empty when the entry is never looked for (vacant), never found (an empty text) or
+  // made of blanks only. A result sentence that names the entry holds every run, and each run
+  // lies inside one of the segment's lines as the file has it: the sentence joins its lines with
+  // a blank and only ever drops blanks, except after a line of exactly 80 characters, which it
+  // joins directly. The swapped form ("B and A" for "A and B") has the same runs.
+  std::vector<ChoiceEntry> ChoiceEntries() const {
+    std::vector<ChoiceEntry> choice;
     for (const EntrySearch& e : entries_)
-      if (!e.vacant && !e.text.empty() && e.runs.empty()) return false;
-    return true;
+      choice.push_back({e.runs, e.text, e.shortName, !e.vacant && !e.text.empty()});
+    return choice;
   }
 
   // Stage one: the result sentence decides the match between the entries it names.
@@ -341,65 +318,6 @@ class Scorer {
   std::vector<int> pos_;
 };
 
-// What a segment's header says about it; headers repeat from card to card, so each distinct
-// header is read once per walk.
-struct HeaderKind {
-  bool noMatch = false;       // "Interview" or "Announcement"
-  bool series = false;        // "Four Corners" or "Triangle"
-  bool sentenceOnly = false;  // neither "Royal" nor "Elimination"
-  bool eliminations = false;  // "Elimination Match", "Royal", "Four Corners" or "Triangle"
-};
-
-HeaderKind KindOf(std::string_view header) {
-  HeaderKind k;
-  k.noMatch = Contains(header, "Interview") || Contains(header, "Announcement");
-  k.series = Contains(header, "Four Corners") || Contains(header, "Triangle");
-  const bool royal = Contains(header, "Royal");
-  k.sentenceOnly = !royal && !Contains(header, "Elimination");
-  k.eliminations = Contains(header, "Elimination Match") || royal || k.series;
-  return k;
-}
-
-// The kind of every header met in a walk, looked up by the header's length first: the archive
-// has few distinct headers, and they seldom share a length. Each is told from the others of its
-// length by its first and last eight bytes, which for a header of up to 16 bytes are all of it.
-class HeaderKinds {
- public:
-  const HeaderKind& Of(std::string_view header) {
-    const std::size_t bucket = std::min(header.size(), kBuckets - 1);
-    const std::uint64_t head = Edge(header, 0), tail = Edge(header, header.size() - 8);
-    for (const Known* known : byLength_[bucket]) {
-      if (known->head == head && known->tail == tail &&
-          (header.size() <= 16 || known->text == header))
-        return known->kind;
-    }
-    known_.push_back({std::string(header), head, tail, KindOf(header)});
-    byLength_[bucket].push_back(&known_.back());
-    return known_.back().kind;
-  }
-
- private:
-  // Eight bytes of the header from `at` (clamped to its start), or all of a shorter one.
-  static std::uint64_t Edge(std::string_view header, std::size_t at) {
-    std::uint64_t word = 0;
-    if (header.size() >= 8) {
-      std::memcpy(&word, header.data() + std::min(at, header.size() - 8), 8);
-    } else {
-      std::memcpy(&word, header.data(), header.size());
-    }
-    return word;
-  }
-
-  struct Known {
-    std::string text;
-    std::uint64_t head, tail;
-    HeaderKind kind;
-  };
-  static constexpr std::size_t kBuckets = 128;
-  std::array<std::vector<const Known*>, kBuckets> byLength_;
-  std::deque<Known> known_;  // stays put as it grows
-};
-
 // folderFiles: the names of the working folder's files, as listed.
 void DeleteContenderLogs(platform::FileSystem& fs, std::span<const std::string> folderFiles) {
   // Contender 100 writes log100.log: it goes too, or it would grow from one run to the next.
@@ -415,72 +333,6 @@ void DeleteContenderLogs(platform::FileSystem& fs, std::span<const std::string> 
 
 std::string_view KeptBytesOf(const CardArchiveReader& archive, const SegmentOutline& outline) {
   return archive.FileBytes().substr(outline.keptBegin, outline.keptEnd - outline.keptBegin);
-}
-
-// The words at either end of a line: up to its first blank, and after its last one.
-std::string_view TrailingWord(std::string_view line) {
-  const auto blank = line.find_last_of(' ');
-  return blank == std::string_view::npos ? line : line.substr(blank + 1);
-}
-std::string_view LeadingWord(std::string_view line) {
-  return line.substr(0, std::min(line.find(' '), line.size()));
-}
-
-// The words that a result sentence made of these kept lines (line ends included) forms where it
-// joins a line of exactly 80 characters directly to the next, each made of the last word of the
-// one line and the first word of the next: a run of a name has no blank, so where the sentence
-// holds one that no line holds, it lies in one of these. False when a line is one word from end
-// to end: it could carry a run further, through the next join, and the sentence may then hold
-// any name.
-//
-// words: reused from call to call; count: how many of them this call made.
-bool JoinedWords(std::string_view kept, std::vector<std::string>& words, std::size_t& count) {
-  count = 0;
-  std::string_view previous;
-  bool first = true;
-  std::size_t start = 0;
-  // Each line as it ends: at its CR, or at the end of the lines.
-  auto lineEndsAt = [&](std::size_t end) {
-    const std::string_view line = kept.substr(start, end - start);
-    if (!first && previous.size() == 80) {
-      const std::string_view tail = TrailingWord(previous);
-      const std::string_view head = LeadingWord(line);
-      if (!tail.empty() && !head.empty()) {
-        if (tail.size() == previous.size() || (head.size() == line.size() && line.size() == 80))
-          return false;
-        if (count == words.size()) words.emplace_back();
-        words[count++].assign(tail).append(head);
-      }
-    }
-    previous = line;
-    first = false;
-    start = end + 1;
-    if (start < kept.size() && kept[start] == '\n') ++start;
-    return true;
-  };
-  // The CRs are found sixteen bytes at a time where the processor compares sixteen at once, else
-  // eight: the lines are short, and a search per line would cost more than the line.
-  std::size_t at = 0;
-#if KAV_JOIN_SSE2
-  const __m128i crs = _mm_set1_epi8('\r');
-  for (; at + 16 <= kept.size(); at += 16) {
-    const __m128i bytes16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept.data() + at));
-    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes16, crs)));
-         mask != 0; mask &= mask - 1) {
-      if (!lineEndsAt(at + static_cast<std::size_t>(std::countr_zero(mask)))) return false;
-    }
-  }
-#endif
-  for (; at + 8 <= kept.size(); at += 8) {
-    for (std::uint64_t mask = bytes::BytesEqual(bytes::Load8(kept.data() + at), '\r'); mask != 0;
-         mask &= mask - 1) {
-      if (!lineEndsAt(at + static_cast<std::size_t>(std::countr_zero(mask)) / 8)) return false;
-    }
-  }
-  for (; at < kept.size(); ++at)
-    if (kept[at] == '\r' && !lineEndsAt(at)) return false;
-  if (start < kept.size() && !lineEndsAt(kept.size())) return false;
-  return true;
 }
 
 }  // namespace
@@ -503,7 +355,8 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   title.matches.clear();
 
   const std::string noteKey = title.displayName.Str() + ".)";
-  HeaderKinds kinds;
+  SegmentChoice choice(noteKey, scorer.ChoiceEntries());
+  using Holds = SegmentChoice::Holds;
   ResultSentenceText sentence;
 
   auto listMatches = [&](const CardSegment& segment) {
@@ -517,7 +370,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   auto score = [&](const CardSegment& segment, const std::vector<char>* named,
                    const HeaderKind* kind, const ShortNamesInLines* shortNames) {
     if (segment.bye) return;
-    const HeaderKind& k = kind != nullptr ? *kind : kinds.Of(segment.header);
+    const HeaderKind& k = kind != nullptr ? *kind : choice.KindOf(segment.header);
     if (k.noMatch) return;
 
     ResultSentence(segment.LineViews(), sentence);
@@ -527,156 +380,13 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
     if (k.eliminations) scorer.ScoreEliminations(segment, sentence.text, sentence.next, shortNames);
   };
 
-  // Nearly every segment of the archive neither notes the title nor names an entry, and such a
-  // segment changes nothing: no match is listed, no point is given and no log line is written.
-  // So each card file is searched once for what a segment must hold to count, and only the
-  // segments that hold it are read in full; the others are passed over in outline:
-  // - the note text, for the title matches;
-  // - each entry's longest name run, and then all of its runs, for stage one (see NameRuns);
-  //   the longest run may also lie across a direct join of the sentence (JoinedWords);
-  // - each short name, for stage two, in a segment whose header asks for it;
-  // - "[BYE]", for a segment that scores nothing.
-  struct Wanted {
-    bool note = false;
-    bool shortName = false;
-    bool bye = false;
-    std::vector<int> longestRunOf;  // the entries whose longest run this is
-  };
-  TextOccurrences wanted;
-  std::vector<Wanted> why;
-  std::vector<std::size_t> sizeOf;  // of each text looked for
-  auto want = [&](std::string_view text) -> Wanted* {
-    const int t = wanted.Add(text);
-    if (t < 0) return nullptr;
-    if (static_cast<std::size_t>(t) >= why.size()) {
-      why.resize(t + 1);
-      sizeOf.resize(t + 1);
-    }
-    sizeOf[t] = text.size();
-    return &why[t];
-  };
-  // The longest run of every entry: a sentence that names an entry holds it, either within one
-  // of the lines (an occurrence found by the search) or across a direct join.
-  TextSetSearch joinRuns;
-  want(noteKey)->note = true;
-  for (int j = 0; j <= scorer.Count(); ++j) {
-    const auto& runs = scorer.NameRuns(j);
-    if (runs.empty()) continue;
-    want(runs.front())->longestRunOf.push_back(j);
-    joinRuns.Add(runs.front());
-  }
-  for (int j = 0; j <= scorer.Count(); ++j) {
-    if (Wanted* w = want(scorer.Entry(j).shortName)) w->shortName = true;
-  }
-  want("[BYE]")->bye = true;
-  const bool filtered = scorer.EveryNameHasRuns();
-  ShortNamesInLines inLines;
-  for (int j = 0; j <= scorer.Count(); ++j) {
-    const std::string& shortName = scorer.Entry(j).shortName;
-    inLines.textOf.push_back(shortName.empty() ? -1 : wanted.Add(shortName));
-  }
-  inLines.sizeOf = sizeOf;
-
-  // Where each entry's longest run lies in its search text: the lines nearly always hold the
-  // whole text around an occurrence of the run, and then they hold every run.
-  std::vector<std::size_t> longestAt(scorer.Count() + 1, 0);
-  for (int j = 0; j <= scorer.Count(); ++j)
-    if (!scorer.NameRuns(j).empty())
-      longestAt[j] = scorer.Entry(j).text.find(scorer.NameRuns(j).front());
-  // kept: the lines; at: where in them the entry's longest run occurs.
-  auto holdsAllRuns = [&](std::string_view kept, int j, std::size_t at) {
-    const std::string& text = scorer.Entry(j).text;
-    if (at >= longestAt[j] && kept.substr(at - longestAt[j]).starts_with(text)) return true;
-    for (const std::string& run : scorer.NameRuns(j))
-      if (kept.find(run) == std::string_view::npos) return false;
-    return true;
-  };
-  std::vector<TextOccurrences::Occurrence> found;
-  std::vector<char> named(scorer.Count() + 1), tested(scorer.Count() + 1);
-  std::size_t nextFound = 0;
-  std::vector<std::string> joinedWords;
-  std::size_t joinedCount = 0;
-  // What a segment in outline may hold: the note text (notes), a name that may score (names).
-  // A segment that is a bye or no match at all (an interview, an announcement) scores nothing.
-  struct Holds {
-    bool notes = false;
-    bool names = false;
-    const HeaderKind* kind = nullptr;  // of the segment's header, once looked up
-  };
-  auto whatItHolds = [&](const SegmentOutline& outline, std::string_view kept) {
-    Holds holds;
-    while (nextFound < found.size() && found[nextFound].start < outline.keptBegin) ++nextFound;
-    // The occurrences that lie wholly in the lines (one may start in the last line and run on
-    // past its end into the next segment).
-    bool someName = false, bye = false;
-    std::size_t last = nextFound;
-    for (; last < found.size() && found[last].start < outline.keptEnd; ++last) {
-      const TextOccurrences::Occurrence& o = found[last];
-      if (o.start + sizeOf[o.text] > outline.keptEnd) continue;
-      const Wanted& w = why[o.text];
-      holds.notes = holds.notes || w.note;
-      someName = someName || w.shortName || !w.longestRunOf.empty();
-      bye = bye || w.bye;
-    }
-    // Through a direct join an entry's longest run may lie across the join instead of in a line.
-    bool acrossJoin = false, anyEntry = false;
-    if (outline.directJoin) {
-      anyEntry = !JoinedWords(kept, joinedWords, joinedCount);
-      acrossJoin = anyEntry || std::any_of(joinedWords.begin(), joinedWords.begin() + joinedCount,
-                                           [&](const std::string& w) { return joinRuns.AnyIn(w); });
-    }
-    if (!someName && !acrossJoin) return holds;
-    const HeaderKind& k = kinds.Of(outline.header);
-    holds.kind = &k;
-    if (k.noMatch) return holds;
-    // The entries whose runs all lie in the lines. Through a direct join the other runs may lie
-    // across it as well: there the longest run alone tells. Each entry is tested once, however
-    // often its longest run occurs.
-    std::fill(named.begin(), named.end(), anyEntry);
-    std::fill(tested.begin(), tested.end(), anyEntry);
-    holds.names = anyEntry;
-    for (std::size_t f = nextFound; f < last; ++f) {
-      if (found[f].start + sizeOf[found[f].text] > outline.keptEnd) continue;
-      const Wanted& w = why[found[f].text];
-      if (w.shortName && k.eliminations) holds.names = true;
-      for (const int j : w.longestRunOf) {
-        if (!tested[j])
-          named[j] =
-              outline.directJoin || holdsAllRuns(kept, j, found[f].start - outline.keptBegin);
-        tested[j] = true;
-        holds.names = holds.names || named[j];
-      }
-    }
-    if (acrossJoin && !anyEntry) {
-      for (int j = 0; j <= scorer.Count(); ++j) {
-        if (tested[j] || scorer.NameRuns(j).empty()) continue;
-        const std::string& longest = scorer.NameRuns(j).front();
-        for (std::size_t w = 0; w < joinedCount; ++w) {
-          if (joinedWords[w].find(longest) != std::string::npos) {
-            named[j] = true;
-            holds.names = true;
-            break;
-          }
-        }
-      }
-    }
-    if (bye) holds.names = false;
-    return holds;
-  };
-
+  const bool filtered = choice.Filters();
   while (archive.NextCard()) {
-    if ((archive.CardNumber() - 1) % kCardsPerFile == 0) {  // a new card file
-      found.clear();
-      if (filtered) wanted.Find(archive.FileBytes(), found);
-      nextFound = 0;
-    }
+    if ((archive.CardNumber() - 1) % kCardsPerFile == 0)  // a new card file
+      choice.SearchFile(archive.FileBytes());
     while (const SegmentOutline* outline = archive.NextOutline()) {
-      // Most segments hold no occurrence and join no line directly: nothing to look at.
-      if (filtered && !outline->directJoin &&
-          (nextFound == found.size() || found[nextFound].start >= outline->keptEnd))
-        continue;
-      const Holds holds =
-          filtered ? whatItHolds(*outline, KeptBytesOf(archive, *outline)) : Holds{true, true};
+      if (filtered && !choice.MayHoldAnything(*outline)) continue;
+      const Holds holds = filtered ? choice.WhatItHolds(*outline) : Holds{true, true};
       if (!holds.notes && !holds.names) continue;
       if (!holds.notes && holds.kind != nullptr && !holds.kind->eliminations) {
         // A match told by its result sentence alone: the sentence is cut straight from the
@@ -689,24 +399,17 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
               if (read == nullptr) read = &archive.ReadOutlined();
               return *read;
             },
-            sentence.text, &named);
+            sentence.text, &choice.Named());
         continue;
       }
       const CardSegment& segment = archive.ReadOutlined();
       if (holds.notes) listMatches(segment);
       if (holds.names) {
-        const ShortNamesInLines* shortNames = nullptr;
         if (filtered) {
-          // The short names of the lines, from the file's search.
-          inLines.fileBytes = archive.FileBytes().data();
-          inLines.found.clear();
-          for (std::size_t f = nextFound; f < found.size() && found[f].start < outline->keptEnd;
-               ++f) {
-            if (why[found[f].text].shortName) inLines.found.push_back(found[f]);
-          }
-          shortNames = &inLines;
+          score(segment, &choice.Named(), holds.kind, &choice.ShortNamesIn(*outline));
+        } else {
+          score(segment, nullptr, nullptr, nullptr);
         }
-        score(segment, filtered ? &named : nullptr, holds.kind, shortNames);
       }
     }
   }

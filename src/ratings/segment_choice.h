@@ -1,0 +1,110 @@
+// Which segments of the archive a contender ranking must read in full.
+//
+// Nearly every segment of the archive neither notes the title nor names an entry, and such a
+// segment changes nothing: no match is listed, no point is given and no log line is written.
+// So each card file is searched once for what a segment must hold to count, and only the
+// segments that hold it are read in full; the others are passed over in outline:
+// - the note text, for the title matches;
+// - each entry's longest name run, and then all of its runs, for the result sentence: a sentence
+//   that names an entry holds every run of its text, each within one of the lines, except where
+//   the sentence joins a line of exactly 80 characters directly to the next (JoinedWords);
+// - each short name, for the elimination lines, in a segment whose header asks for them;
+// - "[BYE]", for a segment that scores nothing.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ratings/card_archive.h"
+#include "ratings/header_kinds.h"
+#include "ratings/text_occurrences.h"
+#include "ratings/text_set_search.h"
+
+namespace kav::ratings {
+
+// What the choice knows of one entry of the contender table.
+struct ChoiceEntry {
+  // The blank-free runs of its search text, each once, longest first; empty for an entry that
+  // is never looked for.
+  std::vector<std::string> runs;
+  std::string text;        // its search text
+  std::string shortName;   // empty when it has none
+  bool lookedFor = false;  // a sentence is searched for it (not "vacant", its text not empty)
+};
+
+// Where the search of a card file found the entries' short names in one segment's lines: each
+// elimination line then takes its entries from there instead of searching itself.
+struct ShortNamesInLines {
+  const char* fileBytes = nullptr;  // the card file's bytes, which the lines point into
+  std::vector<TextOccurrences::Occurrence> found;  // of short names, by start, in the lines
+  std::vector<int> textOf;                         // by entry: its short name's text, or -1
+  std::vector<std::size_t> sizeOf;                 // by text: its size
+};
+
+class SegmentChoice {
+ public:
+  // noteKey: the text of the title's notes; entries: by entry index.
+  SegmentChoice(std::string_view noteKey, std::vector<ChoiceEntry> entries);
+
+  // False when an entry that is looked for has no run (its text is blanks only): it cannot be
+  // told from the lines whether a sentence names it, and every segment is read in full.
+  bool Filters() const { return filters_; }
+
+  // Searches the bytes of the next card file, which the outlines that follow lie in.
+  void SearchFile(std::string_view fileBytes);
+
+  // False for a segment that holds no occurrence and joins no line directly: nothing in it can
+  // count (most segments). The outlines are asked about in the order of the walk.
+  bool MayHoldAnything(const SegmentOutline& outline) const {
+    return outline.directJoin || (next_ < found_.size() && found_[next_].start < outline.keptEnd);
+  }
+
+  // What a segment in outline may hold: the note text (notes), a name that may score (names).
+  // A segment that is a bye or no match at all (an interview, an announcement) scores nothing.
+  struct Holds {
+    bool notes = false;
+    bool names = false;
+    const HeaderKind* kind = nullptr;  // of the segment's header, once looked up
+  };
+  Holds WhatItHolds(const SegmentOutline& outline);
+  // After WhatItHolds: by entry, whether the segment's result sentence may name it (nonzero).
+  const std::vector<char>& Named() const { return named_; }
+  // After WhatItHolds: where the search found the short names in the segment's lines.
+  const ShortNamesInLines& ShortNamesIn(const SegmentOutline& outline);
+
+  // The kind of a header, looked up once per distinct header.
+  const HeaderKind& KindOf(std::string_view header) { return kinds_.Of(header); }
+
+ private:
+  struct Wanted {
+    bool note = false;
+    bool shortName = false;
+    bool bye = false;
+    std::vector<int> longestRunOf;  // the entries whose longest run this is
+  };
+  Wanted* Want(std::string_view text);
+  // Whether the lines hold every run of entry j, whose longest run occurs at `at` in them.
+  bool HoldsAllRuns(std::string_view kept, int j, std::size_t at) const;
+
+  std::vector<ChoiceEntry> entries_;
+  bool filters_ = true;
+  TextOccurrences wanted_;
+  std::vector<Wanted> why_;
+  std::vector<std::size_t> sizeOf_;  // of each text looked for
+  // The longest run of every entry, looked for where a sentence joins two lines directly.
+  TextSetSearch joinRuns_;
+  std::vector<std::size_t> longestAt_;  // by entry: where its longest run lies in its text
+  HeaderKinds kinds_;
+
+  std::string_view fileBytes_;
+  std::vector<TextOccurrences::Occurrence> found_;
+  std::size_t next_ = 0;  // the first of found_ not before the segment's lines
+  std::vector<char> named_, tested_;
+  std::vector<std::string> joinedWords_;
+  std::size_t joinedCount_ = 0;
+  ShortNamesInLines inLines_;
+};
+
+}  // namespace kav::ratings
