@@ -2,16 +2,6 @@
 
 namespace kav::history {
 
-std::size_t FindText(std::string_view text, std::string_view pattern, std::size_t from) {
-  if (pattern.size() < 2 || pattern.front() != ' ') return text.find(pattern, from);
-  const std::string_view rest = pattern.substr(1);
-  for (std::size_t at = text.find(rest, from + 1); at != std::string_view::npos;
-       at = text.find(rest, at + 1)) {
-    if (text[at - 1] == ' ') return at - 1;
-  }
-  return std::string_view::npos;
-}
-
 std::vector<std::string_view> SplitPieces(std::string_view text, std::string_view separator) {
   std::vector<std::string_view> pieces;
   std::size_t start = 0;

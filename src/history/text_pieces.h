@@ -5,19 +5,18 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_find.h"
+
 namespace kav::history {
 
 inline bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-// The first occurrence of a pattern at or after `from`. Patterns of result text mostly begin
-// with a blank, the most common byte of the text: those are found by the rest of the pattern
-// and then checked for the blank in front.
-std::size_t FindText(std::string_view text, std::string_view pattern, std::size_t from = 0);
-inline bool HasText(std::string_view text, std::string_view pattern) {
-  return FindText(text, pattern) != std::string_view::npos;
-}
+// The first occurrence of a pattern at or after `from`, found fast for the patterns of result
+// text that begin with blanks.
+using platform::FindText;
+using platform::HasText;
 
 // The pieces of a text between separators; an empty text is one empty piece.
 std::vector<std::string_view> SplitPieces(std::string_view text, std::string_view separator);

@@ -1,16 +1,18 @@
 #include "ratings/header_kinds.h"
 
-#include "ratings/text_find.h"
+#include "platform/text_find.h"
 
 namespace kav::ratings {
 
+using platform::HasText;
+
 HeaderKind KindOf(std::string_view header) {
   HeaderKind k;
-  k.noMatch = ContainsText(header, "Interview") || ContainsText(header, "Announcement");
-  k.series = ContainsText(header, "Four Corners") || ContainsText(header, "Triangle");
-  const bool royal = ContainsText(header, "Royal");
-  k.sentenceOnly = !royal && !ContainsText(header, "Elimination");
-  k.eliminations = ContainsText(header, "Elimination Match") || royal || k.series;
+  k.noMatch = HasText(header, "Interview") || HasText(header, "Announcement");
+  k.series = HasText(header, "Four Corners") || HasText(header, "Triangle");
+  const bool royal = HasText(header, "Royal");
+  k.sentenceOnly = !royal && !HasText(header, "Elimination");
+  k.eliminations = HasText(header, "Elimination Match") || royal || k.series;
   return k;
 }
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "database/roster.h"
+#include "platform/text_find.h"
 #include "ratings/card_archive.h"
 #include "ratings/first_occurrences.h"
 #include "ratings/name_mention.h"
 #include "ratings/segment_choice.h"
-#include "ratings/text_find.h"
 
 namespace kav::ratings {
 
@@ -23,10 +23,12 @@ constexpr std::string_view kVacant = "vacant";
 // 1-based position of needle in text, 0 when absent (an empty needle is never found).
 int Find(std::string_view text, std::string_view needle) {
   if (needle.empty()) return 0;
-  const auto at = FindText(text, needle);
+  const auto at = platform::FindText(text, needle);
   return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
-bool Contains(std::string_view text, std::string_view needle) { return ContainsText(text, needle); }
+bool Contains(std::string_view text, std::string_view needle) {
+  return platform::HasText(text, needle);
+}
 
 // How an entry is looked for in a result sentence.
 struct EntrySearch {
@@ -145,7 +147,7 @@ class Scorer {
     if (Contains(s, " with the ") || Contains(s, " submit to the ")) q = 4;
 
     std::string clause;
-    const auto when = FindText(s, " when ");
+    const auto when = platform::FindText(s, " when ");
     if (when != std::string::npos && !Contains(s, " passed out ")) {
       clause = s.substr(when);
       s.erase(when);

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "ratings/text_find.h"
+#include "platform/text_find.h"
 
-namespace kav::ratings {
+namespace kav::platform {
 namespace {
 
-// The keyword finds of the scoring anchor on the first byte after the leading blanks; they must
-// find exactly the first occurrence that a plain find gives, also where blanks run together or
-// the text starts with the keyword's rest.
+// The finds of result text patterns anchor on the first byte after the leading blanks; they
+// must find exactly the first occurrence that a plain find gives, from any place on, also where
+// blanks run together or the text starts with the pattern's rest.
 TEST(TextFind, GivesWhatFindGives) {
   const std::vector<std::string> needles = {" pinned ", "  x ",   " ",   "  ", "x",
                                             "",         " when ", "   ", " a", "ab "};
@@ -20,9 +20,13 @@ TEST(TextFind, GivesWhatFindGives) {
       "  x ",    " x ",  "a  x  x b", "   x ",      "x",           " when when ",
       "wh when", " a a", "  a",       "ab ab ",     "A    B"};
   for (const std::string& text : texts)
-    for (const std::string& needle : needles)
+    for (const std::string& needle : needles) {
       EXPECT_EQ(FindText(text, needle), text.find(needle))
           << "'" << needle << "' in '" << text << "'";
+      for (std::size_t from : {1, 2, 5, 40})
+        EXPECT_EQ(FindText(text, needle, from), text.find(needle, from))
+            << "'" << needle << "' in '" << text << "' from " << from;
+    }
 
   // Random texts of blanks and two letters, where blank runs of every length meet the needles.
   std::mt19937 random(7);
@@ -34,8 +38,11 @@ TEST(TextFind, GivesWhatFindGives) {
     for (char& c : needle) c = alphabet[random() % alphabet.size()];
     ASSERT_EQ(FindText(text, needle), text.find(needle))
         << "'" << needle << "' in '" << text << "'";
+    const std::size_t from = random() % 6;
+    ASSERT_EQ(FindText(text, needle, from), text.find(needle, from))
+        << "'" << needle << "' in '" << text << "' from " << from;
   }
 }
 
 }  // namespace
-}  // namespace kav::ratings
+}  // namespace kav::platform
