@@ -56,8 +56,11 @@ class SegmentChoice {
   void SearchFile(std::string_view fileBytes);
 
   // False for a segment that holds no occurrence and joins no line directly: nothing in it can
-  // count (most segments). The outlines are asked about in the order of the walk.
-  bool MayHoldAnything(const SegmentOutline& outline) const {
+  // count (most segments). The outlines are asked about in the order of the walk; the
+  // occurrences before a segment's lines (in earlier segments, or in its own header) are passed
+  // over here, so that they do not make the segments after them look as if they held one.
+  bool MayHoldAnything(const SegmentOutline& outline) {
+    while (next_ < found_.size() && found_[next_].start < outline.keptBegin) ++next_;
     return outline.directJoin || (next_ < found_.size() && found_[next_].start < outline.keptEnd);
   }
 
