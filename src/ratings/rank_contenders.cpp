@@ -386,7 +386,10 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   while (archive.NextCard()) {
     if ((archive.CardNumber() - 1) % kCardsPerFile == 0)  // a new card file
       choice.SearchFile(archive.FileBytes());
-    while (const SegmentOutline* outline = archive.NextOutline()) {
+    // The segments that end before the next occurrence and join no line directly hold nothing:
+    // the reader passes over them without handing them out.
+    while (const SegmentOutline* outline =
+               archive.NextOutlineReaching(filtered ? choice.NextOccurrence() : 0)) {
       if (filtered && !choice.MayHoldAnything(*outline)) continue;
       const Holds holds = filtered ? choice.WhatItHolds(*outline) : Holds{true, true};
       if (!holds.notes && !holds.names) continue;

@@ -66,6 +66,13 @@ class SegmentChoice {
     return outline.directJoin || found_[next_].start < outline.keptEnd;
   }
 
+  // Where the first occurrence not yet passed over starts (the end of the file's bytes when none
+  // is left): a segment whose lines end at or before it, and that joins no line directly, holds
+  // nothing (CardArchiveReader::NextOutlineReaching passes over those).
+  std::size_t NextOccurrence() const {
+    return next_ < found_.size() ? found_[next_].start : fileBytes_.size();
+  }
+
   // What a segment in outline may hold: the note text (notes), a name that may score (names).
   // A segment that is a bye or no match at all (an interview, an announcement) scores nothing.
   struct Holds {
