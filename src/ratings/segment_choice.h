@@ -12,6 +12,7 @@
 // - "[BYE]", for a segment that scores nothing.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -70,7 +71,7 @@ class SegmentChoice {
   // is left): a segment whose lines end at or before it, and that joins no line directly, holds
   // nothing (CardArchiveReader::NextOutlineReaching passes over those).
   std::size_t NextOccurrence() const {
-    return next_ < found_.size() ? found_[next_].start : fileBytes_.size();
+    return std::min(found_[next_].start, fileBytes_.size());  // (the last one starts after all)
   }
 
   // What a segment in outline may hold: the note text (notes), a name that may score (names).
