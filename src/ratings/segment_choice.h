@@ -64,10 +64,13 @@ class SegmentChoice {
     return outline.directJoin || (next_ < found_.size() && found_[next_].start < outline.keptEnd);
   }
 
-  // Where the first occurrence not yet passed over starts (the end of the file's bytes when none
-  // is left): a segment whose lines end at or before it, and that joins no line directly, holds
-  // nothing (CardArchiveReader::NextOutlineReaching passes over those).
-  std::size_t NextOccurrence() const {
+  // Passes over the occurrences that start before `from` (where the walk has got to: they lie
+  // in segments already looked at) and tells where the first of the others starts, or the end
+  // of the file's bytes when none is left. A segment whose lines end at or before it, and that
+  // joins no line directly, holds nothing (CardArchiveReader::NextOutlineReaching passes over
+  // those).
+  std::size_t NextOccurrence(std::size_t from) {
+    while (next_ < found_.size() && found_[next_].start < from) ++next_;
     return next_ < found_.size() ? found_[next_].start : fileBytes_.size();
   }
 
