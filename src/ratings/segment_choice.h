@@ -67,11 +67,14 @@ class SegmentChoice {
     return outline.directJoin || found_[next_].start < outline.keptEnd;
   }
 
-  // Where the first occurrence not yet passed over starts (the end of the file's bytes when none
-  // is left): a segment whose lines end at or before it, and that joins no line directly, holds
-  // nothing (CardArchiveReader::NextOutlineReaching passes over those).
-  std::size_t NextOccurrence() const {
-    return std::min(found_[next_].start, fileBytes_.size());  // (the last one starts after all)
+  // Passes over the occurrences that start before `from` (where the walk has got to: they lie
+  // in segments already looked at) and tells where the first of the others starts, or the end
+  // of the file's bytes when none is left (the last occurrence starts after all of them). A
+  // segment whose lines end at or before it, and that joins no line directly, holds nothing
+  // (CardArchiveReader::NextOutlineReaching passes over those).
+  std::size_t NextOccurrence(std::size_t from) {
+    while (found_[next_].start < from) ++next_;
+    return std::min(found_[next_].start, fileBytes_.size());
   }
 
   // What a segment in outline may hold: the note text (notes), a name that may score (names).
