@@ -316,6 +316,14 @@ void FileSystem::AppendLogLines(LogHandle handle, std::span<const std::string> l
   if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
 }
 
+void FileSystem::AppendLogLines(LogHandle handle, std::span<const std::string_view> lines) {
+  AppendBuffer& bytes = handle->bytes;
+  const std::size_t before = bytes.Held();
+  for (std::string_view line : lines) bytes.Append({line, "\r\n"});
+  pendingLogBytes_ += bytes.Held() - before;
+  if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
+}
+
 void FileSystem::AppendLogLinePieces(LogHandle handle,
                                      std::initializer_list<std::string_view> pieces) {
   AppendBuffer& bytes = handle->bytes;

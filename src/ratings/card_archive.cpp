@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/byte_words.h"
+#include "platform/text_find.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -26,11 +27,11 @@ std::string CardFileName(int cardNumber) {
 }
 
 bool IsNoteLine(std::string_view line) {
-  if (line.empty() || line.front() != '(') return false;
-  const auto close = line.find(')', 1);
-  if (close == std::string_view::npos || close != line.size() - 1) return false;
-  return line.find(" won ") != std::string_view::npos ||
-         line.find(" retained ") != std::string_view::npos;
+  // The last byte first: most lines that open with "(" do not close at their end.
+  if (line.size() < 2 || line.front() != '(' || line.back() != ')') return false;
+  if (line.find(')', 1) != line.size() - 1) return false;
+  // The words are found by their letters (a plain find stops at every blank).
+  return platform::HasText(line, " won ") || platform::HasText(line, " retained ");
 }
 
 const std::vector<std::string>& CardSegment::Strings() const {
