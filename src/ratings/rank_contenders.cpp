@@ -125,22 +125,34 @@ class Scorer {
   template <typename SegmentOf>
   void ScoreSentence(SegmentOf&& segmentOf, std::string& s, const std::vector<char>* named) {
     int found = 0;
-    if (named == nullptr) names_.Find(s, hits_);
-    for (int j = 0; j <= count_; ++j) {
-      const EntrySearch& e = entries_[j];
-      int p = 0;
-      if (!e.vacant && (named == nullptr || (*named)[j])) {
-        if (named == nullptr) {
-          p = hits_[e.textSlot];
-          if (p == 0 && e.swappedSlot >= 0) p = hits_[e.swappedSlot];
-        } else {
-          p = Find(s, e.text);
-          if (p == 0) p = Find(s, e.swapped);
-        }
-        if (p > 0 && !VerifyNameMention(fs_, log2_, s, static_cast<int>(e.text.size()), p)) p = 0;
+    std::fill(pos_.begin(), pos_.end(), 0);
+    // p: where entry j's text or its swapped form was found, 0 when not.
+    auto mention = [&](int j, int p) {
+      if (p > 0 && VerifyNameMention(fs_, log2_, s, static_cast<int>(entries_[j].text.size()), p)) {
+        pos_[j] = p;
+        ++found;
       }
-      pos_[j] = p;
-      if (p > 0) ++found;
+    };
+    if (named == nullptr) {
+      names_.Find(s, hits_);
+      for (int j = 0; j <= count_; ++j) {
+        const EntrySearch& e = entries_[j];
+        if (e.vacant) continue;
+        int p = hits_[e.textSlot];
+        if (p == 0 && e.swappedSlot >= 0) p = hits_[e.swappedSlot];
+        mention(j, p);
+      }
+    } else {
+      // Most sentences may name only one or two of the entries.
+      const char* const mayName = named->data();
+      for (int j = 0; j <= count_; ++j) {
+        if (mayName[j] == 0) continue;
+        const EntrySearch& e = entries_[j];
+        if (e.vacant) continue;
+        int p = Find(s, e.text);
+        if (p == 0) p = Find(s, e.swapped);
+        mention(j, p);
+      }
     }
     if (found < 2) return;
 
