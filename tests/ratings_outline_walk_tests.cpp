@@ -113,6 +113,65 @@ void ExpectOutlineWalk(platform::FileSystem& fs, const std::vector<Expected>& ex
   EXPECT_EQ(n, expected.size()) << what;
 }
 
+// The same archive walked with NextOutlineReaching, each call with a random position to reach
+// (none, one behind, one ahead, or the end of the file): it must hand out, in order, exactly the
+// segments of the current card file that end after that position or join a line directly, and
+// only null at the end of the file's cards.
+void ExpectReachingWalk(platform::FileSystem& fs, const std::vector<Expected>& expected,
+                        std::mt19937& random, const std::string& what) {
+  CardArchiveReader archive(fs);
+  std::size_t n = 0;
+  auto fileOf = [](int card) { return (card - 1) / kCardsPerFile; };
+  while (archive.NextCard()) {
+    const int file = fileOf(archive.CardNumber());
+    const std::size_t size = archive.FileBytes().size();
+    while (true) {
+      std::size_t until = 0;
+      switch (random() % 4) {
+        case 0:
+          break;
+        case 1:
+          until = n < expected.size() ? expected[n].keptEnd + random() % 300 : 0;
+          break;
+        case 2:
+          until = random() % (size + 2);
+          break;
+        default:
+          until = size;
+      }
+      // The segments this call may pass over, and the one it must hand out.
+      std::size_t m = n;
+      while (m < expected.size() && fileOf(expected[m].card) == file && !expected[m].directJoin &&
+             expected[m].keptEnd <= until)
+        ++m;
+      const SegmentOutline* o = archive.NextOutlineReaching(until);
+      const std::string at = what + " segment " + std::to_string(m);
+      if (o == nullptr) {
+        EXPECT_TRUE(m == expected.size() || fileOf(expected[m].card) != file) << at;
+        n = m;
+        break;
+      }
+      ASSERT_LT(m, expected.size()) << at;
+      const Expected& e = expected[m];
+      EXPECT_EQ(archive.CardNumber(), e.card) << at;
+      EXPECT_EQ(o->position, e.position) << at;
+      EXPECT_EQ(o->lineCount, e.lineCount) << at;
+      EXPECT_EQ(o->keptCount, e.keptCount) << at;
+      EXPECT_EQ(o->header, e.header) << at;
+      EXPECT_EQ(o->keptBegin, e.keptBegin) << at;
+      EXPECT_EQ(o->keptEnd, e.keptEnd) << at;
+      EXPECT_EQ(o->directJoin, e.directJoin) << at;
+      if (random() % 2 == 0) {
+        const CardSegment& s = archive.ReadOutlined();
+        EXPECT_EQ(std::vector<std::string>(s.Lines().begin(), s.Lines().end()), e.lines) << at;
+        EXPECT_EQ(s.noteBoundary, e.noteBoundary) << at;
+      }
+      n = m + 1;
+    }
+  }
+  EXPECT_EQ(n, expected.size()) << what;
+}
+
 // Random card files with everything the game's files may hold and what damaged ones do: counts
 // with blanks, signs, commas or no number at all, counts of 0, above 2000 and huge, T too small
 // or too large, lines of 79 to 81 characters anywhere, CRs without LF, LFs alone, a second LF,
@@ -228,6 +287,7 @@ TEST(CardArchiveOutlines, OutlinesAgreeWithSegmentsOnRandomAndDamagedArchives) {
     platform::FileSystem fs(dir.Path());
     const std::vector<Expected> expected = PlainWalk(fs);
     ExpectOutlineWalk(fs, expected, maker.Random(), "seed " + std::to_string(seed));
+    ExpectReachingWalk(fs, expected, maker.Random(), "reaching, seed " + std::to_string(seed));
   }
 }
 
@@ -271,6 +331,7 @@ TEST(CardArchiveOutlines, LinesOf80AndOverlongSegmentsInEveryPlace) {
     EXPECT_EQ(expected.back().header, "After");
     std::mt19937 random(7);
     ExpectOutlineWalk(fs, expected, random, end[1] == '\n' ? "CR LF" : "CR");
+    ExpectReachingWalk(fs, expected, random, end[1] == '\n' ? "reaching, CR LF" : "reaching, CR");
   }
 }
 

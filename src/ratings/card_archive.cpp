@@ -207,6 +207,94 @@ const SegmentOutline* CardArchiveReader::NextOutline() {
   return &o;
 }
 
+const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until) {
+  if (card_ == 0) return nullptr;
+  if (!indexed_) {
+    lineEnds_.Index(file_.Bytes());
+    indexed_ = true;
+  }
+  const std::string_view bytes = file_.Bytes();
+  const char* const data = bytes.data();
+  const std::size_t size = bytes.size();
+  std::size_t at = static_cast<std::size_t>(file_.Position());
+  std::int64_t remaining = remaining_;
+  // The line ends are taken in order from the index as the segments are passed over. The byte
+  // after the bytes is no CR and no LF (the zero after the text, or byte 26), so it may be read.
+  LineEnds::Cursor crs(lineEnds_, at);
+  auto stop = [&] {
+    file_.Seek(at);
+    remaining_ = remaining;
+  };
+  while (true) {
+    if (remaining <= 0) {  // the card is complete: on to the next card of this file
+      if (card_ >= walkEnd_ || card_ % kCardsPerFile == 0 || at >= size) {
+        stop();
+        return nullptr;
+      }
+      ++card_;
+      segment_.cardNumber = card_;
+      file_.Seek(at);
+      remaining = file_.ReadInt();
+      at = static_cast<std::size_t>(file_.Position());
+      crs = LineEnds::Cursor(lineEnds_, at);
+      continue;
+    }
+    if (at >= size) {  // a card whose T runs past the end of its file ends with the file
+      stop();
+      return nullptr;
+    }
+    // Nearly every segment: n of one digit on its own line, its header and its n lines all
+    // ended by CRs. Their ends are the next n + 2 CRs; a line of 80 characters shows as a
+    // distance of 81 or 82 bytes from the line end before it, and is measured only then.
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(data[at])) - '0';
+    if (digit < 10 && data[at + 1] == '\r') [[likely]] {
+      const int n = static_cast<int>(digit);
+      const std::size_t nEnd = crs.Next();
+      const std::size_t headerEnd = crs.Next();
+      bool directJoin = false;
+      std::size_t end = headerEnd;
+      for (int i = 1; i <= n; ++i) {
+        const std::size_t next = crs.Next();
+        // (A distance of 81 or 82 comes only after a CR within the bytes.)
+        if (next - end - 81 <= 1 && i < n && next - (end + 1 + (data[end + 1] == '\n')) == 80)
+            [[unlikely]]
+          directJoin = true;
+        end = next;
+      }
+      // All within the bytes when the last is (the cursor's positions only grow).
+      if (nEnd == at + 1 && end < size) [[likely]] {
+        const std::size_t keptBegin = headerEnd + 1 + (data[headerEnd + 1] == '\n');
+        const std::size_t keptEnd = n == 0 ? keptBegin : end + 1 + (data[end + 1] == '\n');
+        remaining -= n + 2;
+        if (!directJoin && keptEnd <= until) {
+          at = keptEnd;
+          continue;
+        }
+        const std::size_t headerBegin = at + 2 + (data[at + 2] == '\n');
+        SegmentOutline& o = outline_;
+        o.position = at;
+        o.lineCount = n;
+        o.keptCount = n;
+        o.header = std::string_view(data + headerBegin, headerEnd - headerBegin);
+        o.keptBegin = keptBegin;
+        o.keptEnd = keptEnd;
+        o.directJoin = directJoin;
+        at = keptEnd;
+        stop();
+        return &o;
+      }
+    }
+    // Anything else is read the general way.
+    file_.Seek(at);
+    remaining_ = remaining;
+    const SegmentOutline* o = NextOutline();
+    at = static_cast<std::size_t>(file_.Position());
+    remaining = remaining_;
+    crs = LineEnds::Cursor(lineEnds_, at);
+    if (o->directJoin || o->keptEnd > until) return o;
+  }
+}
+
 const CardSegment& CardArchiveReader::ReadOutlined() {
   // The lines lie between the line ends that the outline was measured by: each is taken as
   // ReadLineView takes it, up to the next CR, and past the end of the bytes it is empty. The

@@ -149,6 +149,13 @@ class CardArchiveReader {
   // The same segment in outline, its lines passed over; null when NextSegment would give null.
   // Valid until the next call on the reader.
   const SegmentOutline* NextOutline();
+  // The next segment in outline as NextOutline gives it, going on into the next cards of the
+  // same card file, but passing over every segment whose kept lines end at or before `until` (a
+  // byte position in FileBytes) and that joins no line directly: for a walk that only wants the
+  // segments holding something it found in the file's bytes, most segments are then never
+  // handed out. Null when the cards of the current file are done (or the walk's last card):
+  // NextCard then opens the next file. Valid until the next call on the reader.
+  const SegmentOutline* NextOutlineReaching(std::size_t until);
   // The segment of the last outline, read in full from the bytes in memory: the segment that
   // NextSegment would have handed out in its place. Valid until the next call on the reader.
   const CardSegment& ReadOutlined();

@@ -16,4 +16,11 @@ HeaderKind KindOf(std::string_view header) {
   return k;
 }
 
+const HeaderKind& HeaderKinds::Add(std::string_view header, std::uint64_t head,
+                                   std::uint64_t tail) {
+  known_.push_back({std::string(header), KindOf(header)});
+  byLength_[std::min(header.size(), kBuckets - 1)].push_back({head, tail, &known_.back()});
+  return known_.back().kind;
+}
+
 }  // namespace kav::ratings

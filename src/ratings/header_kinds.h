@@ -27,40 +27,41 @@ HeaderKind KindOf(std::string_view header);
 // The kind of every header met in a walk, looked up by the header's length first: the archive
 // has few distinct headers, and they seldom share a length. Each is told from the others of its
 // length by its first and last eight bytes, which for a header of up to 16 bytes are all of it.
+// The look-up of a known header is small enough to be inlined where it is asked; a new header
+// is added out of line.
 class HeaderKinds {
  public:
   const HeaderKind& Of(std::string_view header) {
-    const std::size_t bucket = std::min(header.size(), kBuckets - 1);
-    const std::uint64_t head = Edge(header, 0), tail = Edge(header, header.size() - 8);
-    for (const Known* known : byLength_[bucket]) {
-      if (known->head == head && known->tail == tail &&
-          (header.size() <= 16 || known->text == header))
-        return known->kind;
+    std::uint64_t head = 0, tail;
+    if (header.size() >= 8) {
+      std::memcpy(&head, header.data(), 8);
+      std::memcpy(&tail, header.data() + header.size() - 8, 8);
+    } else {
+      if (!header.empty()) std::memcpy(&head, header.data(), header.size());
+      tail = head;
     }
-    known_.push_back({std::string(header), head, tail, KindOf(header)});
-    byLength_[bucket].push_back(&known_.back());
-    return known_.back().kind;
+    for (const Slot& slot : byLength_[std::min(header.size(), kBuckets - 1)]) {
+      if (slot.head == head && slot.tail == tail &&
+          (header.size() <= 16 || slot.known->text == header))
+        return slot.known->kind;
+    }
+    return Add(header, head, tail);
   }
 
  private:
-  // Eight bytes of the header from `at` (clamped to its start), or all of a shorter one.
-  static std::uint64_t Edge(std::string_view header, std::size_t at) {
-    std::uint64_t word = 0;
-    if (header.size() >= 8) {
-      std::memcpy(&word, header.data() + std::min(at, header.size() - 8), 8);
-    } else {
-      std::memcpy(&word, header.data(), header.size());
-    }
-    return word;
-  }
+  const HeaderKind& Add(std::string_view header, std::uint64_t head, std::uint64_t tail);
 
   struct Known {
     std::string text;
-    std::uint64_t head, tail;
     HeaderKind kind;
   };
+  // A known header as its length's bucket lists it: its edges beside it, for one load.
+  struct Slot {
+    std::uint64_t head, tail;
+    const Known* known;
+  };
   static constexpr std::size_t kBuckets = 128;
-  std::array<std::vector<const Known*>, kBuckets> byLength_;
+  std::array<std::vector<Slot>, kBuckets> byLength_;
   std::deque<Known> known_;  // stays put as it grows
 };
 

@@ -48,8 +48,10 @@ void LineEnds::Mark(std::string_view bytes, bool wide) {
   std::size_t i = 0;
 #if KAV_LINE_ENDS_SSE2
   // Every whole word is written as it is made; only the last, partial one starts from zero.
-  bits_.resize((n + 63) / 64);
-  if (!bits_.empty()) bits_.back() = 0;
+  words_ = (n + 63) / 64;
+  bits_.resize(words_ + 1);
+  if (words_ > 0) bits_[words_ - 1] = 0;
+  bits_[words_] = ~std::uint64_t{0};
 #if KAV_LINE_ENDS_AVX2
   if (wide && __builtin_cpu_supports("avx2")) i = MarkWide(data, n, bits_.data());
 #endif
@@ -65,7 +67,9 @@ void LineEnds::Mark(std::string_view bytes, bool wide) {
   }
 #else
   (void)wide;
-  bits_.assign((n + 63) / 64, 0);
+  words_ = (n + 63) / 64;
+  bits_.assign(words_ + 1, 0);
+  bits_[words_] = ~std::uint64_t{0};
   // Eight bytes at a time past the stretches without a CR.
   for (; i + 8 <= n; i += 8) {
     if (bytes::HasByte(bytes::Load8(data + i), '\r') == 0) continue;

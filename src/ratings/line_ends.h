@@ -21,14 +21,42 @@ class LineEnds {
   // The first CR at or after from; the end of the bytes when there is none.
   std::size_t Next(std::size_t from) const {
     std::size_t word = from >> 6;
-    if (word >= bits_.size()) return bytes_.size();
+    if (word >= words_) return bytes_.size();
     std::uint64_t w = bits_[word] & (~std::uint64_t{0} << (from & 63));
     while (w == 0) {
-      if (++word == bits_.size()) return bytes_.size();
+      if (++word == words_) return bytes_.size();
       w = bits_[word];
     }
     return (word << 6) + static_cast<std::size_t>(std::countr_zero(w));
   }
+  // The CRs one after the other from a position on, for a walk that takes every line end in
+  // order: each is taken from the word of the index it lies in, with no look-up from a position.
+  // Past the last CR the cursor gives positions at or after the end of the bytes (at least 64
+  // of them, so that a walk may take a few before it looks).
+  class Cursor {
+   public:
+    Cursor(const LineEnds& ends, std::size_t from) : bits_(ends.bits_.data()) {
+      word_ = from >> 6;
+      if (word_ < ends.words_) {
+        w_ = bits_[word_] & (~std::uint64_t{0} << (from & 63));
+      } else {
+        word_ = ends.words_;
+        w_ = bits_[word_];
+      }
+    }
+    std::size_t Next() {
+      while (w_ == 0) w_ = bits_[++word_];
+      const std::size_t cr = (word_ << 6) + static_cast<std::size_t>(std::countr_zero(w_));
+      w_ &= w_ - 1;
+      return cr;
+    }
+
+   private:
+    const std::uint64_t* bits_;
+    std::size_t word_;
+    std::uint64_t w_;
+  };
+
   // Where the line after the one that ends at end begins: after the CR and one LF right after
   // it; the end of the bytes stays there.
   std::size_t After(std::size_t end) const {
@@ -47,11 +75,10 @@ class LineEnds {
     // The CRs are taken one after the other from the words of the index, so that finding the
     // next does not wait for the byte after the last.
     std::size_t word = (end + 1) >> 6;
-    std::uint64_t w =
-        word < bits_.size() ? bits_[word] & (~std::uint64_t{0} << ((end + 1) & 63)) : 0;
+    std::uint64_t w = word < words_ ? bits_[word] & (~std::uint64_t{0} << ((end + 1) & 63)) : 0;
     for (int i = 1; i <= count; ++i) {
       while (w == 0) {
-        if (++word >= bits_.size()) {
+        if (++word >= words_) {
           if (i < count && n - After(end) == 80) lineOf80 = true;
           return n;
         }
@@ -70,7 +97,10 @@ class LineEnds {
   void Mark(std::string_view bytes, bool wide);
 
   std::string_view bytes_;
-  std::vector<std::uint64_t> bits_;  // bit i of word k: byte 64 k + i is a CR
+  // Bit i of word k: byte 64 k + i is a CR. After the words_ words of the bytes one more word
+  // of all ones stands for the end, for Cursor.
+  std::vector<std::uint64_t> bits_;
+  std::size_t words_ = 0;
 };
 
 }  // namespace kav::ratings

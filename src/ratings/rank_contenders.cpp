@@ -421,10 +421,17 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   };
 
   const bool filtered = choice.Filters();
+  std::size_t walked = 0;  // where in the card file the last segment handed out ends
   while (archive.NextCard()) {
-    if ((archive.CardNumber() - 1) % kCardsPerFile == 0)  // a new card file
+    if ((archive.CardNumber() - 1) % kCardsPerFile == 0) {  // a new card file
       choice.SearchFile(archive.FileBytes());
-    while (const SegmentOutline* outline = archive.NextOutline()) {
+      walked = 0;
+    }
+    // The segments that end before the next occurrence and join no line directly hold nothing:
+    // the reader passes over them without handing them out.
+    while (const SegmentOutline* outline =
+               archive.NextOutlineReaching(filtered ? choice.NextOccurrence(walked) : 0)) {
+      walked = outline->keptEnd;
       if (filtered && !choice.MayHoldAnything(*outline)) continue;
       const Holds holds = filtered ? choice.WhatItHolds(*outline) : Holds{true, true};
       if (!holds.notes && !holds.names) continue;

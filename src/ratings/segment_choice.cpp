@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 #include "platform/byte_words.h"
@@ -18,69 +20,138 @@ namespace {
 
 namespace bytes = platform::bytes;
 
-// The words at either end of a line: up to its first blank, and after its last one.
-std::string_view TrailingWord(std::string_view line) {
-  const auto blank = line.find_last_of(' ');
-  return blank == std::string_view::npos ? line : line.substr(blank + 1);
+// The CRs of a stretch of bytes, one after another: found sixteen bytes at a time where the
+// processor compares sixteen at once, else eight. The lines are short, and a search per line
+// would cost more than the line.
+class CrsIn {
+ public:
+  explicit CrsIn(std::string_view bytes) : data_(bytes.data()), size_(bytes.size()) {}
+
+  // The next CR's position, or the size when there is none.
+  std::size_t Next() {
+    while (mask_ == 0) {
+      block_ = end_;
+      if (end_ + kBlock <= size_) {
+        mask_ = MaskOf(data_ + end_);
+        end_ += kBlock;
+      } else if (end_ < size_ && size_ >= kBlock) {
+        // The last bytes, fewer than a block: the block that ends with them, its bytes before
+        // them dropped.
+        mask_ = MaskOf(data_ + size_ - kBlock) >> ((kBlock - (size_ - end_)) << kShift);
+        end_ = size_;
+      } else if (end_ < size_) {  // fewer bytes than a block in all
+        for (std::size_t k = 0; end_ + k < size_; ++k)
+          mask_ |= std::uint64_t{data_[end_ + k] == '\r'} << (k << kShift);
+        end_ = size_;
+      } else {
+        return size_;
+      }
+    }
+    const std::size_t at = block_ + (static_cast<std::size_t>(std::countr_zero(mask_)) >> kShift);
+    mask_ &= mask_ - 1;
+    return at;
+  }
+
+ private:
+#if KAV_JOIN_SSE2
+  static constexpr std::size_t kBlock = 16;
+  static constexpr int kShift = 0;  // a bit a byte
+  static std::uint64_t MaskOf(const char* p) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))));
+  }
+#else
+  static constexpr std::size_t kBlock = 8;
+  static constexpr int kShift = 3;  // the high bit of each byte's eight
+  static std::uint64_t MaskOf(const char* p) { return bytes::BytesEqual(bytes::Load8(p), '\r'); }
+#endif
+  const char* data_;
+  std::size_t size_;
+  std::size_t block_ = 0, end_ = 0;  // the block of mask_, and the first byte after it
+  std::uint64_t mask_ = 0;           // its CRs not handed out yet
+};
+
+// Where the last blank of p[0, size) is, or size when there is none.
+std::size_t LastBlank(const char* p, std::size_t size) {
+  std::size_t at = size;
+  while (at >= 8) {
+    at -= 8;
+    const std::uint64_t blanks = bytes::BytesEqual(bytes::Load8(p + at), ' ');
+    if (blanks != 0) return at + (63 - static_cast<std::size_t>(std::countl_zero(blanks))) / 8;
+  }
+  while (at > 0)
+    if (p[--at] == ' ') return at;
+  return size;
 }
-std::string_view LeadingWord(std::string_view line) {
-  return line.substr(0, std::min(line.find(' '), line.size()));
+
+// Where the first blank of p[0, size) is, or size when there is none.
+std::size_t FirstBlank(const char* p, std::size_t size) {
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    const std::uint64_t blanks = bytes::BytesEqual(bytes::Load8(p + at), ' ');
+    if (blanks != 0) return at + static_cast<std::size_t>(std::countr_zero(blanks)) / 8;
+  }
+  while (at < size && p[at] != ' ') ++at;
+  return at;
+}
+
+// Whether a[0, size) and b[0, size) are the same bytes: the texts of names are short, and a
+// compare eight bytes at a time costs less than a call.
+bool SameBytes(const char* a, const char* b, std::size_t size) {
+  if (size >= 8) {
+    for (std::size_t k = 0; k + 8 < size; k += 8)
+      if (bytes::Load8(a + k) != bytes::Load8(b + k)) return false;
+    return bytes::Load8(a + size - 8) == bytes::Load8(b + size - 8);
+  }
+  for (std::size_t k = 0; k < size; ++k)
+    if (a[k] != b[k]) return false;
+  return true;
 }
 
 // The words that a result sentence made of these kept lines (line ends included) forms where it
 // joins a line of exactly 80 characters directly to the next, each made of the last word of the
 // one line and the first word of the next: a run of a name has no blank, so where the sentence
-// holds one that no line holds, it lies in one of these. False when a line is one word from end
-// to end: it could carry a run further, through the next join, and the sentence may then hold
-// any name.
-//
-// words: reused from call to call; count: how many of them this call made.
-bool JoinedWords(std::string_view kept, std::vector<std::string>& words, std::size_t& count) {
-  count = 0;
-  std::string_view previous;
-  bool first = true;
-  std::size_t start = 0;
-  // Each line as it ends: at its CR, or at the end of the lines.
-  auto lineEndsAt = [&](std::size_t end) {
-    const std::string_view line = kept.substr(start, end - start);
-    if (!first && previous.size() == 80) {
-      const std::string_view tail = TrailingWord(previous);
-      const std::string_view head = LeadingWord(line);
-      if (!tail.empty() && !head.empty()) {
-        if (tail.size() == previous.size() || (head.size() == line.size() && line.size() == 80))
-          return false;
-        if (count == words.size()) words.emplace_back();
-        words[count++].assign(tail).append(head);
+// holds one that no line holds, it lies in one of these. They are written to the start of
+// `words` with a blank between each two (no run spans a blank), and `size` is set to their
+// length. False when a line is one word from end to end: it could carry a run further, through
+// the next join, and the sentence may then hold any name.
+bool JoinedWords(std::string_view kept, std::string& words, std::size_t& size) {
+  const char* const data = kept.data();
+  const std::size_t n = kept.size();
+  // The words take no more than the lines and a blank a line: the buffer only ever grows.
+  if (words.size() < 2 * n) words.resize(2 * n);
+  char* out = words.data();
+  CrsIn crs(kept);
+  std::size_t start = 0;      // of the line being read
+  std::size_t previous = 0;   // of the line before it
+  bool previousIs80 = false;  // that line is exactly 80 characters long
+  bool none = true;           // no word is written yet
+  while (start < n) {
+    const std::size_t end = crs.Next();  // the line's CR, or the end of the lines
+    if (previousIs80) {
+      const char* const before = data + previous;
+      const char* const line = data + start;
+      const std::size_t lineSize = end - start;
+      // The last word of the line before and the first of this one, when neither is empty.
+      if (before[79] != ' ' && lineSize > 0 && line[0] != ' ') {
+        const std::size_t blank = LastBlank(before, 80);
+        const std::size_t head = FirstBlank(line, lineSize);
+        if (blank == 80 || (head == lineSize && lineSize == 80)) return false;
+        if (!none) *out++ = ' ';
+        none = false;
+        std::memcpy(out, before + blank + 1, 79 - blank);
+        out += 79 - blank;
+        std::memcpy(out, line, head);
+        out += head;
       }
     }
-    previous = line;
-    first = false;
+    previousIs80 = end - start == 80;
+    previous = start;
+    if (end == n) break;
     start = end + 1;
-    if (start < kept.size() && kept[start] == '\n') ++start;
-    return true;
-  };
-  // The CRs are found sixteen bytes at a time where the processor compares sixteen at once, else
-  // eight: the lines are short, and a search per line would cost more than the line.
-  std::size_t at = 0;
-#if KAV_JOIN_SSE2
-  const __m128i crs = _mm_set1_epi8('\r');
-  for (; at + 16 <= kept.size(); at += 16) {
-    const __m128i bytes16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept.data() + at));
-    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes16, crs)));
-         mask != 0; mask &= mask - 1) {
-      if (!lineEndsAt(at + static_cast<std::size_t>(std::countr_zero(mask)))) return false;
-    }
+    if (start < n && data[start] == '\n') ++start;
   }
-#endif
-  for (; at + 8 <= kept.size(); at += 8) {
-    for (std::uint64_t mask = bytes::BytesEqual(bytes::Load8(kept.data() + at), '\r'); mask != 0;
-         mask &= mask - 1) {
-      if (!lineEndsAt(at + static_cast<std::size_t>(std::countr_zero(mask)) / 8)) return false;
-    }
-  }
-  for (; at < kept.size(); ++at)
-    if (kept[at] == '\r' && !lineEndsAt(at)) return false;
-  if (start < kept.size() && !lineEndsAt(kept.size())) return false;
+  size = static_cast<std::size_t>(out - words.data());
   return true;
 }
 
@@ -110,8 +181,14 @@ SegmentChoice::SegmentChoice(std::string_view noteKey, std::vector<ChoiceEntry> 
   longestAt_.assign(count, 0);
   for (int j = 0; j < count; ++j)
     if (!entries_[j].runs.empty()) longestAt_[j] = entries_[j].text.find(entries_[j].runs.front());
+  for (const Wanted& w : why_) {
+    kindOf_.push_back(
+        static_cast<std::uint8_t>((w.note ? kNote : 0) | (w.shortName ? kShortName : 0) |
+                                  (w.bye ? kBye : 0) | (w.longestRunOf.empty() ? 0 : kLongestRun)));
+  }
   named_.assign(count, 0);
-  tested_.assign(count, 0);
+  testedIn_.assign(count, 0);
+  found_.push_back({std::numeric_limits<std::size_t>::max(), 0});
 }
 
 SegmentChoice::Wanted* SegmentChoice::Want(std::string_view text) {
@@ -129,74 +206,86 @@ void SegmentChoice::SearchFile(std::string_view fileBytes) {
   fileBytes_ = fileBytes;
   found_.clear();
   if (filters_) wanted_.Find(fileBytes, found_);
+  found_.push_back({std::numeric_limits<std::size_t>::max(), 0});
   next_ = 0;
 }
 
 bool SegmentChoice::HoldsAllRuns(std::string_view kept, int j, std::size_t at) const {
   const std::string& text = entries_[j].text;
-  if (at >= longestAt_[j] && kept.substr(at - longestAt_[j]).starts_with(text)) return true;
-  for (const std::string& run : entries_[j].runs)
-    if (kept.find(run) == std::string_view::npos) return false;
+  const std::size_t lead = longestAt_[j];
+  if (at >= lead && text.size() <= kept.size() - (at - lead) &&
+      SameBytes(kept.data() + (at - lead), text.data(), text.size()))
+    return true;
+  // The longest run is the one at `at`; the others may lie anywhere in the lines.
+  const std::vector<std::string>& runs = entries_[j].runs;
+  for (std::size_t r = 1; r < runs.size(); ++r)
+    if (kept.find(runs[r]) == std::string_view::npos) return false;
   return true;
 }
 
 SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
-  const std::string_view kept =
-      fileBytes_.substr(outline.keptBegin, outline.keptEnd - outline.keptBegin);
-  const int count = static_cast<int>(entries_.size()) - 1;
+  const std::size_t begin = outline.keptBegin, end = outline.keptEnd;
+  const std::string_view kept = fileBytes_.substr(begin, end - begin);
   Holds holds;
-  while (next_ < found_.size() && found_[next_].start < outline.keptBegin) ++next_;
-  // The occurrences that lie wholly in the lines (one may start in the last line and run on
-  // past its end into the next segment).
-  bool someName = false, bye = false;
+  while (found_[next_].start < begin) ++next_;
+  // What the occurrences that lie wholly in the lines are (one may start in the last line and
+  // run on past its end into the next segment).
+  unsigned seen = 0;
   std::size_t last = next_;
-  for (; last < found_.size() && found_[last].start < outline.keptEnd; ++last) {
+  for (; found_[last].start < end; ++last) {
     const TextOccurrences::Occurrence& o = found_[last];
-    if (o.start + sizeOf_[o.text] > outline.keptEnd) continue;
-    const Wanted& w = why_[o.text];
-    holds.notes = holds.notes || w.note;
-    someName = someName || w.shortName || !w.longestRunOf.empty();
-    bye = bye || w.bye;
+    seen |= o.start + sizeOf_[o.text] <= end ? kindOf_[o.text] : 0u;
   }
+  holds.notes = (seen & kNote) != 0;
   // Through a direct join an entry's longest run may lie across the join instead of in a line.
   bool acrossJoin = false, anyEntry = false;
   if (outline.directJoin) {
-    anyEntry = !JoinedWords(kept, joinedWords_, joinedCount_);
-    acrossJoin = anyEntry || std::any_of(joinedWords_.begin(), joinedWords_.begin() + joinedCount_,
-                                         [&](const std::string& w) { return joinRuns_.AnyIn(w); });
+    anyEntry = !JoinedWords(kept, joinedBytes_, joinedSize_);
+    acrossJoin = anyEntry || (joinedSize_ != 0 && joinRuns_.AnyIn(JoinedWordsView()));
   }
-  if (!someName && !acrossJoin) return holds;
+  if ((seen & (kShortName | kLongestRun)) == 0 && !acrossJoin) return holds;
   const HeaderKind& k = kinds_.Of(outline.header);
   holds.kind = &k;
   if (k.noMatch) return holds;
+  const bool bye = (seen & kBye) != 0;
+  if (anyEntry) {  // every entry may be named
+    std::fill(named_.begin(), named_.end(), 1);
+    namedSome_ = true;
+    holds.names = !bye;
+    return holds;
+  }
+  if (namedSome_) std::fill(named_.begin(), named_.end(), 0);
+  namedSome_ = false;
+  if (++round_ == 0) {  // the rounds wrapped round: no entry is tested yet
+    std::fill(testedIn_.begin(), testedIn_.end(), 0);
+    round_ = 1;
+  }
   // The entries whose runs all lie in the lines. Through a direct join the other runs may lie
   // across it as well: there the longest run alone tells. Each entry is tested once, however
   // often its longest run occurs.
-  std::fill(named_.begin(), named_.end(), anyEntry);
-  std::fill(tested_.begin(), tested_.end(), anyEntry);
-  holds.names = anyEntry;
-  for (std::size_t f = next_; f < last; ++f) {
-    if (found_[f].start + sizeOf_[found_[f].text] > outline.keptEnd) continue;
-    const Wanted& w = why_[found_[f].text];
-    if (w.shortName && k.eliminations) holds.names = true;
-    for (const int j : w.longestRunOf) {
-      if (!tested_[j])
-        named_[j] =
-            outline.directJoin || HoldsAllRuns(kept, j, found_[f].start - outline.keptBegin);
-      tested_[j] = true;
-      holds.names = holds.names || named_[j];
+  holds.names = (seen & kShortName) != 0 && k.eliminations;
+  if ((seen & kLongestRun) != 0) {
+    for (std::size_t f = next_; f < last; ++f) {
+      const TextOccurrences::Occurrence& o = found_[f];
+      if ((kindOf_[o.text] & kLongestRun) == 0 || o.start + sizeOf_[o.text] > end) continue;
+      for (const int j : why_[o.text].longestRunOf) {
+        if (testedIn_[j] == round_) continue;
+        testedIn_[j] = round_;
+        const bool named = outline.directJoin || HoldsAllRuns(kept, j, o.start - begin);
+        named_[j] = named;
+        namedSome_ = namedSome_ || named;
+      }
     }
+    holds.names = holds.names || namedSome_;
   }
-  if (acrossJoin && !anyEntry) {
-    for (int j = 0; j <= count; ++j) {
-      if (tested_[j] || entries_[j].runs.empty()) continue;
-      const std::string& longest = entries_[j].runs.front();
-      for (std::size_t w = 0; w < joinedCount_; ++w) {
-        if (joinedWords_[w].find(longest) != std::string::npos) {
-          named_[j] = true;
-          holds.names = true;
-          break;
-        }
+  if (acrossJoin) {
+    const int count = static_cast<int>(entries_.size());
+    for (int j = 0; j < count; ++j) {
+      if (testedIn_[j] == round_ || entries_[j].runs.empty()) continue;
+      if (JoinedWordsView().find(entries_[j].runs.front()) != std::string_view::npos) {
+        named_[j] = 1;
+        namedSome_ = true;
+        holds.names = true;
       }
     }
   }
@@ -207,8 +296,8 @@ SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
 const ShortNamesInLines& SegmentChoice::ShortNamesIn(const SegmentOutline& outline) {
   inLines_.fileBytes = fileBytes_.data();
   inLines_.found.clear();
-  for (std::size_t f = next_; f < found_.size() && found_[f].start < outline.keptEnd; ++f)
-    if (why_[found_[f].text].shortName) inLines_.found.push_back(found_[f]);
+  for (std::size_t f = next_; found_[f].start < outline.keptEnd; ++f)
+    if ((kindOf_[found_[f].text] & kShortName) != 0) inLines_.found.push_back(found_[f]);
   return inLines_;
 }
 

@@ -12,7 +12,9 @@
 // - "[BYE]", for a segment that scores nothing.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,10 +60,21 @@ class SegmentChoice {
   // False for a segment that holds no occurrence and joins no line directly: nothing in it can
   // count (most segments). The outlines are asked about in the order of the walk; the
   // occurrences before a segment's lines (in earlier segments, or in its own header) are passed
-  // over here, so that they do not make the segments after them look as if they held one.
+  // over here, so that they do not make the segments after them look as if they held one. The
+  // occurrences end in one that starts after every byte, so no test of their count is needed.
   bool MayHoldAnything(const SegmentOutline& outline) {
-    while (next_ < found_.size() && found_[next_].start < outline.keptBegin) ++next_;
-    return outline.directJoin || (next_ < found_.size() && found_[next_].start < outline.keptEnd);
+    while (found_[next_].start < outline.keptBegin) ++next_;
+    return outline.directJoin || found_[next_].start < outline.keptEnd;
+  }
+
+  // Passes over the occurrences that start before `from` (where the walk has got to: they lie
+  // in segments already looked at) and tells where the first of the others starts, or the end
+  // of the file's bytes when none is left (the last occurrence starts after all of them). A
+  // segment whose lines end at or before it, and that joins no line directly, holds nothing
+  // (CardArchiveReader::NextOutlineReaching passes over those).
+  std::size_t NextOccurrence(std::size_t from) {
+    while (found_[next_].start < from) ++next_;
+    return std::min(found_[next_].start, fileBytes_.size());
   }
 
   // What a segment in outline may hold: the note text (notes), a name that may score (names).
@@ -91,22 +104,34 @@ class SegmentChoice {
   // Whether the lines hold every run of entry j, whose longest run occurs at `at` in them.
   bool HoldsAllRuns(std::string_view kept, int j, std::size_t at) const;
 
+  // What each text looked for is, as bits: the occurrences of a segment's lines are read for all
+  // of them at once.
+  enum : std::uint8_t { kNote = 1, kShortName = 2, kBye = 4, kLongestRun = 8 };
+
   std::vector<ChoiceEntry> entries_;
   bool filters_ = true;
   TextOccurrences wanted_;
   std::vector<Wanted> why_;
-  std::vector<std::size_t> sizeOf_;  // of each text looked for
+  std::vector<std::uint8_t> kindOf_;  // of each text looked for: its bits
+  std::vector<std::size_t> sizeOf_;   // of each text looked for
   // The longest run of every entry, looked for where a sentence joins two lines directly.
   TextSetSearch joinRuns_;
   std::vector<std::size_t> longestAt_;  // by entry: where its longest run lies in its text
   HeaderKinds kinds_;
 
   std::string_view fileBytes_;
-  std::vector<TextOccurrences::Occurrence> found_;
+  std::vector<TextOccurrences::Occurrence> found_;  // and one after them all
   std::size_t next_ = 0;  // the first of found_ not before the segment's lines
-  std::vector<char> named_, tested_;
-  std::vector<std::string> joinedWords_;
-  std::size_t joinedCount_ = 0;
+  std::vector<char> named_;
+  bool namedSome_ = false;  // some of named_ is nonzero
+  // By entry: the last segment it was tested for (segments counted by round_).
+  std::vector<std::uint32_t> testedIn_;
+  std::uint32_t round_ = 0;
+  // The words made across the direct joins of a segment's lines, a blank between each two: the
+  // first joinedSize_ bytes of joinedBytes_.
+  std::string joinedBytes_;
+  std::size_t joinedSize_ = 0;
+  std::string_view JoinedWordsView() const { return {joinedBytes_.data(), joinedSize_}; }
   ShortNamesInLines inLines_;
 };
 
