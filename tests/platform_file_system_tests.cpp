@@ -18,7 +18,8 @@ TEST(FileSystemPaths, GamePathsResolveCaseInsensitivelyBesideTheWorkingFolder) {
   dir.Write("DATA/WClasses.DAT", "x");
   FileSystem fs(dir.Path() / "game");
   EXPECT_EQ(fs.Resolve("card.inf"), dir.Path() / "game" / "CARD.INF");
-  EXPECT_EQ(fs.Resolve("..\\data\\wclasses.dat"), dir.Path() / "game" / ".." / "DATA" / "WClasses.DAT");
+  EXPECT_EQ(fs.Resolve("..\\data\\wclasses.dat"),
+            dir.Path() / "game" / ".." / "DATA" / "WClasses.DAT");
   // A file that does not exist keeps the name given, below the folders that do.
   EXPECT_EQ(fs.Resolve("..\\data\\new.dat"), dir.Path() / "game" / ".." / "DATA" / "new.dat");
   EXPECT_EQ(fs.OpenText("Card.Inf").ReadInt(), 3);
@@ -85,8 +86,8 @@ TEST(FileSystemFiles, AtomicReplaceNeverLeavesHalfAFile) {
 
 TEST(FileSystemFolders, ListMatchesWildcardsOnFilesOnly) {
   TempDir dir;
-  for (const char* name : {"log0.log", "log9.log", "log10.log", "log99.log", "log100.log",
-                           "log.txt", "LOG5.LOG"})
+  for (const char* name :
+       {"log0.log", "log9.log", "log10.log", "log99.log", "log100.log", "log.txt", "LOG5.LOG"})
     dir.Write(name, "");
   std::filesystem::create_directory(dir.Path() / "log7.log");  // a folder is never listed
   FileSystem fs(dir.Path());
@@ -94,10 +95,28 @@ TEST(FileSystemFolders, ListMatchesWildcardsOnFilesOnly) {
     std::sort(v.begin(), v.end());
     return v;
   };
-  EXPECT_EQ(sorted(fs.List("log?.log")), (std::vector<std::string>{"LOG5.LOG", "log0.log", "log9.log"}));
+  EXPECT_EQ(sorted(fs.List("log?.log")),
+            (std::vector<std::string>{"LOG5.LOG", "log0.log", "log9.log"}));
   EXPECT_EQ(sorted(fs.List("log??.log")), (std::vector<std::string>{"log10.log", "log99.log"}));
   EXPECT_EQ(fs.List("*.*").size(), 7u);
 }
+
+#ifndef _WIN32
+// A link counts as what it leads to: one to a folder is not listed, one to a file is, and so is
+// one that leads nowhere.
+TEST(FileSystemFolders, ListTakesLinksAsWhatTheyLeadTo) {
+  TempDir dir;
+  dir.Write("file.dat", "");
+  std::filesystem::create_directory(dir.Path() / "folder");
+  std::filesystem::create_symlink(dir.Path() / "folder", dir.Path() / "tofolder.dat");
+  std::filesystem::create_symlink(dir.Path() / "file.dat", dir.Path() / "tofile.dat");
+  std::filesystem::create_symlink(dir.Path() / "missing", dir.Path() / "nowhere.dat");
+  FileSystem fs(dir.Path());
+  std::vector<std::string> names = fs.List("*.dat");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"file.dat", "nowhere.dat", "tofile.dat"}));
+}
+#endif
 
 TEST(FileSystemFolders, CreateAndDelete) {
   TempDir dir;
@@ -159,8 +178,8 @@ TEST(Cp1252, RoundTripsEveryByte) {
   for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
   EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
   EXPECT_EQ(Cp1252ToUtf8("Jos\xe9 \x80"), "Jos\xc3\xa9 \xe2\x82\xac");
-  EXPECT_EQ(Utf8ToCp1252("\xe4\xb8\xad"), "?");   // no Windows-1252 form
-  EXPECT_EQ(Utf8ToCp1252("a\xc3"), "a?");         // cut short
+  EXPECT_EQ(Utf8ToCp1252("\xe4\xb8\xad"), "?");  // no Windows-1252 form
+  EXPECT_EQ(Utf8ToCp1252("a\xc3"), "a?");        // cut short
 }
 
 }  // namespace

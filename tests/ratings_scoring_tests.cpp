@@ -421,6 +421,15 @@ TEST(VerifyNameMentionGrammar, WordsAfterAndBefore) {
        "Bert Brown",
        false,
        {"Found after: 'as'", "Found before: hit", "Not recognized: Al hit Bert Brown as well"}},
+      // an empty word, and one of the size and first letter of a result word
+      {"Bert Brown  pinned Carl",
+       "Bert Brown",
+       false,
+       {"Found after: ''", "Not recognized: Bert Brown  pinned Carl"}},
+      {"Bert Brown mode Carl",
+       "Bert Brown",
+       false,
+       {"Found after: 'mode'", "Not recognized: Bert Brown mode Carl"}},
   };
   {
     RatingsWorld w;
@@ -442,6 +451,20 @@ TEST(VerifyNameMentionGrammar, WordsAfterAndBefore) {
         << c.text;
     EXPECT_EQ(w.ReadLines("log2.txt"), c.log2) << c.text;
   }
+  // Through one handle of log2.txt, found on the first finding and kept: the same findings in
+  // the same order.
+  RatingsWorld w;
+  platform::FileSystem::LogHandle log2 = nullptr;
+  std::vector<std::string> all;
+  for (const MentionCase& c : cases) {
+    const int position = static_cast<int>(c.text.find(c.name)) + 1;
+    EXPECT_EQ(VerifyNameMention(w.fs, log2, c.text, static_cast<int>(c.name.size()), position),
+              c.fits)
+        << c.text;
+    all.insert(all.end(), c.log2.begin(), c.log2.end());
+  }
+  EXPECT_NE(log2, nullptr);
+  EXPECT_EQ(w.ReadLines("log2.txt"), all);
 }
 
 }  // namespace

@@ -262,16 +262,17 @@ std::vector<std::string> FileSystem::List(std::string_view pattern) {
   std::vector<std::string> names;
   // The listing also renews the folder's entries for case-insensitive lookups, so that a lookup
   // soon after it (deleting the files just listed, say) need not read the folder again.
+  std::vector<std::string> all;
+  std::vector<char> folders;
+  const bool listed = ListFolderNames(folder, all, folders);
   FolderIndex entries;
-  std::error_code ec;
-  for (fs::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec)) {
-    std::string name = NameBytes(d->path().filename());
-    entries.try_emplace(LowerText(name), name);
-    std::error_code typeEc;
-    if (d->is_directory(typeEc)) continue;
-    if (WildcardMatch(namePart, name)) names.push_back(std::move(name));
+  if (listed) entries.reserve(all.size());
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    std::string& name = all[i];
+    if (!folders[i] && WildcardMatch(namePart, name)) names.push_back(name);
+    if (listed) entries.try_emplace(LowerText(name), std::move(name));
   }
-  if (!ec) folderCache_.insert_or_assign(folder.string(), std::move(entries));
+  if (listed) folderCache_.insert_or_assign(folder.string(), std::move(entries));
   return names;
 }
 
@@ -312,6 +313,14 @@ void FileSystem::AppendLogLines(LogHandle handle, std::span<const std::string> l
   AppendBuffer& bytes = handle->bytes;
   const std::size_t before = bytes.Held();
   for (const std::string& line : lines) bytes.Append({line, "\r\n"});
+  pendingLogBytes_ += bytes.Held() - before;
+  if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
+}
+
+void FileSystem::AppendLogLines(LogHandle handle, std::span<const std::string_view> lines) {
+  AppendBuffer& bytes = handle->bytes;
+  const std::size_t before = bytes.Held();
+  for (std::string_view line : lines) bytes.Append({line, "\r\n"});
   pendingLogBytes_ += bytes.Held() - before;
   if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
 }

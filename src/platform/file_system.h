@@ -109,6 +109,7 @@ class FileSystem {
   LogHandle Log(std::string_view fileName) { return &LogOf(fileName); }
   void AppendLogLines(LogHandle log, std::initializer_list<std::string_view> lines);
   void AppendLogLines(LogHandle log, std::span<const std::string> lines);
+  void AppendLogLines(LogHandle log, std::span<const std::string_view> lines);
   // One line made of the pieces one after the other, and its CR LF.
   void AppendLogLinePieces(LogHandle log, std::initializer_list<std::string_view> pieces);
   void FlushLogs();

@@ -40,6 +40,9 @@ std::string NameBytes(const std::filesystem::path& path);
 // Appends the names of a folder's entries ("." and ".." left out) in the order the system lists
 // them; false when the folder cannot be read (the names read until then stay).
 bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::string>& names);
+// The same, and for each name whether it is a folder (or a link to one) in folders.
+bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::string>& names,
+                     std::vector<char>& folders);
 std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode);
 
 // Writes the pieces one after the other to a file opened for writing, in as few system calls

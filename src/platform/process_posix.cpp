@@ -107,6 +107,34 @@ bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::strin
 // belongs would otherwise hang the plugin in the open call, and a device would be read for
 // ever. Writes never follow a link in the last part of the path: a link put where a log or a
 // save goes would otherwise lead the write out of the game folder.
+bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::string>& names,
+                     std::vector<char>& folders) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return false;
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    bool isFolder = false;
+#ifdef DT_DIR
+    if (entry->d_type == DT_DIR) {
+      isFolder = true;
+    } else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
+#endif
+    {
+      // A link counts as what it leads to; the system does not always tell an entry's type.
+      struct stat status {};
+      isFolder = ::fstatat(::dirfd(dir), name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+    }
+    names.emplace_back(name);
+    folders.push_back(isFolder ? 1 : 0);
+    errno = 0;
+  }
+  const bool ok = errno == 0;
+  ::closedir(dir);
+  return ok;
+}
+
 std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode) {
   const std::string_view m(mode);
   int flags = O_CLOEXEC | O_NONBLOCK;

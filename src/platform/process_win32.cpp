@@ -135,6 +135,17 @@ bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::strin
   return !ec;
 }
 
+bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::string>& names,
+                     std::vector<char>& folders) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec)) {
+    names.push_back(NameBytes(d->path().filename()));
+    std::error_code typeEc;
+    folders.push_back(d->is_directory(typeEc) ? 1 : 0);
+  }
+  return !ec;
+}
+
 std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode) {
   return _wfopen(path.c_str(), Widen(mode).c_str());
 }

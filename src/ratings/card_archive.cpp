@@ -1,9 +1,11 @@
 #include "ratings/card_archive.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 
 #include "platform/byte_words.h"
+#include "platform/text_find.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -26,11 +28,11 @@ std::string CardFileName(int cardNumber) {
 }
 
 bool IsNoteLine(std::string_view line) {
-  if (line.empty() || line.front() != '(') return false;
-  const auto close = line.find(')', 1);
-  if (close == std::string_view::npos || close != line.size() - 1) return false;
-  return line.find(" won ") != std::string_view::npos ||
-         line.find(" retained ") != std::string_view::npos;
+  // The last byte first: most lines that open with "(" do not close at their end.
+  if (line.size() < 2 || line.front() != '(' || line.back() != ')') return false;
+  if (line.find(')', 1) != line.size() - 1) return false;
+  // The words are found by their letters (a plain find stops at every blank).
+  return platform::HasText(line, " won ") || platform::HasText(line, " retained ");
 }
 
 const std::vector<std::string>& CardSegment::Strings() const {
@@ -363,6 +365,65 @@ std::optional<CardSegment> ReadSegmentAt(platform::FileSystem& fs, std::string_v
 
 namespace {
 
+// The first CR at or after `from` in text, text.size() when there is none. Lines are short (a
+// call of the library's search costs as much as the search): sixteen bytes at a time where the
+// processor compares sixteen at once, the last sixteen overlapping those before.
+std::size_t NextCR(std::string_view text, std::size_t from) {
+  const std::size_t size = text.size();
+#if KAV_SENTENCE_SSE2
+  if (size >= 16) {
+    const __m128i cr = _mm_set1_epi8('\r');
+    const char* const data = text.data();
+    for (; from + 16 <= size; from += 16) {
+      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)), cr)));
+      if (mask != 0) return from + static_cast<std::size_t>(std::countr_zero(mask));
+    }
+    if (from >= size) return size;
+    const std::size_t last = size - 16;  // from lies in (last, size)
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + last)), cr))) >>
+                      (from - last);
+    return mask != 0 ? from + static_cast<std::size_t>(std::countr_zero(mask)) : size;
+  }
+#endif
+  while (from < size && text[from] != '\r') ++from;
+  return from;
+}
+
+// The index of the first of two blanks in a row in s, s.size() when there are none. Blanks are
+// too common for a find of "  ": sixteen bytes are tested at a time against the sixteen after
+// them where the processor compares sixteen at once (the last sixteen pairs overlapping those
+// before), else eight at a time (overlapping by one, so that no pair is missed).
+std::size_t FirstBlankPair(std::string_view s) {
+  const std::size_t size = s.size();
+  std::size_t at = 0;
+#if KAV_SENTENCE_SSE2
+  if (size >= 17) {
+    const __m128i blanks = _mm_set1_epi8(' ');
+    const char* const data = s.data();
+    auto pairs = [&](std::size_t i) {
+      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+      return static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_and_si128(_mm_cmpeq_epi8(here, blanks), _mm_cmpeq_epi8(next, blanks))));
+    };
+    for (; at + 17 <= size; at += 16) {
+      if (const unsigned mask = pairs(at))
+        return at + static_cast<std::size_t>(std::countr_zero(mask));
+    }
+    if (at + 1 >= size) return size;
+    // The pairs that start in [size - 17, size - 1): those before `at` hold none.
+    const std::size_t last = size - 17;
+    const unsigned mask = pairs(last) >> (at - last);
+    return mask != 0 ? at + static_cast<std::size_t>(std::countr_zero(mask)) : size;
+  }
+#endif
+  while (at + 8 <= size && !bytes::HasPair(bytes::Load8(s.data() + at), ' ')) at += 7;
+  while (at + 1 < size && !(s[at] == ' ' && s[at + 1] == ' ')) ++at;
+  return at + 1 < size ? at : size;
+}
+
 // The kept lines of a segment cut from its bytes one after the other as they are asked for, as
 // the walk cuts them: each up to the next CR, the CR and one LF after it passed over, and every
 // line past the end of the bytes empty. Lines are asked for in ascending order, and the one
@@ -384,7 +445,7 @@ class KeptLineCutter {
  private:
   std::string_view Cut() {
     if (at_ >= kept_.size()) return {};
-    const std::size_t end = std::min(kept_.find('\r', at_), kept_.size());
+    const std::size_t end = NextCR(kept_, at_);
     const std::string_view line = kept_.substr(at_, end - at_);
     at_ = end + 1;
     if (at_ < kept_.size() && kept_[at_] == '\n') ++at_;
@@ -423,25 +484,9 @@ void JoinResultSentence(Lines&& lines, ResultSentenceText& out) {
     ++next;
   }
 
-  // Runs of blanks become one blank. Blanks are too common for a find of "  ": sixteen bytes
-  // are tested at a time against the sixteen after them where the processor compares sixteen
-  // at once, else eight at a time (overlapping by one, so that no pair is missed), for two
-  // blanks in a row.
-  std::size_t kept = 0;
+  // Runs of blanks become one blank.
+  std::size_t kept = FirstBlankPair(s);
   const std::size_t size = s.size();
-#if KAV_SENTENCE_SSE2
-  const __m128i blanks = _mm_set1_epi8(' ');
-  while (kept + 17 <= size) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + kept));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + kept + 1));
-    if (_mm_movemask_epi8(
-            _mm_and_si128(_mm_cmpeq_epi8(here, blanks), _mm_cmpeq_epi8(next, blanks))))
-      break;
-    kept += 16;
-  }
-#endif
-  while (kept + 8 <= size && !bytes::HasPair(bytes::Load8(s.data() + kept), ' ')) kept += 7;
-  while (kept + 1 < size && !(s[kept] == ' ' && s[kept + 1] == ' ')) ++kept;
   if (kept + 1 < size) {
     ++kept;  // keeps the first blank of the first run
     for (std::size_t in = kept; in < size; ++in) {

@@ -17,13 +17,31 @@ constexpr std::array<std::string_view, 7> kWordsBefore = {"pinned", "defeated", 
 
 template <std::size_t N>
 bool IsOneOf(std::string_view word, const std::array<std::string_view, N>& words) {
-  return std::find(words.begin(), words.end(), word) != words.end();
+  // Most words are none of these: their size and first letter tell nearly all of them apart.
+  for (std::string_view w : words) {
+    if (w.size() == word.size() && w[0] == word[0] && w == word) return true;
+  }
+  return false;
 }
+
+// The findings of a sentence's judgement, written to log2.txt.
+class Findings {
+ public:
+  Findings(platform::FileSystem& fs, platform::FileSystem::LogHandle& log) : fs_(fs), log_(log) {}
+  void Write(std::initializer_list<std::string_view> pieces) {
+    if (log_ == nullptr) log_ = fs_.Log("log2.txt");
+    fs_.AppendLogLinePieces(log_, pieces);
+  }
+
+ private:
+  platform::FileSystem& fs_;
+  platform::FileSystem::LogHandle& log_;
+};
 
 // Indexes are 1-based as in the positions handed in.
 char At(std::string_view text, int index) { return text[static_cast<std::size_t>(index - 1)]; }
 
-bool AfterNameFits(platform::FileSystem& fs, std::string_view text, int end) {
+bool AfterNameFits(Findings& findings, std::string_view text, int end) {
   const int len = static_cast<int>(text.size());
   if (len < end) return true;       // the name ends the text
   if (len < end + 2) return false;  // only one or two characters follow it
@@ -39,12 +57,12 @@ bool AfterNameFits(platform::FileSystem& fs, std::string_view text, int end) {
   }
   if (nextBlank == 0) return false;
   const std::string_view word = text.substr(end, nextBlank - end - 1);
-  if (IsOneOf(word, kWordsAfter)) return true;
-  fs.AppendLogLine("Found after: '" + std::string(word) + "'", "log2.txt");
+  if (!word.empty() && IsOneOf(word, kWordsAfter)) return true;
+  findings.Write({"Found after: '", word, "'"});
   return false;
 }
 
-bool BeforeNameFits(platform::FileSystem& fs, std::string_view text, int position) {
+bool BeforeNameFits(Findings& findings, std::string_view text, int position) {
   if (position == 1) return true;
   if (position == 2) return false;
   if (At(text, position - 1) != ' ') return false;
@@ -59,8 +77,8 @@ bool BeforeNameFits(platform::FileSystem& fs, std::string_view text, int positio
   }
   if (previousBlank == 0) return false;
   const std::string_view word = text.substr(previousBlank, position - 2 - previousBlank);
-  if (IsOneOf(word, kWordsBefore)) return true;
-  fs.AppendLogLine("Found before: " + std::string(word), "log2.txt");
+  if (!word.empty() && IsOneOf(word, kWordsBefore)) return true;
+  findings.Write({"Found before: ", word});
   return false;
 }
 
@@ -68,14 +86,21 @@ bool BeforeNameFits(platform::FileSystem& fs, std::string_view text, int positio
 
 bool VerifyNameMention(platform::FileSystem& fs, std::string_view text, int nameLength,
                        int position) {
+  platform::FileSystem::LogHandle log2 = nullptr;
+  return VerifyNameMention(fs, log2, text, nameLength, position);
+}
+
+bool VerifyNameMention(platform::FileSystem& fs, platform::FileSystem::LogHandle& log2,
+                       std::string_view text, int nameLength, int position) {
   if (position < 1 || nameLength < 0 ||
       static_cast<std::size_t>(position - 1) + nameLength > text.size()) {
     return false;  // not a place inside the text
   }
-  const bool after = AfterNameFits(fs, text, position + nameLength);
-  const bool before = BeforeNameFits(fs, text, position);
+  Findings findings(fs, log2);
+  const bool after = AfterNameFits(findings, text, position + nameLength);
+  const bool before = BeforeNameFits(findings, text, position);
   if (after && before) return true;
-  fs.AppendLogLine("Not recognized: " + std::string(text), "log2.txt");
+  findings.Write({"Not recognized: ", text});
   return false;
 }
 

@@ -14,5 +14,9 @@ namespace kav::ratings {
 // result grammar. Its findings go to "log2.txt".
 bool VerifyNameMention(platform::FileSystem& fs, std::string_view text, int nameLength,
                        int position);
+// The same for callers that judge many names: log2 is the handle of "log2.txt", null until the
+// first finding is written there and then kept for the next calls.
+bool VerifyNameMention(platform::FileSystem& fs, platform::FileSystem::LogHandle& log2,
+                       std::string_view text, int nameLength, int position);
 
 }  // namespace kav::ratings

@@ -1,6 +1,8 @@
 #include "ratings/rank_contenders.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -123,22 +125,34 @@ class Scorer {
   template <typename SegmentOf>
   void ScoreSentence(SegmentOf&& segmentOf, std::string& s, const std::vector<char>* named) {
     int found = 0;
-    if (named == nullptr) names_.Find(s, hits_);
-    for (int j = 0; j <= count_; ++j) {
-      const EntrySearch& e = entries_[j];
-      int p = 0;
-      if (!e.vacant && (named == nullptr || (*named)[j])) {
-        if (named == nullptr) {
-          p = hits_[e.textSlot];
-          if (p == 0 && e.swappedSlot >= 0) p = hits_[e.swappedSlot];
-        } else {
-          p = Find(s, e.text);
-          if (p == 0) p = Find(s, e.swapped);
-        }
-        if (p > 0 && !VerifyNameMention(fs_, s, static_cast<int>(e.text.size()), p)) p = 0;
+    std::fill(pos_.begin(), pos_.end(), 0);
+    // p: where entry j's text or its swapped form was found, 0 when not.
+    auto mention = [&](int j, int p) {
+      if (p > 0 && VerifyNameMention(fs_, log2_, s, static_cast<int>(entries_[j].text.size()), p)) {
+        pos_[j] = p;
+        ++found;
       }
-      pos_[j] = p;
-      if (p > 0) ++found;
+    };
+    if (named == nullptr) {
+      names_.Find(s, hits_);
+      for (int j = 0; j <= count_; ++j) {
+        const EntrySearch& e = entries_[j];
+        if (e.vacant) continue;
+        int p = hits_[e.textSlot];
+        if (p == 0 && e.swappedSlot >= 0) p = hits_[e.swappedSlot];
+        mention(j, p);
+      }
+    } else {
+      // Most sentences may name only one or two of the entries.
+      const char* const mayName = named->data();
+      for (int j = 0; j <= count_; ++j) {
+        if (mayName[j] == 0) continue;
+        const EntrySearch& e = entries_[j];
+        if (e.vacant) continue;
+        int p = Find(s, e.text);
+        if (p == 0) p = Find(s, e.swapped);
+        mention(j, p);
+      }
     }
     if (found < 2) return;
 
@@ -160,7 +174,10 @@ class Scorer {
       for (int j = 0; j <= count_; ++j) {
         const std::string& shortName = entries_[j].shortName;
         int p = hits_[entries_[j].shortSlot];
-        if (p > 0 && !VerifyNameMention(fs_, clause, static_cast<int>(shortName.size()), p)) p = 0;
+        if (p > 0 &&
+            !VerifyNameMention(fs_, log2_, clause, static_cast<int>(shortName.size()), p)) {
+          p = 0;
+        }
         pos_[j] = p;
       }
       verbText = &clause;
@@ -174,8 +191,8 @@ class Scorer {
     if (r > 0) {
       ForFoundPairs([&](int j, int k) {
         if (!Decide(j, k, r, q, segmentOf(), {}, nullptr)) {
-          fs_.AppendLogLine("flags:  " + std::to_string(pos_[j]) + " " + std::to_string(pos_[k]) +
-                            " " + std::to_string(r));
+          Number a(pos_[j]), b(pos_[k]), c(r);
+          fs_.AppendLogLinePieces(MainLog(), {"flags:  ", a, " ", b, " ", c});
         }
       });
       return;
@@ -220,7 +237,7 @@ class Scorer {
         }
       }
       if (found > 2) {
-        fs_.AppendLogLine(line);
+        fs_.AppendLogLines(MainLog(), {line});
         continue;
       }
       if (found < 2) continue;
@@ -244,6 +261,29 @@ class Scorer {
   }
 
  private:
+  using LogHandle = platform::FileSystem::LogHandle;
+
+  // A number's decimal digits, as std::to_string writes them, without a string.
+  class Number {
+   public:
+    explicit Number(int n)
+        : size_(std::to_chars(digits_, digits_ + sizeof digits_, n).ptr - digits_) {}
+    operator std::string_view() const { return {digits_, size_}; }
+
+   private:
+    char digits_[12];
+    std::size_t size_;
+  };
+
+  // The logs' buffers, each found on its first line: the old logs are deleted after the scorer
+  // is made, and a name is resolved as it is when its first line is written.
+  LogHandle MainLog() { return mainLog_ != nullptr ? mainLog_ : (mainLog_ = fs_.Log("log.txt")); }
+  LogHandle EntryLog(int j) {
+    LogHandle& log = entryLogs_[j];
+    if (log == nullptr) log = fs_.Log(entries_[j].logName);
+    return log;
+  }
+
   static int FirstVerb(std::string_view text, std::initializer_list<std::string_view> verbs) {
     for (std::string_view verb : verbs) {
       if (const int p = Find(text, verb)) return p;
@@ -282,31 +322,27 @@ class Scorer {
   void Score(int j, int k, Award award, int points, const CardSegment& segment, std::string_view s,
              const std::string_view* line) {
     table_.Cell(k, j) += award == Award::Loss ? -points : points;
-    const std::string& log = entries_[j].logName;
-    const std::string who = entries_[j].name + " against " + entries_[k].name + " for:";
-    switch (award) {
-      case Award::Draw:
-        fs_.AppendLogLine("Logging 1 point for " + who, log);
-        break;
-      case Award::Win:
-        fs_.AppendLogLine("Logging " + std::to_string(points) + " points for " + who, log);
-        break;
-      case Award::Loss:
-        fs_.AppendLogLine("Logging -" + std::to_string(points) + " points for " + who, log);
-        break;
+    const LogHandle log = EntryLog(j);
+    const std::string_view against = entries_[k].name;
+    const std::string_view name = entries_[j].name;
+    if (award == Award::Draw) {
+      fs_.AppendLogLinePieces(log, {"Logging 1 point for ", name, " against ", against, " for:"});
+    } else {
+      const Number number(points);
+      fs_.AppendLogLinePieces(log, {award == Award::Loss ? "Logging -" : "Logging ", number,
+                                    " points for ", name, " against ", against, " for:"});
     }
     if (line == nullptr) {
-      for (const std::string_view text : segment.LineViews()) fs_.AppendLogLine(text, log);
+      fs_.AppendLogLines(log, segment.LineViews());
+      fs_.AppendLogLines(log, {std::string_view()});
     } else {
-      fs_.AppendLogLine(s, log);
-      fs_.AppendLogLine(*line, log);
+      fs_.AppendLogLines(log, {s, *line, std::string_view()});
     }
-    fs_.AppendLogLine("", log);
   }
 
   void NotHandled(const std::string& s) {
-    fs_.AppendLogLine("Not handled: " + s);
-    fs_.AppendLogLine("");
+    fs_.AppendLogLinePieces(MainLog(), {"Not handled: ", s});
+    fs_.AppendLogLines(MainLog(), {std::string_view()});
   }
 
   platform::FileSystem& fs_;
@@ -318,6 +354,8 @@ class Scorer {
   FirstOccurrences shortNames_;  // every entry's short name
   std::vector<int> hits_;
   std::vector<int> pos_;
+  LogHandle mainLog_ = nullptr, log2_ = nullptr;
+  std::array<LogHandle, ContenderTable::kCapacity + 1> entryLogs_{};
 };
 
 // folderFiles: the names of the working folder's files, as listed.
