@@ -207,7 +207,31 @@ const SegmentOutline* CardArchiveReader::NextOutline() {
   return &o;
 }
 
-const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until) {
+bool CardArchiveReader::SomeJoinMatters(const JoinTest& joinMayMatter, bool fromIndex) {
+  const SegmentOutline& o = outline_;
+  if (fromIndex) {
+    // Every kept line ends with a CR in the bytes: each is cut between two line ends.
+    const std::string_view bytes = file_.Bytes();
+    std::size_t at = o.keptBegin;
+    std::string_view line = bytes.substr(at, lineEnds_.Next(at) - at);
+    for (int i = 1; i < o.keptCount; ++i) {
+      at = lineEnds_.After(at + line.size());
+      const std::string_view next = bytes.substr(at, lineEnds_.Next(at) - at);
+      if (line.size() == 80 && joinMayMatter(line, next)) return true;
+      line = next;
+    }
+    return false;
+  }
+  const CardSegment& segment = ReadOutlined();
+  for (int i = 1; i < segment.keptCount; ++i)
+    if (segment.LineView(i).size() == 80 &&
+        joinMayMatter(segment.LineView(i), segment.LineView(i + 1)))
+      return true;
+  return false;
+}
+
+const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until,
+                                                             const JoinTest* joinMayMatter) {
   if (card_ == 0) return nullptr;
   if (!indexed_) {
     lineEnds_.Index(file_.Bytes());
@@ -280,6 +304,8 @@ const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until) 
         o.keptEnd = keptEnd;
         o.directJoin = directJoin;
         at = keptEnd;
+        if (keptEnd <= until && joinMayMatter != nullptr && !SomeJoinMatters(*joinMayMatter, true))
+          continue;
         stop();
         return &o;
       }
@@ -291,7 +317,9 @@ const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until) 
     at = static_cast<std::size_t>(file_.Position());
     remaining = remaining_;
     crs = LineEnds::Cursor(lineEnds_, at);
-    if (o->directJoin || o->keptEnd > until) return o;
+    if (o->keptEnd > until) return o;
+    if (o->directJoin && (joinMayMatter == nullptr || SomeJoinMatters(*joinMayMatter, false)))
+      return o;
   }
 }
 

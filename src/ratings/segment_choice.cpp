@@ -299,6 +299,16 @@ SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
   return holds;
 }
 
+bool SegmentChoice::JoinMayName(std::string_view line, std::string_view next) {
+  // The last word of the line and the first of the next, when neither is empty (JoinedWords).
+  if (line.size() != 80 || line[79] == ' ' || next.empty() || next[0] == ' ') return false;
+  const std::size_t blank = LastBlank(line.data(), 80);
+  const std::size_t head = FirstBlank(next.data(), next.size());
+  if (blank == 80 || (head == next.size() && next.size() == 80)) return true;  // any name
+  joinWord_.assign(line.substr(blank + 1)).append(next.substr(0, head));
+  return joinRuns_.AnyIn(joinWord_);
+}
+
 const ShortNamesInLines& SegmentChoice::ShortNamesIn(const SegmentOutline& outline) {
   inLines_.fileBytes = fileBytes_.data();
   inLines_.found.clear();

@@ -85,6 +85,11 @@ class SegmentChoice {
     const HeaderKind* kind = nullptr;  // of the segment's header, once looked up
   };
   Holds WhatItHolds(const SegmentOutline& outline);
+  // Whether a result sentence could name an entry across the direct join of `line`, a kept line
+  // of exactly 80 characters, to `next`, the kept line after it: as WhatItHolds finds it of a
+  // segment's joins. A segment that holds no occurrence and only joins that cannot holds
+  // nothing, and the walk passes over it (CardArchiveReader::NextOutlineReaching).
+  bool JoinMayName(std::string_view line, std::string_view next);
   // After WhatItHolds: by entry, whether the segment's result sentence may name it (nonzero).
   const std::vector<char>& Named() const { return named_; }
   // After WhatItHolds: where the search found the short names in the segment's lines.
@@ -134,6 +139,7 @@ class SegmentChoice {
   // The words made across the direct joins of a segment's lines, a blank between each two: the
   // first joinedSize_ bytes of joinedBytes_.
   std::string joinedBytes_;
+  std::string joinWord_;  // the word of one join, for JoinMayName
   std::size_t joinedSize_ = 0;
   std::string_view JoinedWordsView() const { return {joinedBytes_.data(), joinedSize_}; }
   ShortNamesInLines inLines_;
