@@ -207,21 +207,19 @@ const SegmentOutline* CardArchiveReader::NextOutline() {
   return &o;
 }
 
-bool CardArchiveReader::SomeJoinMatters(const JoinTest& joinMayMatter, bool fromIndex) {
-  const SegmentOutline& o = outline_;
-  if (fromIndex) {
-    // Every kept line ends with a CR in the bytes: each is cut between two line ends.
-    const std::string_view bytes = file_.Bytes();
-    std::size_t at = o.keptBegin;
-    std::string_view line = bytes.substr(at, lineEnds_.Next(at) - at);
-    for (int i = 1; i < o.keptCount; ++i) {
-      at = lineEnds_.After(at + line.size());
-      const std::string_view next = bytes.substr(at, lineEnds_.Next(at) - at);
-      if (line.size() == 80 && joinMayMatter(line, next)) return true;
-      line = next;
-    }
-    return false;
+bool CardArchiveReader::SomeJoinMatters(const JoinTest& joinMayMatter,
+                                        std::span<const std::size_t> joins) {
+  // The 80 characters before each of those line ends, and the line after it up to the next.
+  const std::string_view bytes = file_.Bytes();
+  for (const std::size_t cr : joins) {
+    const std::size_t next = lineEnds_.After(cr);
+    if (joinMayMatter(bytes.substr(cr - 80, 80), bytes.substr(next, lineEnds_.Next(next) - next)))
+      return true;
   }
+  return false;
+}
+
+bool CardArchiveReader::SomeJoinMatters(const JoinTest& joinMayMatter) {
   const CardSegment& segment = ReadOutlined();
   for (int i = 1; i < segment.keptCount; ++i)
     if (segment.LineView(i).size() == 80 &&
@@ -275,16 +273,18 @@ const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until,
       const int n = static_cast<int>(digit);
       const std::size_t nEnd = crs.Next();
       const std::size_t headerEnd = crs.Next();
-      bool directJoin = false;
+      std::size_t joins[9];  // the line ends of the lines of 80 characters but the last
+      std::size_t joinCount = 0;
       std::size_t end = headerEnd;
       for (int i = 1; i <= n; ++i) {
         const std::size_t next = crs.Next();
         // (A distance of 81 or 82 comes only after a CR within the bytes.)
         if (next - end - 81 <= 1 && i < n && next - (end + 1 + (data[end + 1] == '\n')) == 80)
             [[unlikely]]
-          directJoin = true;
+          joins[joinCount++] = next;
         end = next;
       }
+      const bool directJoin = joinCount > 0;
       // All within the bytes when the last is (the cursor's positions only grow).
       if (nEnd == at + 1 && end < size) [[likely]] {
         const std::size_t keptBegin = headerEnd + 1 + (data[headerEnd + 1] == '\n');
@@ -304,7 +304,8 @@ const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until,
         o.keptEnd = keptEnd;
         o.directJoin = directJoin;
         at = keptEnd;
-        if (keptEnd <= until && joinMayMatter != nullptr && !SomeJoinMatters(*joinMayMatter, true))
+        if (keptEnd <= until && joinMayMatter != nullptr &&
+            !SomeJoinMatters(*joinMayMatter, std::span<const std::size_t>(joins, joinCount)))
           continue;
         stop();
         return &o;
@@ -318,8 +319,7 @@ const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until,
     remaining = remaining_;
     crs = LineEnds::Cursor(lineEnds_, at);
     if (o->keptEnd > until) return o;
-    if (o->directJoin && (joinMayMatter == nullptr || SomeJoinMatters(*joinMayMatter, false)))
-      return o;
+    if (o->directJoin && (joinMayMatter == nullptr || SomeJoinMatters(*joinMayMatter))) return o;
   }
 }
 

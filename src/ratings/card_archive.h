@@ -183,8 +183,11 @@ class CardArchiveReader {
   std::int64_t remaining_ = 0;  // T of the current card
   CardSegment segment_;
   SegmentOutline outline_;
-  // Whether one of the direct joins of the last outline matters to joinMayMatter.
-  bool SomeJoinMatters(const JoinTest& joinMayMatter, bool fromIndex);
+  // Whether one of the direct joins of the last outline matters to joinMayMatter: those after
+  // the lines that end at `joins` (lines of 80 characters, each followed by a kept line ended
+  // by a CR), or those of the outline read in full.
+  bool SomeJoinMatters(const JoinTest& joinMayMatter, std::span<const std::size_t> joins);
+  bool SomeJoinMatters(const JoinTest& joinMayMatter);
 
   LineEnds lineEnds_;     // of the current file, for the outlines
   bool indexed_ = false;  // lineEnds_ is that of the current file

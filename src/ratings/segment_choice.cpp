@@ -326,8 +326,15 @@ bool SegmentChoice::JoinMayName(std::string_view line, std::string_view next) {
   if (blank == 80 || (head == next.size() && next.size() == 80)) return true;  // any name
   // (The segment holds no occurrence: no run lies in the line or the next, only across.)
   if (!PairIn(joinPairs_, line[79], next[0])) return false;
-  joinWord_.assign(line.substr(blank + 1)).append(next.substr(0, head));
-  return joinRuns_.AnyIn(joinWord_);
+  const std::size_t tail = 79 - blank;
+  char word[160];  // nearly every joined word fits
+  if (tail + head > sizeof word) {
+    joinWord_.assign(line.substr(blank + 1)).append(next.substr(0, head));
+    return joinRuns_.AnyIn(joinWord_);
+  }
+  std::memcpy(word, line.data() + blank + 1, tail);
+  std::memcpy(word + tail, next.data(), head);
+  return joinRuns_.AnyIn(std::string_view(word, tail + head));
 }
 
 const ShortNamesInLines& SegmentChoice::ShortNamesIn(const SegmentOutline& outline) {
