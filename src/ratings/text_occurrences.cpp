@@ -492,6 +492,12 @@ __attribute__((target("avx2"))) std::size_t ScanWide(std::string_view bytes,
     const std::size_t from = i;
     const std::size_t end = std::min(last + 1, i + 64 * kBlocks);
     std::uint32_t b = 0;
+    for (; i + 96 < end; b += 2, i += 128) {  // two blocks at a time, then the last one
+      passed[b] = PassingAt<lead, plain>(data + i, tables) |
+                  std::uint64_t{PassingAt<lead, plain>(data + i + 32, tables)} << 32;
+      passed[b + 1] = PassingAt<lead, plain>(data + i + 64, tables) |
+                      std::uint64_t{PassingAt<lead, plain>(data + i + 96, tables)} << 32;
+    }
     for (; i + 32 < end; ++b, i += 64) {
       passed[b] = PassingAt<lead, plain>(data + i, tables) |
                   std::uint64_t{PassingAt<lead, plain>(data + i + 32, tables)} << 32;
