@@ -236,6 +236,37 @@ TEST(CardSegmentNotes, NoteBoundaryAndByeFlag) {
   }
 }
 
+// A note line opens with "(", closes with its only other ")" and holds " won " or " retained ":
+// the words at every place of lines of many lengths (they are looked for many bytes at a time),
+// near misses, and the parentheses, against a plain reference.
+TEST(CardSegmentNotes, NoteLinesByTheirWordsWhereverTheyStand) {
+  auto plain = [](std::string_view line) {
+    if (line.empty() || line.front() != '(') return false;
+    if (line.find(')', 1) != line.size() - 1) return false;
+    return line.find(" won ") != std::string_view::npos ||
+           line.find(" retained ") != std::string_view::npos;
+  };
+  for (std::string_view word : {" won ", " retained ", " wo ", " won", " retain ", " wr r ",
+                                "  won  ", " retained)", ")won "}) {
+    for (std::size_t size = 2; size <= 48; ++size) {
+      for (std::size_t at = 0; at <= size; ++at) {
+        std::string line(size, 'a');
+        for (std::size_t i = 3; i < size; i += 5) line[i] = ' ';
+        line.insert(at, word);
+        line.front() = '(';
+        line.back() = ')';
+        ASSERT_EQ(IsNoteLine(line), plain(line)) << line;
+      }
+    }
+  }
+  EXPECT_TRUE(IsNoteLine("(A won the World Title.)"));
+  EXPECT_TRUE(IsNoteLine("(The Bad Boys retained the North American Tag Team Title.)"));
+  EXPECT_FALSE(IsNoteLine("(A won (again) the World Title.)"));
+  EXPECT_FALSE(IsNoteLine("(A won the World Title.) "));
+  EXPECT_FALSE(IsNoteLine("(won)"));  // the words need their blanks
+  EXPECT_TRUE(IsNoteLine("(x won y)"));
+}
+
 TEST(CardSegmentNotes, ByeBeyondTheKeptLinesDoesNotCount) {
   std::vector<std::string> lines(2001, "x");
   lines.back() = "[BYE]";

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/byte_words.h"
-#include "platform/text_find.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -27,12 +26,56 @@ std::string CardFileName(int cardNumber) {
   return "cardra." + CardFileNumberText((cardNumber - 1) / kCardsPerFile + 1);
 }
 
+namespace {
+
+// Whether " won " or " retained " occurs in text: each blank followed by a "w" or an "r" is a
+// place where one may start, sixteen places tested at a time where the processor compares
+// sixteen at once (a plain find stops at every blank).
+bool HoldsNoteWord(std::string_view text) {
+  auto at = [&](std::size_t i) {
+    const std::string_view rest = text.substr(i);
+    return rest.starts_with(" won ") || rest.starts_with(" retained ");
+  };
+  const std::size_t size = text.size();
+  std::size_t i = 0;
+#if KAV_SENTENCE_SSE2
+  if (size >= 17) {
+    const char* const data = text.data();
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i w = _mm_set1_epi8('w');
+    const __m128i r = _mm_set1_epi8('r');
+    auto places = [&](std::size_t from) {
+      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from + 1));
+      return static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_and_si128(_mm_cmpeq_epi8(here, blank),
+                        _mm_or_si128(_mm_cmpeq_epi8(next, w), _mm_cmpeq_epi8(next, r)))));
+    };
+    auto anyAt = [&](std::size_t from, unsigned mask) {
+      for (; mask != 0; mask &= mask - 1)
+        if (at(from + static_cast<std::size_t>(std::countr_zero(mask)))) return true;
+      return false;
+    };
+    for (; i + 17 <= size; i += 16)
+      if (anyAt(i, places(i))) return true;
+    if (i + 1 >= size) return false;
+    // The places in [size - 17, size - 1) from i on: those before i are tested.
+    const std::size_t last = size - 17;
+    return anyAt(i, places(last) >> (i - last));
+  }
+#endif
+  for (; i + 1 < size; ++i)
+    if (text[i] == ' ' && at(i)) return true;
+  return false;
+}
+
+}  // namespace
+
 bool IsNoteLine(std::string_view line) {
   // The last byte first: most lines that open with "(" do not close at their end.
   if (line.size() < 2 || line.front() != '(' || line.back() != ')') return false;
   if (line.find(')', 1) != line.size() - 1) return false;
-  // The words are found by their letters (a plain find stops at every blank).
-  return platform::HasText(line, " won ") || platform::HasText(line, " retained ");
+  return HoldsNoteWord(line);
 }
 
 const std::vector<std::string>& CardSegment::Strings() const {
