@@ -343,12 +343,15 @@ TEST(ResultSentenceJoin, FromTheKeptBytesAsFromTheLines) {
   const std::vector<std::string> pieces = {"Al", "Bo Cy", " ", "  ", ".", ":", "x\ny", "and"};
   TempDir dir;
   platform::FileSystem fs(dir.Path());
-  for (int round = 0; round < 800; ++round) {
+  for (int round = 0; round < 900; ++round) {
     const int lines = static_cast<int>(random() % 6);
     std::string text;
     for (int i = 0; i < lines; ++i) {
       std::string line;
-      const std::size_t target = random() % 3 == 0 ? 79 + random() % 3 : random() % 30;
+      // The last rounds make segments of several kilobytes.
+      const std::size_t target = round >= 800        ? 900 + random() % 400
+                                 : random() % 3 == 0 ? 79 + random() % 3
+                                                     : random() % 30;
       while (line.size() < target) line += pieces[random() % pieces.size()];
       if (random() % 3 == 0) line.resize(target);
       if (random() % 4 == 0) line.insert(0, ":");
