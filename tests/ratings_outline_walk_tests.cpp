@@ -115,10 +115,23 @@ void ExpectOutlineWalk(platform::FileSystem& fs, const std::vector<Expected>& ex
 
 // The same archive walked with NextOutlineReaching, each call with a random position to reach
 // (none, one behind, one ahead, or the end of the file): it must hand out, in order, exactly the
-// segments of the current card file that end after that position or join a line directly, and
-// only null at the end of the file's cards.
+// segments of the current card file that end after that position or join a line directly
+// (where a test of the joins is given, one it finds to matter), and only null at the end of the
+// file's cards.
 void ExpectReachingWalk(platform::FileSystem& fs, const std::vector<Expected>& expected,
-                        std::mt19937& random, const std::string& what) {
+                        std::mt19937& random, const std::string& what, bool testJoins = false) {
+  // A join matters by what its two lines hold, the same whichever way the walk meets it.
+  const CardArchiveReader::JoinTest joinMayMatter = [](std::string_view line,
+                                                       std::string_view next) {
+    return (static_cast<unsigned char>(line[40]) + next.size()) % 3 == 0;
+  };
+  auto joinsMatter = [&](const Expected& e) {
+    if (!e.directJoin) return false;
+    if (!testJoins) return true;
+    for (std::size_t i = 0; i + 1 < e.lines.size(); ++i)
+      if (e.lines[i].size() == 80 && joinMayMatter(e.lines[i], e.lines[i + 1])) return true;
+    return false;
+  };
   CardArchiveReader archive(fs);
   std::size_t n = 0;
   auto fileOf = [](int card) { return (card - 1) / kCardsPerFile; };
@@ -141,10 +154,11 @@ void ExpectReachingWalk(platform::FileSystem& fs, const std::vector<Expected>& e
       }
       // The segments this call may pass over, and the one it must hand out.
       std::size_t m = n;
-      while (m < expected.size() && fileOf(expected[m].card) == file && !expected[m].directJoin &&
+      while (m < expected.size() && fileOf(expected[m].card) == file && !joinsMatter(expected[m]) &&
              expected[m].keptEnd <= until)
         ++m;
-      const SegmentOutline* o = archive.NextOutlineReaching(until);
+      const SegmentOutline* o =
+          archive.NextOutlineReaching(until, testJoins ? &joinMayMatter : nullptr);
       const std::string at = what + " segment " + std::to_string(m);
       if (o == nullptr) {
         EXPECT_TRUE(m == expected.size() || fileOf(expected[m].card) != file) << at;
@@ -288,6 +302,8 @@ TEST(CardArchiveOutlines, OutlinesAgreeWithSegmentsOnRandomAndDamagedArchives) {
     const std::vector<Expected> expected = PlainWalk(fs);
     ExpectOutlineWalk(fs, expected, maker.Random(), "seed " + std::to_string(seed));
     ExpectReachingWalk(fs, expected, maker.Random(), "reaching, seed " + std::to_string(seed));
+    ExpectReachingWalk(fs, expected, maker.Random(), "joins tested, seed " + std::to_string(seed),
+                       true);
   }
 }
 
@@ -332,6 +348,7 @@ TEST(CardArchiveOutlines, LinesOf80AndOverlongSegmentsInEveryPlace) {
     std::mt19937 random(7);
     ExpectOutlineWalk(fs, expected, random, end[1] == '\n' ? "CR LF" : "CR");
     ExpectReachingWalk(fs, expected, random, end[1] == '\n' ? "reaching, CR LF" : "reaching, CR");
+    ExpectReachingWalk(fs, expected, random, end[1] == '\n' ? "joins, CR LF" : "joins, CR", true);
   }
 }
 

@@ -142,9 +142,10 @@ TEST(TextOccurrences, AgreesForSetsOfUpTo64Texts) {
   };
   std::size_t found = 0;
   for (const int count : {1, 2, 3, 5, 8, 9, 13, 16, 17, 23, 33, 48, 64}) {
-    for (int kind = 0; kind < 4; ++kind) {
+    for (int kind = 0; kind < 5; ++kind) {
       // 0: names of 4 to 12 characters; 1: of exactly `count % 4 + 1`; 2: names and short ones;
-      // 3: names that share their first four characters.
+      // 3: names that share their first four characters; 4: names of 9 to 24 characters (their
+      // ends compared after their first eight).
       TextOccurrences search;
       std::vector<std::string> texts;
       // (Of one character there are only ten texts.)
@@ -154,6 +155,7 @@ TEST(TextOccurrences, AgreesForSetsOfUpTo64Texts) {
         if (kind == 1) t = name(count % 4 + 1);
         if (kind == 2) t = name(1 + random() % 10);
         if (kind == 3) t = (texts.empty() ? name(4) : texts[0].substr(0, 4)) + name(random() % 6);
+        if (kind == 4) t = name(9 + random() % 16);
         if (search.Add(t) == static_cast<int>(texts.size())) texts.push_back(t);
       }
       std::vector<int> identity(texts.size());

@@ -250,7 +250,29 @@ const SegmentOutline* CardArchiveReader::NextOutline() {
   return &o;
 }
 
-const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until) {
+bool CardArchiveReader::SomeJoinMatters(const JoinTest& joinMayMatter,
+                                        std::span<const std::size_t> joins) {
+  // The 80 characters before each of those line ends, and the line after it up to the next.
+  const std::string_view bytes = file_.Bytes();
+  for (const std::size_t cr : joins) {
+    const std::size_t next = lineEnds_.After(cr);
+    if (joinMayMatter(bytes.substr(cr - 80, 80), bytes.substr(next, lineEnds_.Next(next) - next)))
+      return true;
+  }
+  return false;
+}
+
+bool CardArchiveReader::SomeJoinMatters(const JoinTest& joinMayMatter) {
+  const CardSegment& segment = ReadOutlined();
+  for (int i = 1; i < segment.keptCount; ++i)
+    if (segment.LineView(i).size() == 80 &&
+        joinMayMatter(segment.LineView(i), segment.LineView(i + 1)))
+      return true;
+  return false;
+}
+
+const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until,
+                                                             const JoinTest* joinMayMatter) {
   if (card_ == 0) return nullptr;
   if (!indexed_) {
     lineEnds_.Index(file_.Bytes());
@@ -294,16 +316,18 @@ const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until) 
       const int n = static_cast<int>(digit);
       const std::size_t nEnd = crs.Next();
       const std::size_t headerEnd = crs.Next();
-      bool directJoin = false;
+      std::size_t joins[9];  // the line ends of the lines of 80 characters but the last
+      std::size_t joinCount = 0;
       std::size_t end = headerEnd;
       for (int i = 1; i <= n; ++i) {
         const std::size_t next = crs.Next();
         // (A distance of 81 or 82 comes only after a CR within the bytes.)
         if (next - end - 81 <= 1 && i < n && next - (end + 1 + (data[end + 1] == '\n')) == 80)
             [[unlikely]]
-          directJoin = true;
+          joins[joinCount++] = next;
         end = next;
       }
+      const bool directJoin = joinCount > 0;
       // All within the bytes when the last is (the cursor's positions only grow).
       if (nEnd == at + 1 && end < size) [[likely]] {
         const std::size_t keptBegin = headerEnd + 1 + (data[headerEnd + 1] == '\n');
@@ -323,6 +347,9 @@ const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until) 
         o.keptEnd = keptEnd;
         o.directJoin = directJoin;
         at = keptEnd;
+        if (keptEnd <= until && joinMayMatter != nullptr &&
+            !SomeJoinMatters(*joinMayMatter, std::span<const std::size_t>(joins, joinCount)))
+          continue;
         stop();
         return &o;
       }
@@ -334,7 +361,8 @@ const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until) 
     at = static_cast<std::size_t>(file_.Position());
     remaining = remaining_;
     crs = LineEnds::Cursor(lineEnds_, at);
-    if (o->directJoin || o->keptEnd > until) return o;
+    if (o->keptEnd > until) return o;
+    if (o->directJoin && (joinMayMatter == nullptr || SomeJoinMatters(*joinMayMatter))) return o;
   }
 }
 

@@ -149,13 +149,18 @@ class CardArchiveReader {
   // The same segment in outline, its lines passed over; null when NextSegment would give null.
   // Valid until the next call on the reader.
   const SegmentOutline* NextOutline();
+  // Whether a sentence could name something across a direct join: a kept line of exactly 80
+  // characters and the kept line after it.
+  using JoinTest = std::function<bool(std::string_view line, std::string_view next)>;
   // The next segment in outline as NextOutline gives it, going on into the next cards of the
   // same card file, but passing over every segment whose kept lines end at or before `until` (a
-  // byte position in FileBytes) and that joins no line directly: for a walk that only wants the
-  // segments holding something it found in the file's bytes, most segments are then never
-  // handed out. Null when the cards of the current file are done (or the walk's last card):
-  // NextCard then opens the next file. Valid until the next call on the reader.
-  const SegmentOutline* NextOutlineReaching(std::size_t until);
+  // byte position in FileBytes) and that joins no line directly, or only where joinMayMatter
+  // finds no join that matters: for a walk that only wants the segments holding something it
+  // found in the file's bytes, most segments are then never handed out. Null when the cards of
+  // the current file are done (or the walk's last card): NextCard then opens the next file.
+  // Valid until the next call on the reader.
+  const SegmentOutline* NextOutlineReaching(std::size_t until,
+                                            const JoinTest* joinMayMatter = nullptr);
   // The segment of the last outline, read in full from the bytes in memory: the segment that
   // NextSegment would have handed out in its place. Valid until the next call on the reader.
   const CardSegment& ReadOutlined();
@@ -178,6 +183,12 @@ class CardArchiveReader {
   std::int64_t remaining_ = 0;  // T of the current card
   CardSegment segment_;
   SegmentOutline outline_;
+  // Whether one of the direct joins of the last outline matters to joinMayMatter: those after
+  // the lines that end at `joins` (lines of 80 characters, each followed by a kept line ended
+  // by a CR), or those of the outline read in full.
+  bool SomeJoinMatters(const JoinTest& joinMayMatter, std::span<const std::size_t> joins);
+  bool SomeJoinMatters(const JoinTest& joinMayMatter);
+
   LineEnds lineEnds_;     // of the current file, for the outlines
   bool indexed_ = false;  // lineEnds_ is that of the current file
 };

@@ -422,6 +422,10 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
 
   const bool filtered = choice.Filters();
   std::size_t walked = 0;  // where in the card file the last segment handed out ends
+  // A segment that holds no occurrence but joins lines directly is passed over unless a name may
+  // lie across one of its joins.
+  const CardArchiveReader::JoinTest joinMayName =
+      [&](std::string_view line, std::string_view next) { return choice.JoinMayName(line, next); };
   while (archive.NextCard()) {
     if ((archive.CardNumber() - 1) % kCardsPerFile == 0) {  // a new card file
       choice.SearchFile(archive.FileBytes());
@@ -429,8 +433,8 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
     }
     // The segments that end before the next occurrence and join no line directly hold nothing:
     // the reader passes over them without handing them out.
-    while (const SegmentOutline* outline =
-               archive.NextOutlineReaching(filtered ? choice.NextOccurrence(walked) : 0)) {
+    while (const SegmentOutline* outline = archive.NextOutlineReaching(
+               filtered ? choice.NextOccurrence(walked) : 0, filtered ? &joinMayName : nullptr)) {
       walked = outline->keptEnd;
       if (filtered && !choice.MayHoldAnything(*outline)) continue;
       const Holds holds = filtered ? choice.WhatItHolds(*outline) : Holds{true, true};

@@ -20,8 +20,8 @@ namespace {
 
 namespace bytes = platform::bytes;
 
-// The CRs of a stretch of bytes, one after another: found sixteen bytes at a time where the
-// processor compares sixteen at once, else eight. The lines are short, and a search per line
+// The CRs of a stretch of bytes, one after another: found 64 bytes at a time where the processor
+// compares sixteen at once, else eight. The lines are short, and a search per line
 // would cost more than the line.
 class CrsIn {
  public:
@@ -54,11 +54,15 @@ class CrsIn {
 
  private:
 #if KAV_JOIN_SSE2
-  static constexpr std::size_t kBlock = 16;
+  static constexpr std::size_t kBlock = 64;
   static constexpr int kShift = 0;  // a bit a byte
   static std::uint64_t MaskOf(const char* p) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))));
+    const __m128i crs = _mm_set1_epi8('\r');
+    auto sixteen = [&](int k) -> std::uint64_t {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+      return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, crs)));
+    };
+    return sixteen(0) | sixteen(1) << 16 | sixteen(2) << 32 | sixteen(3) << 48;
   }
 #else
   static constexpr std::size_t kBlock = 8;
@@ -189,6 +193,7 @@ SegmentChoice::SegmentChoice(std::string_view noteKey, std::vector<ChoiceEntry> 
   named_.assign(count, 0);
   testedIn_.assign(count, 0);
   found_.push_back({std::numeric_limits<std::size_t>::max(), 0});
+  nextStart_ = found_[0].start;
 }
 
 SegmentChoice::Wanted* SegmentChoice::Want(std::string_view text) {
@@ -208,6 +213,7 @@ void SegmentChoice::SearchFile(std::string_view fileBytes) {
   if (filters_) wanted_.Find(fileBytes, found_);
   found_.push_back({std::numeric_limits<std::size_t>::max(), 0});
   next_ = 0;
+  nextStart_ = found_[0].start;
 }
 
 bool SegmentChoice::HoldsAllRuns(std::string_view kept, int j, std::size_t at) const {
@@ -227,7 +233,7 @@ SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
   const std::size_t begin = outline.keptBegin, end = outline.keptEnd;
   const std::string_view kept = fileBytes_.substr(begin, end - begin);
   Holds holds;
-  while (found_[next_].start < begin) ++next_;
+  PassOccurrencesBefore(begin);
   // What the occurrences that lie wholly in the lines are (one may start in the last line and
   // run on past its end into the next segment).
   unsigned seen = 0;
@@ -291,6 +297,23 @@ SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
   }
   if (bye) holds.names = false;
   return holds;
+}
+
+bool SegmentChoice::JoinMayName(std::string_view line, std::string_view next) {
+  // The last word of the line and the first of the next, when neither is empty (JoinedWords).
+  if (line.size() != 80 || line[79] == ' ' || next.empty() || next[0] == ' ') return false;
+  const std::size_t blank = LastBlank(line.data(), 80);
+  const std::size_t head = FirstBlank(next.data(), next.size());
+  if (blank == 80 || (head == next.size() && next.size() == 80)) return true;  // any name
+  const std::size_t tail = 79 - blank;
+  char word[160];  // nearly every joined word fits
+  if (tail + head > sizeof word) {
+    joinWord_.assign(line.substr(blank + 1)).append(next.substr(0, head));
+    return joinRuns_.AnyIn(joinWord_);
+  }
+  std::memcpy(word, line.data() + blank + 1, tail);
+  std::memcpy(word + tail, next.data(), head);
+  return joinRuns_.AnyIn(std::string_view(word, tail + head));
 }
 
 const ShortNamesInLines& SegmentChoice::ShortNamesIn(const SegmentOutline& outline) {

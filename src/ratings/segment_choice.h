@@ -63,8 +63,8 @@ class SegmentChoice {
   // over here, so that they do not make the segments after them look as if they held one. The
   // occurrences end in one that starts after every byte, so no test of their count is needed.
   bool MayHoldAnything(const SegmentOutline& outline) {
-    while (found_[next_].start < outline.keptBegin) ++next_;
-    return outline.directJoin || found_[next_].start < outline.keptEnd;
+    PassOccurrencesBefore(outline.keptBegin);
+    return outline.directJoin || nextStart_ < outline.keptEnd;
   }
 
   // Passes over the occurrences that start before `from` (where the walk has got to: they lie
@@ -73,8 +73,8 @@ class SegmentChoice {
   // segment whose lines end at or before it, and that joins no line directly, holds nothing
   // (CardArchiveReader::NextOutlineReaching passes over those).
   std::size_t NextOccurrence(std::size_t from) {
-    while (found_[next_].start < from) ++next_;
-    return std::min(found_[next_].start, fileBytes_.size());
+    PassOccurrencesBefore(from);
+    return std::min(nextStart_, fileBytes_.size());
   }
 
   // What a segment in outline may hold: the note text (notes), a name that may score (names).
@@ -85,6 +85,11 @@ class SegmentChoice {
     const HeaderKind* kind = nullptr;  // of the segment's header, once looked up
   };
   Holds WhatItHolds(const SegmentOutline& outline);
+  // Whether a result sentence could name an entry across the direct join of `line`, a kept line
+  // of exactly 80 characters, to `next`, the kept line after it: as WhatItHolds finds it of a
+  // segment's joins. A segment that holds no occurrence and only joins that cannot holds
+  // nothing, and the walk passes over it (CardArchiveReader::NextOutlineReaching).
+  bool JoinMayName(std::string_view line, std::string_view next);
   // After WhatItHolds: by entry, whether the segment's result sentence may name it (nonzero).
   const std::vector<char>& Named() const { return named_; }
   // After WhatItHolds: where the search found the short names in the segment's lines.
@@ -101,6 +106,9 @@ class SegmentChoice {
     std::vector<int> longestRunOf;  // the entries whose longest run this is
   };
   Wanted* Want(std::string_view text);
+  void PassOccurrencesBefore(std::size_t position) {
+    while (nextStart_ < position) nextStart_ = found_[++next_].start;
+  }
   // Whether the lines hold every run of entry j, whose longest run occurs at `at` in them.
   bool HoldsAllRuns(std::string_view kept, int j, std::size_t at) const;
 
@@ -121,7 +129,8 @@ class SegmentChoice {
 
   std::string_view fileBytes_;
   std::vector<TextOccurrences::Occurrence> found_;  // and one after them all
-  std::size_t next_ = 0;  // the first of found_ not before the segment's lines
+  std::size_t next_ = 0;       // the first of found_ not before the segment's lines
+  std::size_t nextStart_ = 0;  // where it starts
   std::vector<char> named_;
   bool namedSome_ = false;  // some of named_ is nonzero
   // By entry: the last segment it was tested for (segments counted by round_).
@@ -130,6 +139,7 @@ class SegmentChoice {
   // The words made across the direct joins of a segment's lines, a blank between each two: the
   // first joinedSize_ bytes of joinedBytes_.
   std::string joinedBytes_;
+  std::string joinWord_;  // the word of one join, for JoinMayName
   std::size_t joinedSize_ = 0;
   std::string_view JoinedWordsView() const { return {joinedBytes_.data(), joinedSize_}; }
   ShortNamesInLines inLines_;

@@ -191,6 +191,7 @@ TextOccurrences::Candidate TextOccurrences::CandidateOf(int t) const {
   const std::size_t n = std::min<std::size_t>(text.size(), 8);
   std::memcpy(&c.head, text.data(), n);
   c.mask = n == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+  if (text.size() > 8 && text.size() <= 16) std::memcpy(&c.tail, text.data() + text.size() - 8, 8);
   c.size = text.size();
   c.text = t;
   return c;
@@ -218,6 +219,14 @@ void TextOccurrences::PrepareKeys() const {
   for (std::size_t t = 0; t < texts_.size(); ++t) {
     if (texts_[t].size() < kKeyLength) continue;
     keyed_[next[BucketOf(KeyBitOf(KeyOf(texts_[t].data())))]++] = CandidateOf(static_cast<int>(t));
+  }
+  onlyInBucket_.clear();
+  if (shortTexts_.empty() && most == 1) {
+    Candidate none;
+    none.size = std::numeric_limits<std::size_t>::max();
+    onlyInBucket_.assign(kBuckets, none);
+    for (std::size_t b = 0; b < kBuckets; ++b)
+      if (bucketFirst_[b + 1] > bucketFirst_[b]) onlyInBucket_[b] = keyed_[bucketFirst_[b]];
   }
 }
 
@@ -296,8 +305,46 @@ inline bool TextOccurrences::MayBeginAt(const char* at) const {
   }
 }
 
+void TextOccurrences::CompareSiftedOne(std::string_view bytes, const std::uint32_t* positions,
+                                       std::size_t count, std::vector<Occurrence>& found) const {
+  constexpr std::size_t kBuffered = 256;
+  Occurrence out[kBuffered];
+  std::size_t end = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (end == kBuffered) {
+      found.insert(found.end(), out, out + end);
+      end = 0;
+    }
+    const std::size_t start = positions[k];
+    const std::size_t left = bytes.size() - start;
+    const char* const at = bytes.data() + start;
+    std::uint64_t head;
+    std::memcpy(&head, at, 8);
+    const Candidate& text = onlyInBucket_[BucketOf(KeyBitOf(KeyOf(at)))];
+    // (Not && but &, as in CompareSifted.)
+    std::size_t begins = static_cast<std::size_t>(((head ^ text.head) & text.mask) == 0) &
+                         static_cast<std::size_t>(text.size <= left);
+    if (text.size > 8 && begins != 0) {
+      if (text.size <= 16) {
+        std::uint64_t tail;
+        std::memcpy(&tail, at + text.size - 8, 8);
+        begins = tail == text.tail;
+      } else {
+        begins = std::memcmp(at + 8, texts_[text.text].data() + 8, text.size - 8) == 0;
+      }
+    }
+    out[end] = {start, text.text};
+    end += begins;
+  }
+  found.insert(found.end(), out, out + end);
+}
+
 void TextOccurrences::CompareSifted(std::string_view bytes, const std::uint32_t* positions,
                                     std::size_t count, std::vector<Occurrence>& found) const {
+  if (!onlyInBucket_.empty()) {
+    CompareSiftedOne(bytes, positions, count, found);
+    return;
+  }
   // Every text that may begin at a position is written after the ones found, and kept by
   // moving the end past it when it does begin there: no branch on whether it does. They are
   // written to a buffer here, handed on whenever another position might not fit.
@@ -393,8 +440,10 @@ __attribute__((target("avx2"))) inline std::uint32_t PassingAt(const char* p, co
   if constexpr (lead > 1) groups = _mm256_and_si256(groups, PassedByLow<plain>(p + 1, t.low1));
   if constexpr (lead > 2) groups = _mm256_and_si256(groups, PassedByLow<plain>(p + 2, t.low2));
   if constexpr (lead > 3) groups = _mm256_and_si256(groups, PassedByLow<plain>(p + 3, t.low3));
-  return ~static_cast<std::uint32_t>(
-      _mm256_movemask_epi8(_mm256_cmpeq_epi8(groups, _mm256_setzero_si256())));
+  // A byte of groups is nonzero where some group passes: adding 127 with saturation sets its
+  // high bit exactly there.
+  return static_cast<std::uint32_t>(
+      _mm256_movemask_epi8(_mm256_adds_epu8(groups, _mm256_set1_epi8(127))));
 }
 
 // Writes the positions base + (each set bit of mask) to out, eight at a time whatever their
@@ -418,9 +467,9 @@ inline std::size_t PositionsOf(std::uint64_t mask, std::uint32_t base, std::uint
 //
 // Positions that pass are rare but come in no pattern, and the vector loop runs far ahead of
 // any branch on them, so that a mispredicted one costs many vectors' work: the loop decides
-// nothing for them. It notes the passing positions of every block of two vectors, and which
-// blocks have some, and the positions are listed once a stretch is done. Nor does it call
-// anything, so that the tables stay in registers.
+// nothing for them. It notes the passing positions of every block of two vectors; once a
+// stretch is done, the blocks that have some are found four at a time and their positions
+// listed. Nor does it call anything, so that the tables stay in registers.
 template <int lead, bool plain, typename Compare>
 __attribute__((target("avx2"))) std::size_t ScanWide(std::string_view bytes,
                                                      const std::uint8_t (*lowTables)[32],
@@ -435,26 +484,33 @@ __attribute__((target("avx2"))) std::size_t ScanWide(std::string_view bytes,
   constexpr std::size_t kReach = 32 + std::max(lead, 8) - 1;
   if (n < kReach) return 0;
   const std::size_t last = n - kReach;
-  constexpr std::size_t kBlocks = 32;  // blocks of two vectors a stretch
-  std::uint64_t passed[kBlocks];       // each block's passing positions
+  constexpr std::size_t kBlocks = 32;              // blocks of two vectors a stretch
+  alignas(32) std::uint64_t passed[kBlocks] = {};  // each block's passing positions
   std::uint32_t positions[64 * kBlocks + 8];
   std::size_t i = 0;
   while (i <= last) {
     const std::size_t from = i;
     const std::size_t end = std::min(last + 1, i + 64 * kBlocks);
-    std::uint64_t some = 0;  // the blocks with passing positions
     std::uint32_t b = 0;
     for (; i + 32 < end; ++b, i += 64) {
-      const std::uint64_t mask = PassingAt<lead, plain>(data + i, tables) |
-                                 std::uint64_t{PassingAt<lead, plain>(data + i + 32, tables)} << 32;
-      passed[b] = mask;
-      some |= std::uint64_t{mask != 0} << b;
+      passed[b] = PassingAt<lead, plain>(data + i, tables) |
+                  std::uint64_t{PassingAt<lead, plain>(data + i + 32, tables)} << 32;
     }
     if (i < end) {  // the last vector, alone
-      passed[b] = PassingAt<lead, plain>(data + i, tables);
-      some |= std::uint64_t{passed[b] != 0} << b;
+      passed[b++] = PassingAt<lead, plain>(data + i, tables);
       i += 32;
     }
+    // The blocks with passing positions (noting them in the loop above cost it a few
+    // instructions a block). There are at most 32 blocks, the last ones of passed maybe from an
+    // earlier stretch: they are dropped.
+    std::uint64_t some = 0;
+    for (std::uint32_t v = 0; v < b; v += 4) {
+      const __m256i four = _mm256_load_si256(reinterpret_cast<const __m256i*>(passed + v));
+      const __m256i none = _mm256_cmpeq_epi64(four, _mm256_setzero_si256());
+      const auto empty = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(none)));
+      some |= std::uint64_t{~empty & 15u} << v;
+    }
+    some &= (std::uint64_t{1} << b) - 1;
     std::size_t count = 0;
     for (; some != 0; some &= some - 1) {
       const auto v = static_cast<std::uint32_t>(std::countr_zero(some));

@@ -60,13 +60,18 @@ class TextOccurrences {
                std::vector<Occurrence>& found) const;
 
   // A text as the compare reads it: its first eight characters (fewer when it is shorter) as
-  // one word, for a quick compare.
+  // one word, for a quick compare, and for a text of 9 to 16 its last eight.
   struct Candidate {
     std::uint64_t head = 0;
     std::uint64_t mask = 0;
+    std::uint64_t tail = 0;
     std::size_t size = 0;
     int text = 0;
   };
+  // Compare for positions where at most one text may begin, that of their bucket (no text is
+  // shorter than four characters, and no two share a bucket): one compare each, no loop.
+  void CompareSiftedOne(std::string_view bytes, const std::uint32_t* positions, std::size_t count,
+                        std::vector<Occurrence>& found) const;
   Candidate CandidateOf(int text) const;
 
   bool wide_ = false;  // the processor has the 32-byte vectors
@@ -94,6 +99,8 @@ class TextOccurrences {
   mutable std::vector<std::uint32_t> bucketFirst_;  // where each bucket's texts begin in keyed_
   mutable std::vector<Candidate> keyed_;            // each bucket's texts, by ascending number
   mutable std::size_t mostAtOneStart_ = 0;          // texts that may begin at one position
+  // When that is one: by bucket, its text, or one that begins nowhere (of size SIZE_MAX).
+  mutable std::vector<Candidate> onlyInBucket_;
   // A bit for the first four characters of each text of four or more, by a hash of them.
   mutable std::array<std::uint64_t, 64> keyBits_{};
 };
