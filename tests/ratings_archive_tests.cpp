@@ -236,6 +236,37 @@ TEST(CardSegmentNotes, NoteBoundaryAndByeFlag) {
   }
 }
 
+// A note line opens with "(", closes with its only other ")" and holds " won " or " retained ":
+// the words at every place of lines of many lengths (they are looked for many bytes at a time),
+// near misses, and the parentheses, against a plain reference.
+TEST(CardSegmentNotes, NoteLinesByTheirWordsWhereverTheyStand) {
+  auto plain = [](std::string_view line) {
+    if (line.empty() || line.front() != '(') return false;
+    if (line.find(')', 1) != line.size() - 1) return false;
+    return line.find(" won ") != std::string_view::npos ||
+           line.find(" retained ") != std::string_view::npos;
+  };
+  for (std::string_view word : {" won ", " retained ", " wo ", " won", " retain ", " wr r ",
+                                "  won  ", " retained)", ")won "}) {
+    for (std::size_t size = 2; size <= 48; ++size) {
+      for (std::size_t at = 0; at <= size; ++at) {
+        std::string line(size, 'a');
+        for (std::size_t i = 3; i < size; i += 5) line[i] = ' ';
+        line.insert(at, word);
+        line.front() = '(';
+        line.back() = ')';
+        ASSERT_EQ(IsNoteLine(line), plain(line)) << line;
+      }
+    }
+  }
+  EXPECT_TRUE(IsNoteLine("(A won the World Title.)"));
+  EXPECT_TRUE(IsNoteLine("(The Bad Boys retained the North American Tag Team Title.)"));
+  EXPECT_FALSE(IsNoteLine("(A won (again) the World Title.)"));
+  EXPECT_FALSE(IsNoteLine("(A won the World Title.) "));
+  EXPECT_FALSE(IsNoteLine("(won)"));  // the words need their blanks
+  EXPECT_TRUE(IsNoteLine("(x won y)"));
+}
+
 TEST(CardSegmentNotes, ByeBeyondTheKeptLinesDoesNotCount) {
   std::vector<std::string> lines(2001, "x");
   lines.back() = "[BYE]";
@@ -312,12 +343,15 @@ TEST(ResultSentenceJoin, FromTheKeptBytesAsFromTheLines) {
   const std::vector<std::string> pieces = {"Al", "Bo Cy", " ", "  ", ".", ":", "x\ny", "and"};
   TempDir dir;
   platform::FileSystem fs(dir.Path());
-  for (int round = 0; round < 800; ++round) {
+  for (int round = 0; round < 900; ++round) {
     const int lines = static_cast<int>(random() % 6);
     std::string text;
     for (int i = 0; i < lines; ++i) {
       std::string line;
-      const std::size_t target = random() % 3 == 0 ? 79 + random() % 3 : random() % 30;
+      // The last rounds make segments of several kilobytes.
+      const std::size_t target = round >= 800        ? 900 + random() % 400
+                                 : random() % 3 == 0 ? 79 + random() % 3
+                                                     : random() % 30;
       while (line.size() < target) line += pieces[random() % pieces.size()];
       if (random() % 3 == 0) line.resize(target);
       if (random() % 4 == 0) line.insert(0, ":");

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/byte_words.h"
-#include "platform/text_find.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -27,12 +26,56 @@ std::string CardFileName(int cardNumber) {
   return "cardra." + CardFileNumberText((cardNumber - 1) / kCardsPerFile + 1);
 }
 
+namespace {
+
+// Whether " won " or " retained " occurs in text: each blank followed by a "w" or an "r" is a
+// place where one may start, sixteen places tested at a time where the processor compares
+// sixteen at once (a plain find stops at every blank).
+bool HoldsNoteWord(std::string_view text) {
+  auto at = [&](std::size_t i) {
+    const std::string_view rest = text.substr(i);
+    return rest.starts_with(" won ") || rest.starts_with(" retained ");
+  };
+  const std::size_t size = text.size();
+  std::size_t i = 0;
+#if KAV_SENTENCE_SSE2
+  if (size >= 17) {
+    const char* const data = text.data();
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i w = _mm_set1_epi8('w');
+    const __m128i r = _mm_set1_epi8('r');
+    auto places = [&](std::size_t from) {
+      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from + 1));
+      return static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_and_si128(_mm_cmpeq_epi8(here, blank),
+                        _mm_or_si128(_mm_cmpeq_epi8(next, w), _mm_cmpeq_epi8(next, r)))));
+    };
+    auto anyAt = [&](std::size_t from, unsigned mask) {
+      for (; mask != 0; mask &= mask - 1)
+        if (at(from + static_cast<std::size_t>(std::countr_zero(mask)))) return true;
+      return false;
+    };
+    for (; i + 17 <= size; i += 16)
+      if (anyAt(i, places(i))) return true;
+    if (i + 1 >= size) return false;
+    // The places in [size - 17, size - 1) from i on: those before i are tested.
+    const std::size_t last = size - 17;
+    return anyAt(i, places(last) >> (i - last));
+  }
+#endif
+  for (; i + 1 < size; ++i)
+    if (text[i] == ' ' && at(i)) return true;
+  return false;
+}
+
+}  // namespace
+
 bool IsNoteLine(std::string_view line) {
   // The last byte first: most lines that open with "(" do not close at their end.
   if (line.size() < 2 || line.front() != '(' || line.back() != ')') return false;
   if (line.find(')', 1) != line.size() - 1) return false;
-  // The words are found by their letters (a plain find stops at every blank).
-  return platform::HasText(line, " won ") || platform::HasText(line, " retained ");
+  return HoldsNoteWord(line);
 }
 
 const std::vector<std::string>& CardSegment::Strings() const {
@@ -365,32 +408,6 @@ std::optional<CardSegment> ReadSegmentAt(platform::FileSystem& fs, std::string_v
 
 namespace {
 
-// The first CR at or after `from` in text, text.size() when there is none. Lines are short (a
-// call of the library's search costs as much as the search): sixteen bytes at a time where the
-// processor compares sixteen at once, the last sixteen overlapping those before.
-std::size_t NextCR(std::string_view text, std::size_t from) {
-  const std::size_t size = text.size();
-#if KAV_SENTENCE_SSE2
-  if (size >= 16) {
-    const __m128i cr = _mm_set1_epi8('\r');
-    const char* const data = text.data();
-    for (; from + 16 <= size; from += 16) {
-      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(
-          _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)), cr)));
-      if (mask != 0) return from + static_cast<std::size_t>(std::countr_zero(mask));
-    }
-    if (from >= size) return size;
-    const std::size_t last = size - 16;  // from lies in (last, size)
-    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + last)), cr))) >>
-                      (from - last);
-    return mask != 0 ? from + static_cast<std::size_t>(std::countr_zero(mask)) : size;
-  }
-#endif
-  while (from < size && text[from] != '\r') ++from;
-  return from;
-}
-
 // The index of the first of two blanks in a row in s, s.size() when there are none. Blanks are
 // too common for a find of "  ": sixteen bytes are tested at a time against the sixteen after
 // them where the processor compares sixteen at once (the last sixteen pairs overlapping those
@@ -424,40 +441,19 @@ std::size_t FirstBlankPair(std::string_view s) {
   return at + 1 < size ? at : size;
 }
 
-// The kept lines of a segment cut from its bytes one after the other as they are asked for, as
-// the walk cuts them: each up to the next CR, the CR and one LF after it passed over, and every
-// line past the end of the bytes empty. Lines are asked for in ascending order, and the one
-// before the last may be asked for again (as the sentence's join does).
-class KeptLineCutter {
- public:
-  KeptLineCutter(std::string_view kept, int count)
-      : kept_(kept), count_(static_cast<std::size_t>(std::max(count, 0))) {}
-  std::size_t size() const { return count_; }
-  std::string_view operator[](std::size_t i) {
-    while (cut_ <= i) {
-      previous_ = last_;
-      last_ = Cut();
-      ++cut_;
+// Runs of blanks become one blank.
+void SqueezeBlanks(std::string& s) {
+  std::size_t kept = FirstBlankPair(s);
+  const std::size_t size = s.size();
+  if (kept + 1 < size) {
+    ++kept;  // keeps the first blank of the first run
+    for (std::size_t in = kept; in < size; ++in) {
+      if (s[in] == ' ' && s[kept - 1] == ' ') continue;
+      s[kept++] = s[in];
     }
-    return i + 1 == cut_ ? last_ : previous_;
+    s.resize(kept);
   }
-
- private:
-  std::string_view Cut() {
-    if (at_ >= kept_.size()) return {};
-    const std::size_t end = NextCR(kept_, at_);
-    const std::string_view line = kept_.substr(at_, end - at_);
-    at_ = end + 1;
-    if (at_ < kept_.size() && kept_[at_] == '\n') ++at_;
-    return line;
-  }
-
-  std::string_view kept_;
-  std::size_t count_;
-  std::size_t at_ = 0;
-  std::size_t cut_ = 0;  // lines cut so far
-  std::string_view last_, previous_;
-};
+}
 
 template <typename Lines>
 void JoinResultSentence(Lines&& lines, ResultSentenceText& out) {
@@ -484,17 +480,91 @@ void JoinResultSentence(Lines&& lines, ResultSentenceText& out) {
     ++next;
   }
 
-  // Runs of blanks become one blank.
-  std::size_t kept = FirstBlankPair(s);
-  const std::size_t size = s.size();
-  if (kept + 1 < size) {
-    ++kept;  // keeps the first blank of the first run
-    for (std::size_t in = kept; in < size; ++in) {
-      if (s[in] == ' ' && s[kept - 1] == ' ') continue;
-      s[kept++] = s[in];
-    }
-    s.resize(kept);
+  SqueezeBlanks(s);
+}
+
+// The sentence of a segment's kept lines cut from its bytes as the walk cuts them: each line up
+// to the next CR, the CR and one LF after it passed over, every line past the end of the bytes
+// empty. Each line is copied sixteen bytes at a time as its CR is looked for in the same bytes
+// (no search of its own, no string appended to).
+void JoinKeptSentence(std::string_view kept, int keptCount, ResultSentenceText& out) {
+  std::string& s = out.text;
+  out.next = 1;
+  const int count = std::max(keptCount, 0);
+  if (count == 0) {
+    s.clear();
+    return;
   }
+  const std::size_t size = kept.size();
+  // Room for the lines (no more than the bytes), a blank before each line after the first, and
+  // the sixteen bytes of the last copy: on the stack for nearly every segment, so that the
+  // sentence's own string holds no more than sentences.
+  const std::size_t room = size + static_cast<std::size_t>(count) + 16;
+  char local[4096];
+  const bool onStack = room <= sizeof local;
+  if (!onStack) s.resize(room);
+  char* const to = onStack ? local : s.data();
+  const char* const from = kept.data();
+  std::size_t at = 0;   // where the next line starts in kept
+  std::size_t end = 0;  // of the sentence so far
+  // Appends the next line; its size.
+  auto append = [&]() -> std::size_t {
+    if (at >= size) return 0;  // past the end of the bytes every line is empty
+    const std::size_t begin = end;
+    std::size_t i = at;
+#if KAV_SENTENCE_SSE2
+    const __m128i cr = _mm_set1_epi8('\r');
+    bool ended = false;
+    for (; i + 16 <= size; i += 16, end += 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + end), chunk);
+      if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, cr)))) {
+        const auto n = static_cast<std::size_t>(std::countr_zero(mask));
+        i += n;
+        end += n;
+        ended = true;
+        break;
+      }
+    }
+    if (!ended && i < size && size >= 16 && size - 16 >= at) {
+      // The last sixteen bytes, over the line's own bytes before i: copied again to where they
+      // were copied already.
+      const std::size_t back = size - 16;
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + back));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + end - (i - back)), chunk);
+      const auto mask =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, cr))) >> (i - back);
+      const std::size_t n = mask != 0 ? static_cast<std::size_t>(std::countr_zero(mask)) : size - i;
+      i += n;
+      end += n;
+    }
+#endif
+    while (i < size && from[i] != '\r') to[end++] = from[i++];
+    at = i + 1;  // the CR, and one LF after it
+    if (at < size && from[at] == '\n') ++at;
+    return end - begin;
+  };
+
+  std::size_t last = append();
+  int next = 2;
+  while (true) {
+    if (end > 0 && (to[end - 1] == ':' || to[end - 1] == '.')) break;
+    if (next > count) {  // nothing left to complete it
+      s.clear();
+      return;
+    }
+    if (at < size && from[at] == ':') break;  // the next line starts with ":"
+    if (last != 80) to[end++] = ' ';
+    last = append();
+    ++next;
+  }
+  if (onStack) {
+    s.assign(to, end);
+  } else {
+    s.resize(end);
+  }
+  out.next = next;
+  SqueezeBlanks(s);
 }
 
 }  // namespace
@@ -516,7 +586,7 @@ void ResultSentence(std::span<const std::string_view> lines, ResultSentenceText&
   JoinResultSentence(lines, out);
 }
 void ResultSentence(std::string_view keptBytes, int keptCount, ResultSentenceText& out) {
-  JoinResultSentence(KeptLineCutter(keptBytes, keptCount), out);
+  JoinKeptSentence(keptBytes, keptCount, out);
 }
 
 }  // namespace kav::ratings

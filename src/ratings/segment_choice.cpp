@@ -112,14 +112,23 @@ bool SameBytes(const char* a, const char* b, std::size_t size) {
   return true;
 }
 
+// Whether the characters a, b are neighbours in some run: pairs has a bit for each such pair.
+bool PairIn(const std::vector<std::uint64_t>& pairs, char a, char b) {
+  const unsigned pair = static_cast<unsigned char>(a) << 8 | static_cast<unsigned char>(b);
+  return ((pairs[pair / 64] >> (pair % 64)) & 1) != 0;
+}
+
 // The words that a result sentence made of these kept lines (line ends included) forms where it
 // joins a line of exactly 80 characters directly to the next, each made of the last word of the
 // one line and the first word of the next: a run of a name has no blank, so where the sentence
-// holds one that no line holds, it lies in one of these. They are written to the start of
-// `words` with a blank between each two (no run spans a blank), and `size` is set to their
-// length. False when a line is one word from end to end: it could carry a run further, through
-// the next join, and the sentence may then hold any name.
-bool JoinedWords(std::string_view kept, std::string& words, std::size_t& size) {
+// holds one that no line holds, it lies in one of these. Only a word whose two characters either
+// side of the join are neighbours in some run (pairs, see SegmentChoice::joinPairs_) is kept: a
+// run that lies across the join has them there, and the one that lies in a line is found in it.
+// They are written to the start of `words` with a blank between each two (no run spans a blank),
+// and `size` is set to their length. False when a line is one word from end to end: it could
+// carry a run further, through the next join, and the sentence may then hold any name.
+bool JoinedWords(std::string_view kept, const std::vector<std::uint64_t>& pairs, std::string& words,
+                 std::size_t& size) {
   const char* const data = kept.data();
   const std::size_t n = kept.size();
   // The words take no more than the lines and a blank a line: the buffer only ever grows.
@@ -141,12 +150,14 @@ bool JoinedWords(std::string_view kept, std::string& words, std::size_t& size) {
         const std::size_t blank = LastBlank(before, 80);
         const std::size_t head = FirstBlank(line, lineSize);
         if (blank == 80 || (head == lineSize && lineSize == 80)) return false;
-        if (!none) *out++ = ' ';
-        none = false;
-        std::memcpy(out, before + blank + 1, 79 - blank);
-        out += 79 - blank;
-        std::memcpy(out, line, head);
-        out += head;
+        if (PairIn(pairs, before[79], line[0])) {
+          if (!none) *out++ = ' ';
+          none = false;
+          std::memcpy(out, before + blank + 1, 79 - blank);
+          out += 79 - blank;
+          std::memcpy(out, line, head);
+          out += head;
+        }
       }
     }
     previousIs80 = end - start == 80;
@@ -170,6 +181,12 @@ SegmentChoice::SegmentChoice(std::string_view noteKey, std::vector<ChoiceEntry> 
     if (runs.empty()) continue;
     Want(runs.front())->longestRunOf.push_back(j);
     joinRuns_.Add(runs.front());
+    const std::string& longest = runs.front();
+    for (std::size_t k = 0; k + 1 < longest.size(); ++k) {
+      const unsigned pair =
+          static_cast<unsigned char>(longest[k]) << 8 | static_cast<unsigned char>(longest[k + 1]);
+      joinPairs_[pair / 64] |= std::uint64_t{1} << (pair % 64);
+    }
   }
   for (int j = 0; j < count; ++j) {
     if (Wanted* w = Want(entries_[j].shortName)) w->shortName = true;
@@ -244,9 +261,11 @@ SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
   }
   holds.notes = (seen & kNote) != 0;
   // Through a direct join an entry's longest run may lie across the join instead of in a line.
+  // Only the runs across a join count here: a run in a line is an occurrence of the search, one
+  // of those counted above, and its entry is tested with them.
   bool acrossJoin = false, anyEntry = false;
   if (outline.directJoin) {
-    anyEntry = !JoinedWords(kept, joinedBytes_, joinedSize_);
+    anyEntry = !JoinedWords(kept, joinPairs_, joinedBytes_, joinedSize_);
     acrossJoin = anyEntry || (joinedSize_ != 0 && joinRuns_.AnyIn(JoinedWordsView()));
   }
   if ((seen & (kShortName | kLongestRun)) == 0 && !acrossJoin) return holds;
@@ -305,6 +324,8 @@ bool SegmentChoice::JoinMayName(std::string_view line, std::string_view next) {
   const std::size_t blank = LastBlank(line.data(), 80);
   const std::size_t head = FirstBlank(next.data(), next.size());
   if (blank == 80 || (head == next.size() && next.size() == 80)) return true;  // any name
+  // (The segment holds no occurrence: no run lies in the line or the next, only across.)
+  if (!PairIn(joinPairs_, line[79], next[0])) return false;
   const std::size_t tail = 79 - blank;
   char word[160];  // nearly every joined word fits
   if (tail + head > sizeof word) {

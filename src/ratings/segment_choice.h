@@ -124,6 +124,9 @@ class SegmentChoice {
   std::vector<std::size_t> sizeOf_;   // of each text looked for
   // The longest run of every entry, looked for where a sentence joins two lines directly.
   TextSetSearch joinRuns_;
+  // The pairs of neighbouring characters in those runs, as bits by the two characters: a run that
+  // lies across a join has the characters either side of it as one of its pairs.
+  std::vector<std::uint64_t> joinPairs_ = std::vector<std::uint64_t>(65536 / 64);
   std::vector<std::size_t> longestAt_;  // by entry: where its longest run lies in its text
   HeaderKinds kinds_;
 
