@@ -151,6 +151,37 @@ TEST(FileSystemLogs, AppendsInCallOrderAndFlushesBeforeReading) {
   EXPECT_EQ(dir.Read("other.log"), "x\r\n");
 }
 
+TEST(FileSystemLogs, ALogStartedAnewHoldsOnlyTheNewLinesOrGoes) {
+  TempDir dir;
+  dir.Write("longer.log", "old line that is longer than the new ones\r\n");
+  dir.Write("silent.log", "old\r\n");
+  FileSystem fs(dir.Path());
+  for (const char* log : {"longer.log", "silent.log", "new.log"}) fs.StartLogAnew(log);
+  fs.AppendLogLine("one", "longer.log");
+  fs.AppendLogLine("fresh", "new.log");
+  for (const char* log : {"longer.log", "silent.log", "new.log"}) fs.EndLogAnew(log);
+  EXPECT_FALSE(dir.Exists("silent.log"));  // no line came: it goes
+  fs.AppendLogLine("two", "longer.log");
+  EXPECT_EQ(fs.OpenText("longer.log").ReadLine(), "one");  // the write is over the old bytes
+  fs.AppendLogLine("three", "longer.log");
+  fs.FlushLogs();
+  EXPECT_EQ(dir.Read("longer.log"), "one\r\ntwo\r\nthree\r\n");  // then appended to
+  EXPECT_EQ(dir.Read("new.log"), "fresh\r\n");
+}
+
+#if !defined(_WIN32)
+TEST(FileSystemLogs, ALogStartedAnewIsNotWrittenThroughALink) {
+  TempDir dir;
+  dir.Write("target.dat", "keep\r\n");
+  std::filesystem::create_symlink(dir.Path() / "target.dat", dir.Path() / "log1.log");
+  FileSystem fs(dir.Path());
+  fs.StartLogAnew("log1.log");
+  fs.AppendLogLine("x", "log1.log");
+  fs.FlushLogs();
+  EXPECT_EQ(dir.Read("target.dat"), "keep\r\n");
+}
+#endif
+
 TEST(FileSystemLogs, AFileThatCannotBeOpenedIsPassedOver) {
   TempDir dir;
   FileSystem fs(dir.Path());

@@ -312,13 +312,15 @@ TEST(RankContendersLogs, EachAwardIsExplainedInTheLogOfItsEntry) {
 }
 
 TEST(RankContendersLogs, OldLogsAreDeletedIncludingContender100) {
+  // log1.log is an entry's own log, which this ranking writes nothing to.
   Singles w;
-  for (const char* f : {"log5.log", "log42.log", "log100.log", "logx.log"}) w.dir.Write(f, "old");
+  for (const char* f : {"log1.log", "log5.log", "log42.log", "log100.log", "logx.log"})
+    w.dir.Write(f, "old");
   w.dir.Write("log.txt", "kept\r\n");
   w.dir.Write("log2.txt", "kept\r\n");
   w.dir.Write("log1000.log", "kept");
   w.Rank({});
-  for (const char* f : {"log5.log", "log42.log", "log100.log", "logx.log"})
+  for (const char* f : {"log1.log", "log5.log", "log42.log", "log100.log", "logx.log"})
     EXPECT_FALSE(w.dir.Exists(f)) << f;
   EXPECT_EQ(w.Read("log.txt"), "kept\r\n");
   EXPECT_EQ(w.Read("log2.txt"), "kept\r\n");

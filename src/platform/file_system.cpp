@@ -338,8 +338,26 @@ void FileSystem::AppendLogLinePieces(LogHandle handle,
 void FileSystem::FlushLog(PendingLog& log) {
   if (log.bytes.Empty()) return;
   pendingLogBytes_ -= std::min(pendingLogBytes_, log.bytes.Held());
-  WriteFile(log.path, log.bytes.Pieces(), true);
+  if (log.anew) {
+    WriteOver(log.path, log.bytes.Pieces());
+    log.anew = false;
+  } else {
+    WriteFile(log.path, log.bytes.Pieces(), true);
+  }
   log.bytes.Clear();
+}
+
+void FileSystem::StartLogAnew(std::string_view fileName) {
+  PendingLog& log = LogOf(fileName);
+  FlushLog(log);
+  log.anew = true;
+}
+
+void FileSystem::EndLogAnew(std::string_view fileName) {
+  PendingLog& log = LogOf(fileName);
+  if (!log.anew || !log.bytes.Empty()) return;  // lines came: their write replaces the file
+  log.anew = false;
+  Delete(fileName);
 }
 
 // Over the bound: the largest buffers are written first, until half the bound is pending, so
@@ -404,6 +422,20 @@ bool FileSystem::WriteFile(const fs::path& path, std::span<const std::string_vie
   bool ok = !(faults_ && faults_->Fails());
   if (ok) ok = WritePieces(f, pieces);
   if (ok) ok = !(faults_ && faults_->Fails()) && std::fflush(f) == 0;
+  ok = (std::fclose(f) == 0) && ok;
+  return ok;
+}
+
+bool FileSystem::WriteOver(const fs::path& path, std::span<const std::string_view> pieces) {
+  // Opened without following a link, as every write is; anything but a plain file that is
+  // there is left to the plain write, which refuses it the same way.
+  std::FILE* f = OpenNativeFile(path, "r+b");
+  if (!f) return WriteFile(path, pieces, false);
+  std::uint64_t size = 0;
+  for (const std::string_view piece : pieces) size += piece.size();
+  bool ok = !(faults_ && faults_->Fails());
+  if (ok) ok = WritePieces(f, pieces);
+  if (ok) ok = !(faults_ && faults_->Fails()) && std::fflush(f) == 0 && CutFile(f, size);
   ok = (std::fclose(f) == 0) && ok;
   return ok;
 }

@@ -104,6 +104,7 @@ class FileSystem {
   struct PendingLog {
     std::filesystem::path path;
     AppendBuffer bytes;
+    bool anew = false;  // StartLogAnew: the next write replaces what the file holds
   };
   using LogHandle = PendingLog*;
   LogHandle Log(std::string_view fileName) { return &LogOf(fileName); }
@@ -113,6 +114,12 @@ class FileSystem {
   // One line made of the pieces one after the other, and its CR LF.
   void AppendLogLinePieces(LogHandle log, std::initializer_list<std::string_view> pieces);
   void FlushLogs();
+  // Starts a log anew, for a log that every run writes again: its pending lines are written,
+  // and the next write of its lines replaces what the file holds (written over it from its
+  // start, the rest cut off) instead of adding to it. Deleting a file and creating it again
+  // costs the system more than its bytes. EndLogAnew deletes it where no line came since.
+  void StartLogAnew(std::string_view fileName);
+  void EndLogAnew(std::string_view fileName);
 
   // Appends the pieces, one after the other, to the file `name` of a folder that Resolve gave,
   // creating the file when missing. The name is one plain file name used as it is: for writers
@@ -141,6 +148,9 @@ class FileSystem {
   bool WriteFile(const std::filesystem::path& path, std::span<const std::string_view> pieces,
                  bool append);
   bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes);
+  // The pieces written over an existing file from its start, the rest of it cut off; a file
+  // that is not there is created.
+  bool WriteOver(const std::filesystem::path& path, std::span<const std::string_view> pieces);
   void FlushLog(PendingLog& log);
   void FlushForMemory();
   void FlushLogOf(const std::filesystem::path& path);

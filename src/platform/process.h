@@ -1,6 +1,7 @@
 // Starting other programs, and the few system calls the file layer needs.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -44,6 +45,8 @@ bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::strin
 bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::string>& names,
                      std::vector<char>& folders);
 std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode);
+// Cuts a file opened for writing (its buffer flushed) to its first `size` bytes.
+bool CutFile(std::FILE* file, std::uint64_t size);
 
 // Writes the pieces one after the other to a file opened for writing, in as few system calls
 // as the system allows; false when not every byte was written.

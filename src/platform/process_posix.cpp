@@ -138,7 +138,9 @@ bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::strin
 std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode) {
   const std::string_view m(mode);
   int flags = O_CLOEXEC | O_NONBLOCK;
-  if (m.starts_with('r'))
+  if (m.starts_with("r+"))
+    flags |= O_RDWR | O_NOFOLLOW;  // an existing file written over from its start
+  else if (m.starts_with('r'))
     flags |= O_RDONLY;
   else if (m.starts_with('a'))
     flags |= O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW;
@@ -155,6 +157,10 @@ std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode) {
   std::FILE* file = fdopen(fd, mode);
   if (!file) close(fd);
   return file;
+}
+
+bool CutFile(std::FILE* file, std::uint64_t size) {
+  return ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
 }
 
 bool WritePieces(std::FILE* file, std::span<const std::string_view> pieces) {

@@ -150,6 +150,10 @@ std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode) {
   return _wfopen(path.c_str(), Widen(mode).c_str());
 }
 
+bool CutFile(std::FILE* file, std::uint64_t size) {
+  return _chsize_s(_fileno(file), static_cast<long long>(size)) == 0;
+}
+
 bool WritePieces(std::FILE* file, std::span<const std::string_view> pieces) {
   for (std::string_view piece : pieces)
     if (!piece.empty() && std::fwrite(piece.data(), 1, piece.size(), file) != piece.size())

@@ -38,45 +38,40 @@ class Findings {
   platform::FileSystem::LogHandle& log_;
 };
 
-// Indexes are 1-based as in the positions handed in.
-char At(std::string_view text, int index) { return text[static_cast<std::size_t>(index - 1)]; }
-
-bool AfterNameFits(Findings& findings, std::string_view text, int end) {
-  const int len = static_cast<int>(text.size());
-  if (len < end) return true;       // the name ends the text
-  if (len < end + 2) return false;  // only one or two characters follow it
-  const char c = At(text, end);
+// at: the index just after the name (0-based).
+bool AfterNameFits(Findings& findings, std::string_view text, std::size_t at) {
+  const std::size_t size = text.size();
+  if (at >= size) return true;      // the name ends the text
+  if (size - at < 3) return false;  // only one or two characters follow it
+  const char c = text[at];
   if (c == ',' || c == ')') return true;
   if (c != ' ') return false;
-  int nextBlank = 0;
-  for (int i = end + 1; i <= len; ++i) {
-    if (At(text, i) == ' ') {
-      nextBlank = i;
-      break;
-    }
-  }
-  if (nextBlank == 0) return false;
-  const std::string_view word = text.substr(end, nextBlank - end - 1);
+  const char* const begin = text.data() + at + 1;
+  const char* const end = text.data() + size;
+  const char* blank = begin;
+  while (blank != end && *blank != ' ') ++blank;
+  if (blank == end) return false;
+  const std::string_view word(begin, static_cast<std::size_t>(blank - begin));
   if (!word.empty() && IsOneOf(word, kWordsAfter)) return true;
   findings.Write({"Found after: '", word, "'"});
   return false;
 }
 
-bool BeforeNameFits(Findings& findings, std::string_view text, int position) {
-  if (position == 1) return true;
-  if (position == 2) return false;
-  if (At(text, position - 1) != ' ') return false;
-  const char c = At(text, position - 2);
+// at: the index of the name's first character (0-based).
+bool BeforeNameFits(Findings& findings, std::string_view text, std::size_t at) {
+  if (at == 0) return true;
+  if (at == 1) return false;
+  if (text[at - 1] != ' ') return false;
+  const char c = text[at - 2];
   if (c == ',' || c == '(') return true;
-  int previousBlank = 0;
-  for (int i = position - 2; i >= 1; --i) {
-    if (At(text, i) == ' ') {
-      previousBlank = i;
-      break;
-    }
+  // The word ends at the blank before the name and starts after the blank before it.
+  const char* const data = text.data();
+  std::size_t blank = at - 2;
+  while (data[blank] != ' ') {
+    if (blank == 0) return false;
+    --blank;
   }
-  if (previousBlank == 0) return false;
-  const std::string_view word = text.substr(previousBlank, position - 2 - previousBlank);
+  const std::string_view word(data + blank + 1, at - 2 - blank);
   if (!word.empty() && IsOneOf(word, kWordsBefore)) return true;
   findings.Write({"Found before: ", word});
   return false;
@@ -97,8 +92,9 @@ bool VerifyNameMention(platform::FileSystem& fs, platform::FileSystem::LogHandle
     return false;  // not a place inside the text
   }
   Findings findings(fs, log2);
-  const bool after = AfterNameFits(findings, text, position + nameLength);
-  const bool before = BeforeNameFits(findings, text, position);
+  const auto at = static_cast<std::size_t>(position - 1);
+  const bool after = AfterNameFits(findings, text, at + static_cast<std::size_t>(nameLength));
+  const bool before = BeforeNameFits(findings, text, at);
   if (after && before) return true;
   findings.Write({"Not recognized: ", text});
   return false;

@@ -358,17 +358,47 @@ class Scorer {
   std::array<LogHandle, ContenderTable::kCapacity + 1> entryLogs_{};
 };
 
-// folderFiles: the names of the working folder's files, as listed.
-void DeleteContenderLogs(platform::FileSystem& fs, std::span<const std::string> folderFiles) {
+// The entry whose log is the file `name` ("log<entry>.log", as the scoring names it), for an
+// entry of 0..count; -1 for any other name.
+int EntryOfLog(std::string_view name, int count) {
+  if (!name.starts_with("log") || !name.ends_with(".log")) return -1;
+  const std::string_view digits = name.substr(3, name.size() - 7);
+  if (digits.empty() || digits.size() > 3 || (digits.size() > 1 && digits[0] == '0')) return -1;
+  int entry = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    entry = entry * 10 + (c - '0');
+  }
+  return entry <= count ? entry : -1;
+}
+
+// The old logs go: every "log?.log", "log??.log" and log100.log. Those that this ranking's
+// entries write (nearly all of them, run after run) are not deleted but started anew, their
+// lines written over the old ones; the ones that get no line are deleted at the end
+// (EndContenderLogs). folderFiles: the names of the working folder's files, as listed.
+std::vector<std::string> StartContenderLogs(platform::FileSystem& fs,
+                                            std::span<const std::string> folderFiles, int count) {
+  std::vector<std::string> anew;
   // Contender 100 writes log100.log: it goes too, or it would grow from one run to the next.
   // It goes first, while the folder's entries that the listing read still serve to find it
   // (each deletion makes the folder be read again); the names below are other files, with one
   // or two characters after "log".
   fs.Delete("log100.log");
   for (const std::string& name : folderFiles) {
-    if (platform::WildcardMatch("log??.log", name) || platform::WildcardMatch("log?.log", name))
+    if (!platform::WildcardMatch("log??.log", name) && !platform::WildcardMatch("log?.log", name))
+      continue;
+    if (EntryOfLog(name, count) >= 0) {
+      fs.StartLogAnew(name);
+      anew.push_back(name);
+    } else {
       fs.Delete(name);
+    }
   }
+  return anew;
+}
+
+void EndContenderLogs(platform::FileSystem& fs, std::span<const std::string> anew) {
+  for (const std::string& name : anew) fs.EndLogAnew(name);
 }
 
 std::string_view KeptBytesOf(const CardArchiveReader& archive, const SegmentOutline& outline) {
@@ -390,7 +420,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   // One listing of the folder for the card files and the old logs.
   const std::vector<std::string> folderFiles = fs.List("*.*");
   CardArchiveReader archive(fs, folderFiles);
-  DeleteContenderLogs(fs, folderFiles);
+  const std::vector<std::string> logsAnew = StartContenderLogs(fs, folderFiles, scorer.Count());
   std::fill(title.contenders.headToHead.begin(), title.contenders.headToHead.end(), 0);
   title.matches.clear();
 
@@ -464,6 +494,8 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
       }
     }
   }
+
+  EndContenderLogs(fs, logsAnew);
 
   const int count = scorer.Count();
   ContenderTable& table = title.contenders;
