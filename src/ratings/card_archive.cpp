@@ -10,6 +10,10 @@
 #include <emmintrin.h>
 #define KAV_SENTENCE_SSE2 1
 #endif
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#include <immintrin.h>
+#define KAV_SENTENCE_AVX2 1
+#endif
 
 namespace kav::ratings {
 
@@ -412,9 +416,36 @@ namespace {
 // too common for a find of "  ": sixteen bytes are tested at a time against the sixteen after
 // them where the processor compares sixteen at once (the last sixteen pairs overlapping those
 // before), else eight at a time (overlapping by one, so that no pair is missed).
+#if KAV_SENTENCE_AVX2
+// FirstBlankPair of a text of 33 bytes or more, thirty-two pairs at a time.
+__attribute__((target("avx2"))) std::size_t FirstBlankPairWide(const char* data, std::size_t size) {
+  const __m256i blanks = _mm256_set1_epi8(' ');
+  std::size_t at = 0;
+  for (; at + 33 <= size; at += 32) {
+    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at + 1));
+    const auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+        _mm256_and_si256(_mm256_cmpeq_epi8(here, blanks), _mm256_cmpeq_epi8(next, blanks))));
+    if (mask != 0) return at + static_cast<std::size_t>(std::countr_zero(mask));
+  }
+  if (at + 1 >= size) return size;
+  // The pairs that start in [size - 33, size - 1): those before `at` hold none.
+  const std::size_t last = size - 33;
+  const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + last));
+  const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + last + 1));
+  const auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(
+                        _mm256_cmpeq_epi8(here, blanks), _mm256_cmpeq_epi8(next, blanks)))) >>
+                    (at - last);
+  return mask != 0 ? at + static_cast<std::size_t>(std::countr_zero(mask)) : size;
+}
+#endif
+
 std::size_t FirstBlankPair(std::string_view s) {
   const std::size_t size = s.size();
   std::size_t at = 0;
+#if KAV_SENTENCE_AVX2
+  if (size >= 33 && __builtin_cpu_supports("avx2")) return FirstBlankPairWide(s.data(), size);
+#endif
 #if KAV_SENTENCE_SSE2
   if (size >= 17) {
     const __m128i blanks = _mm_set1_epi8(' ');
