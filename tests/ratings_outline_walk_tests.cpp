@@ -12,6 +12,7 @@
 #include "platform/text_reader.h"
 #include "ratings/card_archive.h"
 #include "ratings/line_ends.h"
+#include "ratings/text_occurrences.h"
 #include "support/temp_dir.h"
 
 namespace kav::ratings {
@@ -360,10 +361,22 @@ TEST(CardArchiveOutlines, TheLineEndIndexIsTheSameEitherWay) {
       const unsigned r = random() % 16;
       c = r == 0 ? '\r' : r == 1 ? '\n' : static_cast<char>('a' + r);
     }
-    LineEnds wide, plain;
+    LineEnds wide, plain, searched;
     wide.Index(bytes);
     plain.IndexPlain(bytes);
+    // The index marked by the file search on its way (longer stretches every fourth round).
+    if (round % 4 == 3) bytes += std::string(random() % 5000, 'k') + "\rab\r\n";
+    TextOccurrences search;
+    search.Add("abc");
+    search.Add("kk\rab");
+    std::vector<TextOccurrences::Occurrence> found;
+    searched.Complete(search.Find(bytes, found, searched.Prepare(bytes)));
+    if (round % 4 == 3) {
+      wide.Index(bytes);
+      plain.IndexPlain(bytes);
+    }
     for (std::size_t at = 0; at <= bytes.size(); at += 7) {
+      EXPECT_EQ(searched.Next(at), wide.Next(at)) << round << " " << at;
       EXPECT_EQ(wide.Next(at), plain.Next(at)) << round << " " << at;
       EXPECT_EQ(wide.Next(at), std::min(bytes.find('\r', at), bytes.size())) << round << " " << at;
     }

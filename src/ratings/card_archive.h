@@ -167,6 +167,13 @@ class CardArchiveReader {
   // The bytes of the card file that holds the current card, up to its end or its first byte 26
   // (empty when the file is missing); valid until the walk opens the next card file.
   std::string_view FileBytes() const { return file_.Bytes(); }
+  // The line-end index of the current card file, for a caller that makes it itself in a pass of
+  // its own over FileBytes (LineEnds::Prepare and Complete) before the walk of the file goes on:
+  // the walk then takes it as it is.
+  LineEnds& LineEndsToMake() {
+    indexed_ = true;
+    return lineEnds_;
+  }
 
   // The whole walk: onCard(c) at the start of every card that NextCard visits (also of a card
   // without segments), then onSegment for each of its segments.

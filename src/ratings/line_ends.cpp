@@ -1,5 +1,7 @@
 #include "ratings/line_ends.h"
 
+#include <algorithm>
+
 #include "platform/byte_words.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -37,23 +39,37 @@ __attribute__((target("avx2"))) std::size_t MarkWide(const char* data, std::size
 
 }  // namespace
 
-void LineEnds::Index(std::string_view bytes) { Mark(bytes, true); }
+void LineEnds::Index(std::string_view bytes) {
+  Prepare(bytes);
+  Mark(0, true);
+}
 
-void LineEnds::IndexPlain(std::string_view bytes) { Mark(bytes, false); }
+void LineEnds::IndexPlain(std::string_view bytes) {
+  Prepare(bytes);
+  Mark(0, false);
+}
 
-void LineEnds::Mark(std::string_view bytes, bool wide) {
+std::uint64_t* LineEnds::Prepare(std::string_view bytes) {
   bytes_ = bytes;
-  const std::size_t n = bytes.size();
-  const char* const data = bytes.data();
-  std::size_t i = 0;
-#if KAV_LINE_ENDS_SSE2
-  // Every whole word is written as it is made; only the last, partial one starts from zero.
-  words_ = (n + 63) / 64;
+  words_ = (bytes.size() + 63) / 64;
   bits_.resize(words_ + 1);
-  if (words_ > 0) bits_[words_ - 1] = 0;
   bits_[words_] = ~std::uint64_t{0};
+  return bits_.data();
+}
+
+void LineEnds::Complete(std::size_t marked) {
+  Mark(std::min(marked, bytes_.size()) & ~std::size_t{63}, true);
+}
+
+void LineEnds::Mark(std::size_t from, bool wide) {
+  const std::size_t n = bytes_.size();
+  const char* const data = bytes_.data();
+  std::size_t i = from;
+  // Every whole word is written as it is made; only the last, partial one starts from zero.
+  if (i < n) bits_[words_ - 1] = 0;
+#if KAV_LINE_ENDS_SSE2
 #if KAV_LINE_ENDS_AVX2
-  if (wide && __builtin_cpu_supports("avx2")) i = MarkWide(data, n, bits_.data());
+  if (wide && __builtin_cpu_supports("avx2")) i += MarkWide(data + i, n - i, bits_.data() + i / 64);
 #endif
   const __m128i crs = _mm_set1_epi8('\r');
   for (; i + 64 <= n; i += 64) {
@@ -67,9 +83,7 @@ void LineEnds::Mark(std::string_view bytes, bool wide) {
   }
 #else
   (void)wide;
-  words_ = (n + 63) / 64;
-  bits_.assign(words_ + 1, 0);
-  bits_[words_] = ~std::uint64_t{0};
+  for (std::size_t k = i / 64; k < words_; ++k) bits_[k] = 0;
   // Eight bytes at a time past the stretches without a CR.
   for (; i + 8 <= n; i += 8) {
     if (bytes::HasByte(bytes::Load8(data + i), '\r') == 0) continue;

@@ -458,7 +458,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
       [&](std::string_view line, std::string_view next) { return choice.JoinMayName(line, next); };
   while (archive.NextCard()) {
     if ((archive.CardNumber() - 1) % kCardsPerFile == 0) {  // a new card file
-      choice.SearchFile(archive.FileBytes());
+      choice.SearchFile(archive.FileBytes(), &archive.LineEndsToMake());
       walked = 0;
     }
     // The segments that end before the next occurrence and join no line directly hold nothing:

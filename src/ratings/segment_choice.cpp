@@ -224,10 +224,14 @@ SegmentChoice::Wanted* SegmentChoice::Want(std::string_view text) {
   return &why_[t];
 }
 
-void SegmentChoice::SearchFile(std::string_view fileBytes) {
+void SegmentChoice::SearchFile(std::string_view fileBytes, LineEnds* lineEnds) {
   fileBytes_ = fileBytes;
   found_.clear();
-  if (filters_) wanted_.Find(fileBytes, found_);
+  // The search loads every byte: it marks the line ends on the way.
+  std::uint64_t* const crs = lineEnds != nullptr ? lineEnds->Prepare(fileBytes) : nullptr;
+  std::size_t marked = 0;
+  if (filters_) marked = wanted_.Find(fileBytes, found_, crs);
+  if (lineEnds != nullptr) lineEnds->Complete(marked);
   found_.push_back({std::numeric_limits<std::size_t>::max(), 0});
   next_ = 0;
   nextStart_ = found_[0].start;

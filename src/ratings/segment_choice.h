@@ -54,8 +54,9 @@ class SegmentChoice {
   // told from the lines whether a sentence names it, and every segment is read in full.
   bool Filters() const { return filters_; }
 
-  // Searches the bytes of the next card file, which the outlines that follow lie in.
-  void SearchFile(std::string_view fileBytes);
+  // Searches the bytes of the next card file, which the outlines that follow lie in; and makes
+  // the file's line-end index in lineEnds on the way, when given.
+  void SearchFile(std::string_view fileBytes, LineEnds* lineEnds = nullptr);
 
   // False for a segment that holds no occurrence and joins no line directly: nothing in it can
   // count (most segments). The outlines are asked about in the order of the walk; the
