@@ -69,6 +69,19 @@ std::vector<Expected> PlainWalk(platform::FileSystem& fs) {
   return all;
 }
 
+// The outline the walk handed out is the expected segment's, in the card the walk is at.
+void ExpectOutlineIs(const CardArchiveReader& archive, const SegmentOutline& o, const Expected& e,
+                     const std::string& at) {
+  EXPECT_EQ(archive.CardNumber(), e.card) << at;
+  EXPECT_EQ(o.position, e.position) << at;
+  EXPECT_EQ(o.lineCount, e.lineCount) << at;
+  EXPECT_EQ(o.keptCount, e.keptCount) << at;
+  EXPECT_EQ(o.header, e.header) << at;
+  EXPECT_EQ(o.keptBegin, e.keptBegin) << at;
+  EXPECT_EQ(o.keptEnd, e.keptEnd) << at;
+  EXPECT_EQ(o.directJoin, e.directJoin) << at;
+}
+
 // The same archive walked in outlines, now and then a segment read in full from its outline
 // (ReadOutlined) or by NextSegment (the two walks mixed).
 void ExpectOutlineWalk(platform::FileSystem& fs, const std::vector<Expected>& expected,
@@ -91,14 +104,7 @@ void ExpectOutlineWalk(platform::FileSystem& fs, const std::vector<Expected>& ex
       ASSERT_LT(n, expected.size()) << what;
       const Expected& e = expected[n];
       const std::string at = what + " segment " + std::to_string(n);
-      EXPECT_EQ(archive.CardNumber(), e.card) << at;
-      EXPECT_EQ(o->position, e.position) << at;
-      EXPECT_EQ(o->lineCount, e.lineCount) << at;
-      EXPECT_EQ(o->keptCount, e.keptCount) << at;
-      EXPECT_EQ(o->header, e.header) << at;
-      EXPECT_EQ(o->keptBegin, e.keptBegin) << at;
-      EXPECT_EQ(o->keptEnd, e.keptEnd) << at;
-      EXPECT_EQ(o->directJoin, e.directJoin) << at;
+      ExpectOutlineIs(archive, *o, e, at);
       if (way < 4) {
         const CardSegment& s = archive.ReadOutlined();
         EXPECT_EQ(s.position, e.position) << at;
@@ -168,14 +174,7 @@ void ExpectReachingWalk(platform::FileSystem& fs, const std::vector<Expected>& e
       }
       ASSERT_LT(m, expected.size()) << at;
       const Expected& e = expected[m];
-      EXPECT_EQ(archive.CardNumber(), e.card) << at;
-      EXPECT_EQ(o->position, e.position) << at;
-      EXPECT_EQ(o->lineCount, e.lineCount) << at;
-      EXPECT_EQ(o->keptCount, e.keptCount) << at;
-      EXPECT_EQ(o->header, e.header) << at;
-      EXPECT_EQ(o->keptBegin, e.keptBegin) << at;
-      EXPECT_EQ(o->keptEnd, e.keptEnd) << at;
-      EXPECT_EQ(o->directJoin, e.directJoin) << at;
+      ExpectOutlineIs(archive, *o, e, at);
       if (random() % 2 == 0) {
         const CardSegment& s = archive.ReadOutlined();
         EXPECT_EQ(std::vector<std::string>(s.Lines().begin(), s.Lines().end()), e.lines) << at;
