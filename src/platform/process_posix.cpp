@@ -87,34 +87,39 @@ std::filesystem::path PathFromBytes(std::string_view bytes) {
 
 std::string NameBytes(const std::filesystem::path& path) { return path.string(); }
 
-// Read with the system's own calls: a listing of a game folder (thousands of card files) then
-// makes no path object per entry.
-bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::string>& names) {
+namespace {
+
+// The entries of a folder ("." and ".." left out) handed to onEntry(dir, entry) in the order the
+// system lists them; false when the folder cannot be read.
+template <typename OnEntry>
+bool ForEachEntry(const std::filesystem::path& folder, OnEntry&& onEntry) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return false;
   errno = 0;
   while (const dirent* entry = ::readdir(dir)) {
     const char* name = entry->d_name;
-    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-    names.emplace_back(name);
+    if (!(name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))))
+      onEntry(dir, entry);
+    errno = 0;  // what onEntry did is no failure of the listing
   }
   const bool ok = errno == 0;
   ::closedir(dir);
   return ok;
 }
 
-// Only plain files are opened, and without waiting: a pipe put where a log or a game file
-// belongs would otherwise hang the plugin in the open call, and a device would be read for
-// ever. Writes never follow a link in the last part of the path: a link put where a log or a
-// save goes would otherwise lead the write out of the game folder.
+}  // namespace
+
+// Read with the system's own calls: a listing of a game folder (thousands of card files) then
+// makes no path object per entry.
+bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::string>& names) {
+  return ForEachEntry(folder,
+                      [&](DIR*, const dirent* entry) { names.emplace_back(entry->d_name); });
+}
+
 bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::string>& names,
                      std::vector<char>& folders) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return false;
-  errno = 0;
-  while (const dirent* entry = ::readdir(dir)) {
+  return ForEachEntry(folder, [&](DIR* dir, const dirent* entry) {
     const char* name = entry->d_name;
-    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
     bool isFolder = false;
 #ifdef DT_DIR
     if (entry->d_type == DT_DIR) {
@@ -128,13 +133,13 @@ bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::strin
     }
     names.emplace_back(name);
     folders.push_back(isFolder ? 1 : 0);
-    errno = 0;
-  }
-  const bool ok = errno == 0;
-  ::closedir(dir);
-  return ok;
+  });
 }
 
+// Only plain files are opened, and without waiting: a pipe put where a log or a game file
+// belongs would otherwise hang the plugin in the open call, and a device would be read for
+// ever. Writes never follow a link in the last part of the path: a link put where a log or a
+// save goes would otherwise lead the write out of the game folder.
 std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode) {
   const std::string_view m(mode);
   int flags = O_CLOEXEC | O_NONBLOCK;
