@@ -419,9 +419,18 @@ bool FileSystem::WriteFile(const fs::path& path, std::span<const std::string_vie
     const std::string name = NameBytes(path.filename());
     it->second.try_emplace(LowerText(name), name);
   }
+  return WriteAndClose(f, pieces, false);
+}
+
+bool FileSystem::WriteAndClose(std::FILE* f, std::span<const std::string_view> pieces, bool cut) {
   bool ok = !(faults_ && faults_->Fails());
   if (ok) ok = WritePieces(f, pieces);
   if (ok) ok = !(faults_ && faults_->Fails()) && std::fflush(f) == 0;
+  if (ok && cut) {
+    std::uint64_t size = 0;
+    for (const std::string_view piece : pieces) size += piece.size();
+    ok = CutFile(f, size);
+  }
   ok = (std::fclose(f) == 0) && ok;
   return ok;
 }
@@ -431,13 +440,7 @@ bool FileSystem::WriteOver(const fs::path& path, std::span<const std::string_vie
   // there is left to the plain write, which refuses it the same way.
   std::FILE* f = OpenNativeFile(path, "r+b");
   if (!f) return WriteFile(path, pieces, false);
-  std::uint64_t size = 0;
-  for (const std::string_view piece : pieces) size += piece.size();
-  bool ok = !(faults_ && faults_->Fails());
-  if (ok) ok = WritePieces(f, pieces);
-  if (ok) ok = !(faults_ && faults_->Fails()) && std::fflush(f) == 0 && CutFile(f, size);
-  ok = (std::fclose(f) == 0) && ok;
-  return ok;
+  return WriteAndClose(f, pieces, true);
 }
 
 bool FileSystem::WriteAtomically(const fs::path& path, std::string_view bytes) {

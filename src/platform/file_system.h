@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -151,6 +152,9 @@ class FileSystem {
   // The pieces written over an existing file from its start, the rest of it cut off; a file
   // that is not there is created.
   bool WriteOver(const std::filesystem::path& path, std::span<const std::string_view> pieces);
+  // The pieces written to a file opened for writing, which is then closed; with cut, the file is
+  // cut to them (for a write over it from its start). False when a step fails.
+  bool WriteAndClose(std::FILE* f, std::span<const std::string_view> pieces, bool cut);
   void FlushLog(PendingLog& log);
   void FlushForMemory();
   void FlushLogOf(const std::filesystem::path& path);
