@@ -118,6 +118,24 @@ bool PairIn(const std::vector<std::uint64_t>& pairs, char a, char b) {
   return ((pairs[pair / 64] >> (pair % 64)) & 1) != 0;
 }
 
+// What a result sentence forms where it joins `before`, a line of exactly 80 characters, directly
+// to `line`: the word made of the last word of the one and the first of the other (its pieces
+// before[tail, 80) and line[0, head)); no word, where the one ends or the other begins with a
+// blank, or where the two characters either side of the join are no neighbours in any run
+// (pairs): a run that lies across the join has them there; or any name, where a line is one word
+// from end to end (it could carry a run further, through the next join).
+enum class JoinGives { kNothing, kAnyName, kWord };
+JoinGives JoinOf(const char* before, std::string_view line, const std::vector<std::uint64_t>& pairs,
+                 std::size_t& tail, std::size_t& head) {
+  if (before[79] == ' ' || line.empty() || line[0] == ' ') return JoinGives::kNothing;
+  const std::size_t blank = LastBlank(before, 80);
+  head = FirstBlank(line.data(), line.size());
+  if (blank == 80 || (head == line.size() && line.size() == 80)) return JoinGives::kAnyName;
+  if (!PairIn(pairs, before[79], line[0])) return JoinGives::kNothing;
+  tail = blank + 1;
+  return JoinGives::kWord;
+}
+
 // The words that a result sentence made of these kept lines (line ends included) forms where it
 // joins a line of exactly 80 characters directly to the next, each made of the last word of the
 // one line and the first word of the next: a run of a name has no blank, so where the sentence
@@ -143,21 +161,21 @@ bool JoinedWords(std::string_view kept, const std::vector<std::uint64_t>& pairs,
     const std::size_t end = crs.Next();  // the line's CR, or the end of the lines
     if (previousIs80) {
       const char* const before = data + previous;
-      const char* const line = data + start;
-      const std::size_t lineSize = end - start;
-      // The last word of the line before and the first of this one, when neither is empty.
-      if (before[79] != ' ' && lineSize > 0 && line[0] != ' ') {
-        const std::size_t blank = LastBlank(before, 80);
-        const std::size_t head = FirstBlank(line, lineSize);
-        if (blank == 80 || (head == lineSize && lineSize == 80)) return false;
-        if (PairIn(pairs, before[79], line[0])) {
+      const std::string_view line(data + start, end - start);
+      std::size_t tail = 0, head = 0;
+      switch (JoinOf(before, line, pairs, tail, head)) {
+        case JoinGives::kNothing:
+          break;
+        case JoinGives::kAnyName:
+          return false;
+        case JoinGives::kWord:
           if (!none) *out++ = ' ';
           none = false;
-          std::memcpy(out, before + blank + 1, 79 - blank);
-          out += 79 - blank;
-          std::memcpy(out, line, head);
+          std::memcpy(out, before + tail, 80 - tail);
+          out += 80 - tail;
+          std::memcpy(out, line.data(), head);
           out += head;
-        }
+          break;
       }
     }
     previousIs80 = end - start == 80;
@@ -323,22 +341,19 @@ SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
 }
 
 bool SegmentChoice::JoinMayName(std::string_view line, std::string_view next) {
-  // The last word of the line and the first of the next, when neither is empty (JoinedWords).
-  if (line.size() != 80 || line[79] == ' ' || next.empty() || next[0] == ' ') return false;
-  const std::size_t blank = LastBlank(line.data(), 80);
-  const std::size_t head = FirstBlank(next.data(), next.size());
-  if (blank == 80 || (head == next.size() && next.size() == 80)) return true;  // any name
   // (The segment holds no occurrence: no run lies in the line or the next, only across.)
-  if (!PairIn(joinPairs_, line[79], next[0])) return false;
-  const std::size_t tail = 79 - blank;
-  char word[160];  // nearly every joined word fits
-  if (tail + head > sizeof word) {
-    joinWord_.assign(line.substr(blank + 1)).append(next.substr(0, head));
-    return joinRuns_.AnyIn(joinWord_);
+  std::size_t tail = 0, head = 0;
+  if (line.size() != 80) return false;
+  switch (JoinOf(line.data(), next, joinPairs_, tail, head)) {
+    case JoinGives::kNothing:
+      return false;
+    case JoinGives::kAnyName:
+      return true;
+    case JoinGives::kWord:
+      break;
   }
-  std::memcpy(word, line.data() + blank + 1, tail);
-  std::memcpy(word + tail, next.data(), head);
-  return joinRuns_.AnyIn(std::string_view(word, tail + head));
+  joinWord_.assign(line.substr(tail)).append(next.substr(0, head));
+  return joinRuns_.AnyIn(joinWord_);
 }
 
 const ShortNamesInLines& SegmentChoice::ShortNamesIn(const SegmentOutline& outline) {
