@@ -308,14 +308,15 @@ TEST(CardArchiveOutlines, OutlinesAgreeWithSegmentsOnRandomAndDamagedArchives) {
 }
 
 TEST(CardArchiveOutlines, LinesOf80AndOverlongSegmentsInEveryPlace) {
-  // A card of segments whose lines are 80 characters long (or 79 or 81) in each place, with and
-  // without the LF of their line ends, one after another so that they fall at every offset of
-  // the file's 64-byte stretches; then a segment of more than 2000 lines.
+  // A card of segments of every count of one digit whose lines are 80 characters long (or 79
+  // or 81) in each place, with and without the LF of their line ends, one after another so that
+  // they fall at every offset of the file's 64-byte stretches; then a segment of more than 2000
+  // lines.
   for (const char* end : {"\r\n", "\r"}) {
     std::string body;
     long long total = 0;
     for (int shift = 0; shift < 70; ++shift) {
-      for (int lines = 1; lines <= 4; ++lines) {
+      for (int lines = 1; lines <= 9; ++lines) {
         for (int place = 0; place < lines; ++place) {
           body +=
               std::to_string(lines) + end + std::string(static_cast<std::size_t>(shift), 'h') + end;
@@ -352,6 +353,23 @@ TEST(CardArchiveOutlines, LinesOf80AndOverlongSegmentsInEveryPlace) {
   }
 }
 
+// The numbered line ends are the positions of the CRs in order, then the end of the bytes.
+void ExpectNumberedEnds(LineEnds& ends, std::string_view bytes, int round) {
+  const std::uint32_t* numbered = ends.Ends();
+  ASSERT_NE(numbered, nullptr) << round;
+  std::size_t k = 0;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    if (bytes[at] == '\r') {
+      EXPECT_EQ(numbered[k], at) << round << " CR " << k;
+      ++k;
+    }
+  }
+  for (std::size_t i = 0; i < LineEnds::kEndsAfter; ++i)
+    EXPECT_EQ(numbered[k + i], bytes.size()) << round << " after " << i;
+  EXPECT_EQ(ends.EndNumberFrom(k, 0), 0u) << round;
+  EXPECT_EQ(ends.EndNumberFrom(0, bytes.size()), k) << round;
+}
+
 TEST(CardArchiveOutlines, TheLineEndIndexIsTheSameEitherWay) {
   std::mt19937 random(3);
   for (int round = 0; round < 200; ++round) {
@@ -363,6 +381,7 @@ TEST(CardArchiveOutlines, TheLineEndIndexIsTheSameEitherWay) {
     LineEnds wide, plain, searched;
     wide.Index(bytes);
     plain.IndexPlain(bytes);
+    ExpectNumberedEnds(wide, bytes, round);
     // The index marked by the file search on its way (longer stretches every fourth round).
     if (round % 4 == 3) bytes += std::string(random() % 5000, 'k') + "\rab\r\n";
     TextOccurrences search;
@@ -374,6 +393,9 @@ TEST(CardArchiveOutlines, TheLineEndIndexIsTheSameEitherWay) {
       wide.Index(bytes);
       plain.IndexPlain(bytes);
     }
+    // Numbered again for the new bytes, and the same from the index the search marked.
+    ExpectNumberedEnds(wide, bytes, round);
+    ExpectNumberedEnds(searched, bytes, round);
     for (std::size_t at = 0; at <= bytes.size(); at += 7) {
       EXPECT_EQ(searched.Next(at), wide.Next(at)) << round << " " << at;
       EXPECT_EQ(wide.Next(at), plain.Next(at)) << round << " " << at;

@@ -159,6 +159,31 @@ std::int64_t LastCardFileNumber(std::span<const std::string> folderFiles) {
   return last;
 }
 
+// Of the lines 1 .. n - 1 of a segment of n lines (n below 10) whose line ends are e[2 .. n]
+// (e[1] ends the header), those that end 81 or 82 bytes after the line end before them, as bits
+// from line 1 up: the lines of 80 characters are among them, measured only then.
+std::uint32_t LinesNear80(const std::uint32_t* e, int n) {
+  static constexpr std::uint8_t kLinesBefore[10] = {0, 0, 1, 3, 7, 15, 31, 63, 127, 255};
+#if KAV_SENTENCE_SSE2
+  // Four distances at a time; the ends after the last CR are there to be read.
+  const __m128i d81 = _mm_set1_epi32(81);
+  const __m128i notOne = _mm_set1_epi32(~1);
+  auto near = [&](const std::uint32_t* ends) {
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ends));
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ends + 1));
+    const __m128i d = _mm_sub_epi32(_mm_sub_epi32(after, before), d81);
+    return static_cast<std::uint32_t>(_mm_movemask_ps(
+        _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(d, notOne), _mm_setzero_si128()))));
+  };
+  return (near(e + 1) | near(e + 5) << 4) & kLinesBefore[n];
+#else
+  std::uint32_t lines = 0;
+  for (int i = 1; i < n; ++i)
+    if (e[1 + i] - e[i] - 81 <= 1) lines |= std::uint32_t{1} << (i - 1);
+  return lines;
+#endif
+}
+
 }  // namespace
 
 CardArchiveReader::CardArchiveReader(platform::FileSystem& fs)
@@ -188,6 +213,7 @@ bool CardArchiveReader::NextCard() {
     file_ = fs_.ReadAll(fileName_, bytes) ? platform::TextReader(std::move(bytes))
                                           : platform::TextReader();
     indexed_ = false;
+    endNumber_ = 0;
   }
   remaining_ = file_.ReadInt();
   segment_.cardNumber = card_;
@@ -287,12 +313,16 @@ const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until,
   const std::size_t size = bytes.size();
   std::size_t at = static_cast<std::size_t>(file_.Position());
   std::int64_t remaining = remaining_;
-  // The line ends are taken in order from the index as the segments are passed over. The byte
-  // after the bytes is no CR and no LF (the zero after the text, or byte 26), so it may be read.
-  LineEnds::Cursor crs(lineEnds_, at);
+  // The line ends are taken by their numbers as the segments are passed over: `end` is the
+  // number of the first CR at or after `at`. Past the last CR the ends are the end of the bytes.
+  // The byte after the bytes is no CR and no LF (the zero after the text, or byte 26), so it may
+  // be read. (Without the numbers, every segment is read the general way.)
+  const std::uint32_t* const ends = lineEnds_.Ends();
+  std::size_t end = ends != nullptr ? lineEnds_.EndNumberFrom(endNumber_, at) : 0;
   auto stop = [&] {
     file_.Seek(at);
     remaining_ = remaining;
+    endNumber_ = end;
   };
   while (true) {
     if (remaining <= 0) {  // the card is complete: on to the next card of this file
@@ -305,7 +335,7 @@ const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until,
       file_.Seek(at);
       remaining = file_.ReadInt();
       at = static_cast<std::size_t>(file_.Position());
-      crs = LineEnds::Cursor(lineEnds_, at);
+      if (ends != nullptr) end = lineEnds_.EndNumberFrom(end, at);
       continue;
     }
     if (at >= size) {  // a card whose T runs past the end of its file ends with the file
@@ -314,29 +344,30 @@ const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until,
     }
     // Nearly every segment: n of one digit on its own line, its header and its n lines all
     // ended by CRs. Their ends are the next n + 2 CRs; a line of 80 characters shows as a
-    // distance of 81 or 82 bytes from the line end before it, and is measured only then.
-    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(data[at])) - '0';
-    if (digit < 10 && data[at + 1] == '\r') [[likely]] {
+    // distance of 81 or 82 bytes from the line end before it, and is measured only then. The
+    // digit is read as the byte before its line end, so that finding the next segment's ends
+    // waits only for the numbered ends and the digits, not for where each segment's lines end.
+    const std::uint32_t* const e = ends + end;  // e[0] ends n, e[1] the header, e[i + 1] line i
+    const std::size_t countEnd = ends != nullptr ? e[0] : 0;
+    const auto digit =
+        static_cast<unsigned>(static_cast<unsigned char>(data[countEnd - (countEnd != 0)])) - '0';
+    if (ends != nullptr && digit < 10 && countEnd == at + 1) [[likely]] {
       const int n = static_cast<int>(digit);
-      const std::size_t nEnd = crs.Next();
-      const std::size_t headerEnd = crs.Next();
-      std::size_t joins[9];  // the line ends of the lines of 80 characters but the last
-      std::size_t joinCount = 0;
-      std::size_t end = headerEnd;
-      for (int i = 1; i <= n; ++i) {
-        const std::size_t next = crs.Next();
-        // (A distance of 81 or 82 comes only after a CR within the bytes.)
-        if (next - end - 81 <= 1 && i < n && next - (end + 1 + (data[end + 1] == '\n')) == 80)
-            [[unlikely]]
-          joins[joinCount++] = next;
-        end = next;
-      }
-      const bool directJoin = joinCount > 0;
-      // All within the bytes when the last is (the cursor's positions only grow).
-      if (nEnd == at + 1 && end < size) [[likely]] {
+      const std::size_t headerEnd = e[1];
+      const std::size_t lastEnd = e[1 + n];
+      // All within the bytes when the last is (the ends only grow).
+      if (lastEnd < size) [[likely]] {
+        std::size_t joins[9];  // the line ends of the lines of 80 characters but the last
+        std::size_t joinCount = 0;
+        for (std::uint32_t near = LinesNear80(e, n); near != 0; near &= near - 1) {
+          const int i = std::countr_zero(near) + 1;  // line i, before the last
+          if (e[1 + i] - lineEnds_.After(e[i]) == 80) joins[joinCount++] = e[1 + i];
+        }
+        const bool directJoin = joinCount > 0;
         const std::size_t keptBegin = headerEnd + 1 + (data[headerEnd + 1] == '\n');
-        const std::size_t keptEnd = n == 0 ? keptBegin : end + 1 + (data[end + 1] == '\n');
+        const std::size_t keptEnd = n == 0 ? keptBegin : lastEnd + 1 + (data[lastEnd + 1] == '\n');
         remaining -= n + 2;
+        end += static_cast<std::size_t>(n) + 2;
         if (!directJoin && keptEnd <= until) {
           at = keptEnd;
           continue;
@@ -364,7 +395,8 @@ const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until,
     const SegmentOutline* o = NextOutline();
     at = static_cast<std::size_t>(file_.Position());
     remaining = remaining_;
-    crs = LineEnds::Cursor(lineEnds_, at);
+    if (ends != nullptr) end = lineEnds_.EndNumberFrom(end, at);
+    endNumber_ = end;
     if (o->keptEnd > until) return o;
     if (o->directJoin && (joinMayMatter == nullptr || SomeJoinMatters(*joinMayMatter))) return o;
   }

@@ -172,6 +172,7 @@ class CardArchiveReader {
   // the walk then takes it as it is.
   LineEnds& LineEndsToMake() {
     indexed_ = true;
+    endNumber_ = 0;
     return lineEnds_;
   }
 
@@ -198,6 +199,9 @@ class CardArchiveReader {
 
   LineEnds lineEnds_;     // of the current file, for the outlines
   bool indexed_ = false;  // lineEnds_ is that of the current file
+  // The number of the line end (LineEnds::Ends) where the last outline walk of the file stopped,
+  // from which the next one counts to its own.
+  std::size_t endNumber_ = 0;
 };
 
 // The segment stored at (file name, position), read exactly as the walk reads it; nothing when

@@ -1,6 +1,8 @@
 #include "ratings/line_ends.h"
 
 #include <algorithm>
+#include <bit>
+#include <memory>
 
 #include "platform/byte_words.h"
 
@@ -37,7 +39,65 @@ __attribute__((target("avx2"))) std::size_t MarkWide(const char* data, std::size
 }
 #endif
 
+// The positions of the CRs of words[0, count), written to ends; returns how many there are. Each
+// word writes four positions whether it holds them or not (a word of 64 bytes of card text
+// seldom holds more) and moves on by its count, so that the loop does not branch on the count;
+// ends needs room for four entries more than it gets.
+[[gnu::always_inline]] inline std::size_t NumberWords(const std::uint64_t* words, std::size_t count,
+                                                      std::uint32_t* ends) {
+  constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
+  std::uint32_t* out = ends;
+  for (std::size_t k = 0; k < count; ++k) {
+    std::uint64_t w = words[k];
+    const auto base = static_cast<std::uint32_t>(k * 64);
+    const int crs = std::popcount(w);
+    // (The top bit keeps the count of a word that has run out from being a case of its own: the
+    // entries it writes then are not counted.)
+    for (int j = 0; j < 4; ++j) {
+      out[j] = base + static_cast<std::uint32_t>(std::countr_zero(w | kTopBit));
+      w &= w - 1;
+    }
+    if (crs > 4) [[unlikely]] {
+      for (std::uint32_t* more = out + 4; w != 0; w &= w - 1)
+        *more++ = base + static_cast<std::uint32_t>(std::countr_zero(w));
+    }
+    out += crs;
+  }
+  return static_cast<std::size_t>(out - ends);
+}
+
+#if KAV_LINE_ENDS_AVX2
+// The same with the processor's own counting instructions, which plain x86-64 code lacks.
+__attribute__((target("popcnt,bmi"))) std::size_t NumberWordsFast(const std::uint64_t* words,
+                                                                  std::size_t count,
+                                                                  std::uint32_t* ends) {
+  return NumberWords(words, count, ends);
+}
+#endif
+
 }  // namespace
+
+void LineEnds::Number() {
+  numberTried_ = true;
+  numbered_ = false;
+  // Positions of 32 bits, and one past the end for the entries after the last CR.
+  if (bytes_.size() >= 0xFFFFFFFFu) return;
+  // A CR a byte at most, four entries written ahead of the count, then the end entries.
+  const std::size_t need = bytes_.size() + 4 + kEndsAfter;
+  if (endsCapacity_ < need) {
+    endsCapacity_ = std::max(need, endsCapacity_ * 2);
+    ends_ = std::make_unique_for_overwrite<std::uint32_t[]>(endsCapacity_);
+  }
+  std::size_t count;
+#if KAV_LINE_ENDS_AVX2
+  if (__builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi"))
+    count = NumberWordsFast(bits_.data(), words_, ends_.get());
+  else
+#endif
+    count = NumberWords(bits_.data(), words_, ends_.get());
+  std::fill_n(ends_.get() + count, kEndsAfter, static_cast<std::uint32_t>(bytes_.size()));
+  numbered_ = true;
+}
 
 void LineEnds::Index(std::string_view bytes) {
   Prepare(bytes);
@@ -52,8 +112,8 @@ void LineEnds::IndexPlain(std::string_view bytes) {
 std::uint64_t* LineEnds::Prepare(std::string_view bytes) {
   bytes_ = bytes;
   words_ = (bytes.size() + 63) / 64;
-  bits_.resize(words_ + 1);
-  bits_[words_] = ~std::uint64_t{0};
+  bits_.resize(words_);
+  numberTried_ = numbered_ = false;
   return bits_.data();
 }
 

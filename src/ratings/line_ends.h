@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -35,33 +36,23 @@ class LineEnds {
     }
     return (word << 6) + static_cast<std::size_t>(std::countr_zero(w));
   }
-  // The CRs one after the other from a position on, for a walk that takes every line end in
-  // order: each is taken from the word of the index it lies in, with no look-up from a position.
-  // Past the last CR the cursor gives positions at or after the end of the bytes (at least 64
-  // of them, so that a walk may take a few before it looks).
-  class Cursor {
-   public:
-    Cursor(const LineEnds& ends, std::size_t from) : bits_(ends.bits_.data()) {
-      word_ = from >> 6;
-      if (word_ < ends.words_) {
-        w_ = bits_[word_] & (~std::uint64_t{0} << (from & 63));
-      } else {
-        word_ = ends.words_;
-        w_ = bits_[word_];
-      }
-    }
-    std::size_t Next() {
-      while (w_ == 0) w_ = bits_[++word_];
-      const std::size_t cr = (word_ << 6) + static_cast<std::size_t>(std::countr_zero(w_));
-      w_ &= w_ - 1;
-      return cr;
-    }
-
-   private:
-    const std::uint64_t* bits_;
-    std::size_t word_;
-    std::uint64_t w_;
-  };
+  // The CRs numbered in order, for a walk that takes all the line ends of a segment at once:
+  // Ends()[k] is the position of the k-th CR, and after the last one at least kEndsAfter more
+  // entries hold the size of the bytes, so that a walk may look a few CRs ahead before it checks
+  // them against the end. Numbered from the index on the first call after it is made (and
+  // complete); null for bytes of 4 GiB or more, whose positions the numbers cannot hold.
+  static constexpr std::size_t kEndsAfter = 16;
+  const std::uint32_t* Ends() {
+    if (!numberTried_) Number();
+    return numbered_ ? ends_.get() : nullptr;
+  }
+  // The number of the first CR at or after `at`, counting from `from`, the number of one near it
+  // (a walk's last one: it moves on by a few lines at a time).
+  std::size_t EndNumberFrom(std::size_t from, std::size_t at) const {
+    while (from > 0 && ends_[from - 1] >= at) --from;
+    while (ends_[from] < at) ++from;
+    return from;
+  }
 
   // Where the line after the one that ends at end begins: after the CR and one LF right after
   // it; the end of the bytes stays there.
@@ -100,13 +91,20 @@ class LineEnds {
   }
 
  private:
+  void Number();
   void Mark(std::size_t from, bool wide);  // the CRs from `from` (a multiple of 64) on
 
   std::string_view bytes_;
   // Bit i of word k: byte 64 k + i is a CR. After the words_ words of the bytes one more word
-  // of all ones stands for the end, for Cursor.
+  // of all ones stands for the end.
   std::vector<std::uint64_t> bits_;
   std::size_t words_ = 0;
+  // The numbered CRs (Number), in a buffer kept from file to file, never cleared: only the
+  // entries Number writes are read.
+  std::unique_ptr<std::uint32_t[]> ends_;
+  std::size_t endsCapacity_ = 0;
+  bool numberTried_ = false;  // since the index was made
+  bool numbered_ = false;
 };
 
 }  // namespace kav::ratings
