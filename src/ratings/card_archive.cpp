@@ -364,14 +364,16 @@ const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until,
           if (e[1 + i] - lineEnds_.After(e[i]) == 80) joins[joinCount++] = e[1 + i];
         }
         const bool directJoin = joinCount > 0;
-        const std::size_t keptBegin = headerEnd + 1 + (data[headerEnd + 1] == '\n');
-        const std::size_t keptEnd = n == 0 ? keptBegin : lastEnd + 1 + (data[lastEnd + 1] == '\n');
+        // (With no lines, the last line end is the header's: the kept lines begin and end after
+        // it.)
+        const std::size_t keptEnd = lastEnd + 1 + (data[lastEnd + 1] == '\n');
         remaining -= n + 2;
         end += static_cast<std::size_t>(n) + 2;
         if (!directJoin && keptEnd <= until) {
           at = keptEnd;
           continue;
         }
+        const std::size_t keptBegin = headerEnd + 1 + (data[headerEnd + 1] == '\n');
         const std::size_t headerBegin = at + 2 + (data[at + 2] == '\n');
         SegmentOutline& o = outline_;
         o.position = at;
