@@ -456,5 +456,15 @@ TEST(CardArchiveOutlines, TheLineEndIndexIsTheSameEitherWay) {
   }
 }
 
+TEST(CardArchiveOutlines, TheLineEndsOfLargeBytesAreNumberedToo) {
+  // Far larger than a card file, numbered from a count of their CRs: every CR and the end.
+  std::string bytes;
+  for (int i = 0; bytes.size() <= (std::size_t{5} << 20); ++i)
+    bytes += std::string(static_cast<std::size_t>(i % 97), 'w') + (i % 5 == 0 ? "\r" : "\r\n");
+  LineEnds ends;
+  ends.Index(bytes);
+  ExpectNumberedEnds(ends, bytes, 0);
+}
+
 }  // namespace
 }  // namespace kav::ratings
