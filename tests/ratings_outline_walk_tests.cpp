@@ -82,6 +82,24 @@ void ExpectOutlineIs(const CardArchiveReader& archive, const SegmentOutline& o, 
   EXPECT_EQ(o.directJoin, e.directJoin) << at;
 }
 
+// The lines from the note boundary on that hold text, as the segment read in full tells (line 0
+// reads as the empty line).
+int NoteLinesHolding(const Expected& e, std::string_view text) {
+  int n = 0;
+  for (int i = e.noteBoundary; i <= e.keptCount; ++i) {
+    const std::string_view line = i == 0 ? std::string_view() : std::string_view(e.lines[i - 1]);
+    n += line.find(text) != std::string_view::npos;
+  }
+  return n;
+}
+
+// The outline tells the same of its note lines without being read.
+void ExpectNoteLinesOf(const CardArchiveReader& archive, const Expected& e, const std::string& at) {
+  for (const std::string_view text : {"Title.)", "", "A", "  ", ".)\r", "\nA", "B)"})
+    EXPECT_EQ(archive.OutlinedNoteLinesHolding(text), NoteLinesHolding(e, text))
+        << at << " '" << text << "'";
+}
+
 // The same archive walked in outlines, now and then a segment read in full from its outline
 // (ReadOutlined) or by NextSegment (the two walks mixed).
 void ExpectOutlineWalk(platform::FileSystem& fs, const std::vector<Expected>& expected,
@@ -105,6 +123,7 @@ void ExpectOutlineWalk(platform::FileSystem& fs, const std::vector<Expected>& ex
       const Expected& e = expected[n];
       const std::string at = what + " segment " + std::to_string(n);
       ExpectOutlineIs(archive, *o, e, at);
+      ExpectNoteLinesOf(archive, e, at);
       if (way < 4) {
         const CardSegment& s = archive.ReadOutlined();
         EXPECT_EQ(s.position, e.position) << at;
@@ -205,6 +224,7 @@ void ExpectReachingWalk(platform::FileSystem& fs, const std::vector<Expected>& e
       ASSERT_LT(m, expected.size()) << at;
       const Expected& e = expected[m];
       ExpectOutlineIs(archive, *o, e, at);
+      ExpectNoteLinesOf(archive, e, at);
       if (random() % 2 == 0) {
         const CardSegment& s = archive.ReadOutlined();
         EXPECT_EQ(std::vector<std::string>(s.Lines().begin(), s.Lines().end()), e.lines) << at;
@@ -389,6 +409,33 @@ TEST(CardArchiveOutlines, LinesOf80AndOverlongSegmentsInEveryPlace) {
   }
 }
 
+TEST(CardArchiveOutlines, NoteLinesCountFromTheBoundaryWhereverTheTextLies) {
+  // Segments whose note text lies before, at and after their note boundary, each the last of its
+  // card file, some counting more lines than the file holds.
+  const std::vector<std::string> segments = {
+      "2\r\nMatch\r\nA pinned B.\r\n(A won the Title.)\r\n",
+      "4\r\nMatch\r\n(A won the Title.)\r\nx\r\ny\r\nz\r\n",
+      "4\r\nMatch\r\nA won the Title.)\r\n\r\nx\r\ny\r\n",
+      "4\r\nMatch\r\nA won the Title.)\r\nx\r\n\r\ny\r\n",
+      "4\r\nMatch\r\nA won the Title.)\r\nx\r\n(A won the Title.)\r\ny\r\n",
+      "5\r\nMatch\r\nA pinned B.\r\nx (A won the Title.)",
+      "5\r\nMatch\r\nA pinned B.\r\nx (A won the Title.)\r\n",
+      "3\r\nMatch\r\nA pinned B.\r\nx (A won the Title.)\r\n",
+      "3\r\nMatch\r\nA pinned B.\r\n(A won the Title.)",
+  };
+  for (const std::string& segment : segments) {
+    TempDir dir;
+    dir.Write("card.inf", "1\r\n");
+    dir.Write("cardra.001", "9\r\n" + segment);
+    platform::FileSystem fs(dir.Path());
+    const std::vector<Expected> expected = PlainWalk(fs);
+    ASSERT_EQ(expected.size(), 1u) << segment;
+    std::mt19937 random(1);
+    ExpectOutlineWalk(fs, expected, random, segment);
+    ExpectReachingWalk(fs, expected, random, segment);
+  }
+}
+
 // The numbered line ends are the positions of the CRs in order, then the end of the bytes.
 void ExpectNumberedEnds(LineEnds& ends, std::string_view bytes, int round) {
   const std::uint32_t* numbered = ends.Ends();
@@ -443,6 +490,16 @@ TEST(CardArchiveOutlines, TheLineEndIndexIsTheSameEitherWay) {
           << round << " " << at;
     EXPECT_EQ(wideOf80, plainOf80) << round;
   }
+}
+
+TEST(CardArchiveOutlines, TheLineEndsOfLargeBytesAreNumberedToo) {
+  // Far larger than a card file, numbered from a count of their CRs: every CR and the end.
+  std::string bytes;
+  for (int i = 0; bytes.size() <= (std::size_t{5} << 20); ++i)
+    bytes += std::string(static_cast<std::size_t>(i % 97), 'w') + (i % 5 == 0 ? "\r" : "\r\n");
+  LineEnds ends;
+  ends.Index(bytes);
+  ExpectNumberedEnds(ends, bytes, 0);
 }
 
 }  // namespace

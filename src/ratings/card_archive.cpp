@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/byte_words.h"
+#include "platform/text_find.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -451,6 +452,105 @@ const CardSegment& CardArchiveReader::ReadOutlined() {
     return line;
   });
   return segment_;
+}
+
+namespace {
+
+// The position of the last CR in data[begin, at), or `at` when there is none: sixteen bytes tested
+// at a time where the processor compares sixteen at once.
+std::size_t LastCrBefore(const char* data, std::size_t begin, std::size_t at) {
+  std::size_t end = at;
+#if KAV_SENTENCE_SSE2
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (; end >= begin + 16; end -= 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + end - 16));
+    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, cr))))
+      return end - 16 + static_cast<std::size_t>(31 - std::countl_zero(mask));
+  }
+#endif
+  for (; end > begin; --end)
+    if (data[end - 1] == '\r') return end - 1;
+  return at;
+}
+
+}  // namespace
+
+int CardArchiveReader::OutlinedNoteLinesHolding(std::string_view text) const {
+  const SegmentOutline& o = outline_;
+  const std::string_view bytes = file_.Bytes();
+  const std::size_t size = bytes.size();
+  const std::string_view upTo = bytes.substr(0, std::min(o.keptEnd, size));
+  // Nearly always the text lies only in the last two lines, or in note lines after the first:
+  // each of those counts wherever the boundary lies (it is never after the line before the
+  // last, nor after the line before the first note line from line 2 on), and only they are
+  // measured. Anything else is counted the general way below.
+  if (!text.empty()) {
+    int count = 0;
+    for (std::size_t found = platform::FindText(upTo, text, o.keptBegin);;) {
+      if (found == std::string_view::npos) return count;
+      const std::size_t end = lineEnds_.Next(found);
+      // Across a line end, or in the LF after one (the lines leave it out).
+      if (found + text.size() > end ||
+          (found > o.keptBegin && bytes[found] == '\n' && bytes[found - 1] == '\r'))
+        break;
+      const std::size_t after = lineEnds_.After(end);
+      // (The segment's lines all lie in the bytes when they end before the bytes do.)
+      const bool lastTwo =
+          o.keptEnd < size &&
+          (after == o.keptEnd || lineEnds_.After(lineEnds_.Next(after)) == o.keptEnd);
+      if (!lastTwo) {
+        const std::size_t cr = LastCrBefore(bytes.data(), o.keptBegin, found);
+        if (cr == found) break;  // in line 1
+        const std::size_t start = lineEnds_.After(cr);
+        if (bytes[start] != '(' || !IsNoteLine(bytes.substr(start, end - start))) break;
+      }
+      ++count;
+      found = platform::FindText(upTo, text, after);
+    }
+  }
+  // The lines are cut as ReadOutlined cuts them: the boundary is found first (the line before
+  // the first note line from line 2 on, else the line before the last empty line, else line 0),
+  // then only the lines from there on are searched for the text.
+  int boundary = 0;
+  std::size_t from = o.keptBegin;  // where the boundary's line starts (line 0: where line 1 does)
+  {
+    std::size_t at = o.keptBegin, previous = o.keptBegin;
+    for (int i = 1; i <= o.keptCount; ++i) {
+      if (at >= size) {  // past the end of the bytes every line is empty
+        boundary = o.keptCount - 1;
+        if (o.keptCount > i)
+          from = at;  // else the line before is the one that started here
+        else
+          from = previous;
+        break;
+      }
+      const std::size_t end = lineEnds_.Next(at);
+      if (end == at) {
+        boundary = i - 1;
+        from = previous;
+      } else if (i >= 2 && bytes[at] == '(' && IsNoteLine(bytes.substr(at, end - at))) {
+        boundary = i - 1;
+        from = previous;
+        break;
+      }
+      previous = at;
+      at = lineEnds_.After(end);
+    }
+  }
+  // Line 0 reads as the empty line.
+  int count = boundary == 0 && text.empty() ? 1 : 0;
+  std::size_t at = from;
+  // The first occurrence at or after the start of some line up to this one: one search finds
+  // the text for all the lines before it, which cannot hold it.
+  std::size_t found = platform::FindText(upTo, text, at);
+  for (int i = std::max(boundary, 1); i <= o.keptCount && found != std::string_view::npos; ++i) {
+    const bool inBytes = at < size;
+    const std::size_t end = inBytes ? lineEnds_.Next(at) : at;
+    if (found < at) found = platform::FindText(upTo, text, at);
+    count += found != std::string_view::npos && found + text.size() <= end;
+    if (inBytes) at = lineEnds_.After(end);
+  }
+  return count;
 }
 
 void CardArchiveReader::Walk(const std::function<void(const CardSegment&)>& onSegment,

@@ -178,6 +178,13 @@ class CardArchiveReader {
   // The segment of the last outline, read in full from the bytes in memory: the segment that
   // NextSegment would have handed out in its place. Valid until the next call on the reader.
   const CardSegment& ReadOutlined();
+  // How many of the last outline's kept lines from its note boundary on (CardSegment::
+  // noteBoundary; line 0 reads as the empty line) hold `text`, as the segment that ReadOutlined
+  // gives tells: for a caller that only wants the lines of the title notes, which are then not
+  // read in full (no views of the lines, no header, no bye flag).
+  int OutlinedNoteLinesHolding(std::string_view text) const;
+  // The name of the card file that holds the current card.
+  const std::string& FileName() const { return fileName_; }
   // The bytes of the card file that holds the current card, up to its end or its first byte 26
   // (empty when the file is missing); valid until the walk opens the next card file.
   std::string_view FileBytes() const { return file_.Bytes(); }

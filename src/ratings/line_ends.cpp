@@ -82,10 +82,23 @@ void LineEnds::Number() {
   numbered_ = false;
   // Positions of 32 bits, and one past the end for the entries after the last CR.
   if (bytes_.size() >= 0xFFFFFFFFu) return;
-  // A CR a byte at most, four entries written ahead of the count, then the end entries.
-  const std::size_t need = bytes_.size() + 4 + kEndsAfter;
+  // A CR a byte at most, four entries written ahead of the count, then the end entries. A card
+  // file is tens of kilobytes; for bytes far larger the CRs are counted first, so that the
+  // numbers take no more room than the lines need, and beyond kMostNumbered lines they are not
+  // numbered at all (the walk then reads every segment the general way).
+  constexpr std::size_t kCountFirstAbove = std::size_t{1} << 22;
+  constexpr std::size_t kMostNumbered = std::size_t{1} << 24;
+  std::size_t need = bytes_.size() + 4 + kEndsAfter;
+  if (bytes_.size() > kCountFirstAbove) {
+    std::size_t crs = 0;
+    for (std::size_t k = 0; k < words_; ++k)
+      crs += static_cast<std::size_t>(std::popcount(bits_[k]));
+    if (crs > kMostNumbered) return;
+    need = crs + 4 + kEndsAfter;
+  }
   if (endsCapacity_ < need) {
-    endsCapacity_ = std::max(need, endsCapacity_ * 2);
+    endsCapacity_ = need + need / 4;
+    ends_.reset();  // before the new one, so that the two are never held at once
     ends_ = std::make_unique_for_overwrite<std::uint32_t[]>(endsCapacity_);
   }
   std::size_t count;

@@ -40,7 +40,8 @@ class LineEnds {
   // Ends()[k] is the position of the k-th CR, and after the last one at least kEndsAfter more
   // entries hold the size of the bytes, so that a walk may look a few CRs ahead before it checks
   // them against the end. Numbered from the index on the first call after it is made (and
-  // complete); null for bytes of 4 GiB or more, whose positions the numbers cannot hold.
+  // complete); null for bytes of 4 GiB or more, whose positions the numbers cannot hold, and for
+  // bytes of more than 16 million lines, whose numbers would take too much memory.
   static constexpr std::size_t kEndsAfter = 16;
   const std::uint32_t* Ends() {
     if (!numberTried_) Number();

@@ -470,6 +470,12 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
       if (filtered && !choice.MayHoldAnything(*outline)) continue;
       const Holds holds = filtered ? choice.WhatItHolds(*outline) : Holds{true, true};
       if (!holds.notes && !holds.names) continue;
+      if (!holds.names) {
+        // Only the title's notes count here: the lines are looked at where they lie, not read.
+        for (int n = archive.OutlinedNoteLinesHolding(noteKey); n > 0; --n)
+          title.matches.push_back({archive.FileName(), outline->position});
+        continue;
+      }
       if (!holds.notes && holds.kind != nullptr && !holds.kind->eliminations) {
         // A match told by its result sentence alone: the sentence is cut straight from the
         // bytes, and the segment is read in full only for the logs of an award.
