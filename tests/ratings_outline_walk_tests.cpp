@@ -139,23 +139,53 @@ void ExpectOutlineWalk(platform::FileSystem& fs, const std::vector<Expected>& ex
   EXPECT_EQ(n, expected.size()) << what;
 }
 
+// How a walk that reaches for positions is told which direct joins matter: not at all (every
+// segment with a join is handed out), by a test of every join, or by a test of only the joins
+// whose two characters either side are among some pairs, or whose line or next line is 80
+// characters of one word.
+enum class JoinsTold { kNot, kByTest, kByTestOfPairs };
+
 // The same archive walked with NextOutlineReaching, each call with a random position to reach
 // (none, one behind, one ahead, or the end of the file): it must hand out, in order, exactly the
 // segments of the current card file that end after that position or join a line directly
-// (where a test of the joins is given, one it finds to matter), and only null at the end of the
-// file's cards.
+// (where a test of the joins is given, one it finds to matter among those it asks about, and it
+// is never asked about the others), and only null at the end of the file's cards.
 void ExpectReachingWalk(platform::FileSystem& fs, const std::vector<Expected>& expected,
-                        std::mt19937& random, const std::string& what, bool testJoins = false) {
+                        std::mt19937& random, const std::string& what,
+                        JoinsTold told = JoinsTold::kNot) {
+  // About a third of the pairs of characters, by a hash of the two.
+  std::vector<std::uint64_t> pairs(65536 / 64);
+  for (unsigned pair = 0; pair < 65536; ++pair)
+    if ((pair * 2654435761u >> 13) % 3 == 0) pairs[pair / 64] |= std::uint64_t{1} << (pair % 64);
+  const bool byPairs = told == JoinsTold::kByTestOfPairs;
+  auto asked = [&](std::string_view line, std::string_view next) {
+    if (!byPairs) return true;
+    auto oneWord80 = [](std::string_view l) {
+      return l.size() == 80 && l.find(' ') == std::string_view::npos;
+    };
+    if (oneWord80(line) || oneWord80(next)) return true;
+    if (next.empty()) return false;
+    const unsigned pair =
+        static_cast<unsigned char>(line.back()) << 8 | static_cast<unsigned char>(next.front());
+    return ((pairs[pair / 64] >> (pair % 64)) & 1) != 0;
+  };
   // A join matters by what its two lines hold, the same whichever way the walk meets it.
-  const CardArchiveReader::JoinTest joinMayMatter = [](std::string_view line,
-                                                       std::string_view next) {
+  auto joinRule = [](std::string_view line, std::string_view next) {
     return (static_cast<unsigned char>(line[40]) + next.size()) % 3 == 0;
   };
+  const auto askedRule = [&](std::string_view line, std::string_view next) {
+    EXPECT_EQ(line.size(), 80u) << what;
+    EXPECT_TRUE(asked(line, next)) << what;
+    return joinRule(line, next);
+  };
+  const CardArchiveReader::JoinTest joinMayMatter{askedRule, byPairs ? pairs.data() : nullptr};
   auto joinsMatter = [&](const Expected& e) {
     if (!e.directJoin) return false;
-    if (!testJoins) return true;
+    if (told == JoinsTold::kNot) return true;
     for (std::size_t i = 0; i + 1 < e.lines.size(); ++i)
-      if (e.lines[i].size() == 80 && joinMayMatter(e.lines[i], e.lines[i + 1])) return true;
+      if (e.lines[i].size() == 80 && asked(e.lines[i], e.lines[i + 1]) &&
+          joinRule(e.lines[i], e.lines[i + 1]))
+        return true;
     return false;
   };
   CardArchiveReader archive(fs);
@@ -184,7 +214,7 @@ void ExpectReachingWalk(platform::FileSystem& fs, const std::vector<Expected>& e
              expected[m].keptEnd <= until)
         ++m;
       const SegmentOutline* o =
-          archive.NextOutlineReaching(until, testJoins ? &joinMayMatter : nullptr);
+          archive.NextOutlineReaching(until, told != JoinsTold::kNot ? &joinMayMatter : nullptr);
       const std::string at = what + " segment " + std::to_string(m);
       if (o == nullptr) {
         EXPECT_TRUE(m == expected.size() || fileOf(expected[m].card) != file) << at;
@@ -265,6 +295,7 @@ class ArchiveMaker {
   std::string Line() {
     static const char* const kPieces[] = {
         "A pinned B", "[BYE]", "(A won the Title.)", ":", " and ", "x", "  ", "."};
+    if (Chance(24)) return std::string(80, 'x');  // one word of 80 characters
     std::size_t length;
     switch (random_() % 6) {
       case 0:
@@ -323,7 +354,9 @@ TEST(CardArchiveOutlines, OutlinesAgreeWithSegmentsOnRandomAndDamagedArchives) {
     ExpectOutlineWalk(fs, expected, maker.Random(), "seed " + std::to_string(seed));
     ExpectReachingWalk(fs, expected, maker.Random(), "reaching, seed " + std::to_string(seed));
     ExpectReachingWalk(fs, expected, maker.Random(), "joins tested, seed " + std::to_string(seed),
-                       true);
+                       JoinsTold::kByTest);
+    ExpectReachingWalk(fs, expected, maker.Random(), "pairs tested, seed " + std::to_string(seed),
+                       JoinsTold::kByTestOfPairs);
   }
 }
 
@@ -369,7 +402,10 @@ TEST(CardArchiveOutlines, LinesOf80AndOverlongSegmentsInEveryPlace) {
     std::mt19937 random(7);
     ExpectOutlineWalk(fs, expected, random, end[1] == '\n' ? "CR LF" : "CR");
     ExpectReachingWalk(fs, expected, random, end[1] == '\n' ? "reaching, CR LF" : "reaching, CR");
-    ExpectReachingWalk(fs, expected, random, end[1] == '\n' ? "joins, CR LF" : "joins, CR", true);
+    ExpectReachingWalk(fs, expected, random, end[1] == '\n' ? "joins, CR LF" : "joins, CR",
+                       JoinsTold::kByTest);
+    ExpectReachingWalk(fs, expected, random, end[1] == '\n' ? "pairs, CR LF" : "pairs, CR",
+                       JoinsTold::kByTestOfPairs);
   }
 }
 

@@ -281,13 +281,41 @@ const SegmentOutline* CardArchiveReader::NextOutline() {
   return &o;
 }
 
+namespace {
+
+// Whether the 80 characters at p are one word, without a blank: looked at from the end, where a
+// line of words nearly always has one.
+bool OneWord80(const char* p) {
+  for (int at = 72; at >= 0; at -= 8)
+    if (bytes::HasByte(bytes::Load8(p + at), ' ') != 0) return false;
+  return true;
+}
+
+}  // namespace
+
+bool CardArchiveReader::JoinTest::Asks(std::string_view line, std::string_view next) const {
+  if (pairs == nullptr) return true;
+  return (!next.empty() && PairIn(line[79], next[0])) || OneWord80(line.data()) ||
+         (next.size() == 80 && OneWord80(next.data()));
+}
+
 bool CardArchiveReader::SomeJoinMatters(const JoinTest& joinMayMatter,
                                         std::span<const std::size_t> joins) {
   // The 80 characters before each of those line ends, and the line after it up to the next.
-  const std::string_view bytes = file_.Bytes();
+  const std::size_t size = file_.Bytes().size();
+  const char* const data = file_.Bytes().data();
   for (const std::size_t cr : joins) {
+    const char* const line = data + cr - 80;
     const std::size_t next = lineEnds_.After(cr);
-    if (joinMayMatter(bytes.substr(cr - 80, 80), bytes.substr(next, lineEnds_.Next(next) - next)))
+    // Most joins are not asked about, which is told without the next line's end: their two
+    // characters are no pair, the line has a blank, and the next line is not 80 characters, as
+    // its CR would stand 80 bytes on (the byte after the bytes may be read).
+    if (joinMayMatter.pairs != nullptr && !joinMayMatter.PairIn(line[79], data[next]) &&
+        !OneWord80(line) && (next + 80 > size || data[next + 80] != '\r'))
+      continue;
+    const std::string_view nextLine(data + next, lineEnds_.Next(next) - next);
+    if (joinMayMatter.Asks(std::string_view(line, 80), nextLine) &&
+        joinMayMatter.mayMatter(std::string_view(line, 80), nextLine))
       return true;
   }
   return false;
@@ -295,10 +323,11 @@ bool CardArchiveReader::SomeJoinMatters(const JoinTest& joinMayMatter,
 
 bool CardArchiveReader::SomeJoinMatters(const JoinTest& joinMayMatter) {
   const CardSegment& segment = ReadOutlined();
-  for (int i = 1; i < segment.keptCount; ++i)
-    if (segment.LineView(i).size() == 80 &&
-        joinMayMatter(segment.LineView(i), segment.LineView(i + 1)))
+  for (int i = 1; i < segment.keptCount; ++i) {
+    const std::string_view line = segment.LineView(i), next = segment.LineView(i + 1);
+    if (line.size() == 80 && joinMayMatter.Asks(line, next) && joinMayMatter.mayMatter(line, next))
       return true;
+  }
   return false;
 }
 

@@ -150,15 +150,29 @@ class CardArchiveReader {
   // Valid until the next call on the reader.
   const SegmentOutline* NextOutline();
   // Whether a sentence could name something across a direct join: a kept line of exactly 80
-  // characters and the kept line after it.
-  using JoinTest = std::function<bool(std::string_view line, std::string_view next)>;
+  // characters and the kept line after it (mayMatter). `pairs`, where given, are 65,536 bits by
+  // the last character of the line and the first of the next (bit 256 a + b for the characters
+  // a, b): the walk asks mayMatter only about the joins whose two characters are one of those
+  // pairs, or where the line or the next is 80 characters of one word, without a blank (most
+  // joins are none of these, and are told so without a call); without them, about every join.
+  struct JoinTest {
+    std::function<bool(std::string_view line, std::string_view next)> mayMatter;
+    const std::uint64_t* pairs = nullptr;
+
+    // Whether the walk asks mayMatter about the join of line (80 characters) to next.
+    bool Asks(std::string_view line, std::string_view next) const;
+    bool PairIn(char a, char b) const {
+      const unsigned pair = static_cast<unsigned char>(a) << 8 | static_cast<unsigned char>(b);
+      return ((pairs[pair / 64] >> (pair % 64)) & 1) != 0;
+    }
+  };
   // The next segment in outline as NextOutline gives it, going on into the next cards of the
   // same card file, but passing over every segment whose kept lines end at or before `until` (a
   // byte position in FileBytes) and that joins no line directly, or only where joinMayMatter
-  // finds no join that matters: for a walk that only wants the segments holding something it
-  // found in the file's bytes, most segments are then never handed out. Null when the cards of
-  // the current file are done (or the walk's last card): NextCard then opens the next file.
-  // Valid until the next call on the reader.
+  // finds no join that matters (of those it asks about): for a walk that only wants the
+  // segments holding something it found in the file's bytes, most segments are then never
+  // handed out. Null when the cards of the current file are done (or the walk's last
+  // card): NextCard then opens the next file. Valid until the next call on the reader.
   const SegmentOutline* NextOutlineReaching(std::size_t until,
                                             const JoinTest* joinMayMatter = nullptr);
   // The segment of the last outline, read in full from the bytes in memory: the segment that
@@ -200,7 +214,7 @@ class CardArchiveReader {
   SegmentOutline outline_;
   // Whether one of the direct joins of the last outline matters to joinMayMatter: those after
   // the lines that end at `joins` (lines of 80 characters, each followed by a kept line ended
-  // by a CR), or those of the outline read in full.
+  // by a CR), or those of the outline read in full: of those the test asks about.
   bool SomeJoinMatters(const JoinTest& joinMayMatter, std::span<const std::size_t> joins);
   bool SomeJoinMatters(const JoinTest& joinMayMatter);
 

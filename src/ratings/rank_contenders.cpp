@@ -457,8 +457,9 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   std::size_t walked = 0;  // where in the card file the last segment handed out ends
   // A segment that holds no occurrence but joins lines directly is passed over unless a name may
   // lie across one of its joins.
-  const CardArchiveReader::JoinTest joinMayName =
-      [&](std::string_view line, std::string_view next) { return choice.JoinMayName(line, next); };
+  const CardArchiveReader::JoinTest joinMayName{
+      [&](std::string_view line, std::string_view next) { return choice.JoinMayName(line, next); },
+      choice.JoinPairs()};
   while (archive.NextCard()) {
     if ((archive.CardNumber() - 1) % kCardsPerFile == 0) {  // a new card file
       choice.SearchFile(archive.FileBytes(), &archive.LineEndsToMake());

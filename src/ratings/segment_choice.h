@@ -91,6 +91,11 @@ class SegmentChoice {
   // segment's joins. A segment that holds no occurrence and only joins that cannot holds
   // nothing, and the walk passes over it (CardArchiveReader::NextOutlineReaching).
   bool JoinMayName(std::string_view line, std::string_view next);
+  // The pairs of characters that stand either side of a join that JoinMayName may find to
+  // matter, unless the line or the next is 80 characters of one word: as bits by the two
+  // characters (CardArchiveReader::JoinTest), the neighbouring characters in the entries' longest
+  // runs.
+  const std::uint64_t* JoinPairs() const { return joinPairs_.data(); }
   // After WhatItHolds: by entry, whether the segment's result sentence may name it (nonzero).
   const std::vector<char>& Named() const { return named_; }
   // After WhatItHolds: where the search found the short names in the segment's lines.
