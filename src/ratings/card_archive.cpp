@@ -505,6 +505,7 @@ int CardArchiveReader::OutlinedNoteLinesHolding(std::string_view text) const {
         if (bytes[start] != '(' || !IsNoteLine(bytes.substr(start, end - start))) break;
       }
       ++count;
+      if (after >= o.keptEnd) return count;  // the last line
       found = platform::FindText(upTo, text, after);
     }
   }
