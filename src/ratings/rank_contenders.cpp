@@ -223,15 +223,18 @@ class Scorer {
         const auto& at = names->found;
         while (next < at.size() && at[next].start < begin) ++next;
         if (next == at.size() || at[next].start >= end) continue;
-        for (int j = 0; j <= count_; ++j) {
-          pos_[j] = 0;
-          const int text = names->textOf[j];
-          if (text < 0) continue;
-          for (std::size_t f = next; f < at.size() && at[f].start < end; ++f) {
-            if (at[f].text == text && at[f].start + names->sizeOf[text] <= end) {
-              pos_[j] = static_cast<int>(at[f].start - begin) + 1;
+        // Each entry takes the first of its short name's occurrences that lies wholly in the
+        // line: the line's occurrences (nearly always one) are read once, in order.
+        std::fill(pos_.begin(), pos_.end(), 0);
+        const int* const textOf = names->textOf.data();
+        for (std::size_t f = next; f < at.size() && at[f].start < end; ++f) {
+          const int text = at[f].text;
+          if (at[f].start + names->sizeOf[text] > end) continue;
+          const int p = static_cast<int>(at[f].start - begin) + 1;
+          for (int j = 0; j <= count_; ++j) {
+            if (textOf[j] == text && pos_[j] == 0) {
+              pos_[j] = p;
               ++found;
-              break;
             }
           }
         }
