@@ -124,12 +124,23 @@ class Scorer {
   // sentence gives one.
   template <typename SegmentOf>
   void ScoreSentence(SegmentOf&& segmentOf, std::string& s, const std::vector<char>* named) {
+    // The places found, pos_ by entry, are needed only where two entries are found: the first
+    // waits in `first` until a second one comes (nearly every sentence names one entry or none).
     int found = 0;
-    std::fill(pos_.begin(), pos_.end(), 0);
+    int first = 0, firstAt = 0;
     // p: where entry j's text or its swapped form was found, 0 when not.
     auto mention = [&](int j, int p) {
       if (p > 0 && VerifyNameMention(fs_, log2_, s, static_cast<int>(entries_[j].text.size()), p)) {
-        pos_[j] = p;
+        if (found == 0) {
+          first = j;
+          firstAt = p;
+        } else {
+          if (found == 1) {
+            std::fill(pos_.begin(), pos_.end(), 0);
+            pos_[first] = firstAt;
+          }
+          pos_[j] = p;
+        }
         ++found;
       }
     };
