@@ -255,13 +255,16 @@ void SegmentChoice::SearchFile(std::string_view fileBytes, LineEnds* lineEnds) {
   nextStart_ = found_[0].start;
 }
 
-bool SegmentChoice::HoldsAllRuns(std::string_view kept, int j, std::size_t at) const {
+inline bool SegmentChoice::HoldsAllRuns(std::string_view kept, int j, std::size_t at) const {
   const std::string& text = entries_[j].text;
   const std::size_t lead = longestAt_[j];
-  if (at >= lead && text.size() <= kept.size() - (at - lead) &&
-      SameBytes(kept.data() + (at - lead), text.data(), text.size()))
-    return true;
-  // The longest run is the one at `at`; the others may lie anywhere in the lines.
+  return (at >= lead && text.size() <= kept.size() - (at - lead) &&
+          SameBytes(kept.data() + (at - lead), text.data(), text.size())) ||
+         HoldsOtherRuns(kept, j);
+}
+
+bool SegmentChoice::HoldsOtherRuns(std::string_view kept, int j) const {
+  // The longest run is the one found; the others may lie anywhere in the lines.
   const std::vector<std::string>& runs = entries_[j].runs;
   for (std::size_t r = 1; r < runs.size(); ++r)
     if (kept.find(runs[r]) == std::string_view::npos) return false;

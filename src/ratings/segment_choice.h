@@ -117,6 +117,8 @@ class SegmentChoice {
   }
   // Whether the lines hold every run of entry j, whose longest run occurs at `at` in them.
   bool HoldsAllRuns(std::string_view kept, int j, std::size_t at) const;
+  // Whether they hold its other runs, anywhere.
+  bool HoldsOtherRuns(std::string_view kept, int j) const;
 
   // What each text looked for is, as bits: the occurrences of a segment's lines are read for all
   // of them at once.
