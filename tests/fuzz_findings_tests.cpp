@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/name_store.h"
@@ -39,6 +40,27 @@ TEST(FuzzFindings, AHugeCardCountEndsWithTheLastCardFile) {
   EXPECT_EQ(headers, (std::vector<std::string>{"First", "Sixty-first"}));
   ASSERT_EQ(cards.size(), 90u);
   EXPECT_EQ(cards.back(), 90);
+}
+
+// The last card file is the highest number among the names written the walk's way: three
+// digits below 100, no leading zero from 100 on.
+TEST(FuzzFindings, OnlyCardFileNamesWrittenTheWalksWayCount) {
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"cardra.004", 120}, {"cardra.4", 30},     {"cardra.0004", 30}, {"cardra.099", 2970},
+      {"cardra.99", 30},   {"cardra.100", 3000}, {"cardra.0100", 30}, {"cardra.000", 30},
+      {"cardra.1x", 30},   {"cardra.", 30},
+  };
+  for (const auto& [name, cards] : cases) {
+    TempDir dir;
+    dir.Write("card.inf", "2147483647\r\n");
+    dir.Write("cardra.001", "3\r\n1\r\nFirst\r\nA pinned B.\r\n");
+    dir.Write(name, "3\r\n1\r\nLast\r\nC pinned D.\r\n");
+    platform::FileSystem fs(dir.Path());
+    ratings::CardArchiveReader archive(fs);
+    int visited = 0;
+    archive.Walk([](const ratings::CardSegment&) {}, [&](int) { ++visited; });
+    EXPECT_EQ(visited, cards) << name;
+  }
 }
 
 TEST(FuzzFindings, ACardCountBelowTheFilesStillEndsTheWalk) {

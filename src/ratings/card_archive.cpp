@@ -154,8 +154,11 @@ std::int64_t LastCardFileNumber(std::span<const std::string> folderFiles) {
     if (digits.empty() || digits.size() > 9 ||
         digits.find_first_not_of("0123456789") != std::string_view::npos)
       continue;
-    const int number = std::stoi(std::string(digits));
-    if (CardFileNumberText(number) == digits) last = std::max<std::int64_t>(last, number);
+    int number = 0;
+    for (const char c : digits) number = number * 10 + (c - '0');
+    // Written as CardFileNumberText writes it: three digits below 100, no leading zero from 100.
+    if (number < 100 ? digits.size() == 3 : digits[0] != '0')
+      last = std::max<std::int64_t>(last, number);
   }
   return last;
 }
