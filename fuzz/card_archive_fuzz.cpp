@@ -1,7 +1,7 @@
 // The card archive on any bytes: card.inf, cardra.001 and cardra.002 walked card by card with
 // the result sentence of every segment; every segment read again at its stored position is the
-// one the walk handed out, and a walk in outlines (reading every other segment in full) meets the
-// same segments.
+// one the walk handed out, a walk in outlines (reading every other segment in full) meets the
+// same segments, and the walk that passes over segments hands out the ones it is told to.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int lineCount;
     std::string header;
     std::vector<std::string> lines;
+    bool directJoin;  // a kept line but the last is 80 characters long
   };
   std::vector<Seen> seen;
 
@@ -55,8 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             again->keptCount == s->keptCount && again->bye == s->bye &&
             again->noteBoundary == s->noteBoundary);
       for (int i = 1; i <= s->keptCount; ++i) Check(again->Line(i) == s->Line(i));
-      seen.push_back(
-          {s->position, s->lineCount, s->header, {s->Lines().begin(), s->Lines().end()}});
+      bool directJoin = false;
+      for (int i = 1; i < s->keptCount; ++i) directJoin |= s->Line(i).size() == 80;
+      seen.push_back({s->position,
+                      s->lineCount,
+                      s->header,
+                      {s->Lines().begin(), s->Lines().end()},
+                      directJoin});
     }
     // A walk of a short input cannot hand out more segments than the files have lines.
     Check(segments <= static_cast<int>(size) + 1);
@@ -73,9 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(o->position == s.position && o->lineCount == s.lineCount && o->header == s.header &&
             o->keptCount == static_cast<int>(s.lines.size()));
       Check(o->keptBegin <= o->keptEnd && o->keptEnd <= outlines.FileBytes().size());
-      bool directJoin = false;
-      for (std::size_t i = 0; i + 1 < s.lines.size(); ++i) directJoin |= s.lines[i].size() == 80;
-      Check(o->directJoin == directJoin);
+      Check(o->directJoin == s.directJoin);
       // The kept lines, each ended by its CR, lie in the outline's bytes.
       std::size_t at = o->keptBegin;
       for (const std::string& line : s.lines) {
@@ -93,5 +97,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   Check(n == seen.size());
+
+  // The walk that passes over segments: told to reach no position it hands out every segment;
+  // told to reach the end of each file, exactly those that join a line directly.
+  for (const bool toTheEnd : {false, true}) {
+    r::CardArchiveReader reaching(fs);
+    std::size_t m = 0;
+    auto passOver = [&] {
+      while (toTheEnd && m < seen.size() && !seen[m].directJoin) ++m;
+    };
+    while (reaching.NextCard()) {
+      const std::size_t until = toTheEnd ? reaching.FileBytes().size() : 0;
+      while (const r::SegmentOutline* o = reaching.NextOutlineReaching(until)) {
+        passOver();
+        Check(m < seen.size());
+        const Seen& s = seen[m];
+        Check(o->position == s.position && o->lineCount == s.lineCount && o->header == s.header &&
+              o->keptCount == static_cast<int>(s.lines.size()) && o->directJoin == s.directJoin);
+        ++m;
+      }
+    }
+    passOver();
+    Check(m == seen.size());
+  }
   return 0;
 }
