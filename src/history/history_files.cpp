@@ -1,9 +1,9 @@
 #include "history/history_files.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "history/file_safe_name.h"
+#include "platform/number_text.h"
 
 namespace kav::history {
 
@@ -48,14 +48,7 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// A small number's decimal text, held for the length of one append.
-struct NumberText {
-  explicit NumberText(std::int32_t n)
-      : size(std::to_chars(digits, digits + sizeof digits, n).ptr - digits) {}
-  char digits[12];
-  std::size_t size;
-  std::string_view View() const { return {digits, size}; }
-};
+using platform::NumberText;
 
 }  // namespace
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "database/roster.h"
+#include "platform/number_text.h"
 #include "platform/text_find.h"
 #include "ratings/card_archive.h"
 #include "ratings/first_occurrences.h"
@@ -202,7 +202,7 @@ class Scorer {
     if (r > 0) {
       ForFoundPairs([&](int j, int k) {
         if (!Decide(j, k, r, q, segmentOf(), {}, nullptr)) {
-          Number a(pos_[j]), b(pos_[k]), c(r);
+          const platform::NumberText a(pos_[j]), b(pos_[k]), c(r);
           fs_.AppendLogLinePieces(MainLog(), {"flags:  ", a, " ", b, " ", c});
         }
       });
@@ -277,18 +277,6 @@ class Scorer {
  private:
   using LogHandle = platform::FileSystem::LogHandle;
 
-  // A number's decimal digits, as std::to_string writes them, without a string.
-  class Number {
-   public:
-    explicit Number(int n)
-        : size_(std::to_chars(digits_, digits_ + sizeof digits_, n).ptr - digits_) {}
-    operator std::string_view() const { return {digits_, size_}; }
-
-   private:
-    char digits_[12];
-    std::size_t size_;
-  };
-
   // The logs' buffers, each found on its first line: the old logs are deleted after the scorer
   // is made, and a name is resolved as it is when its first line is written.
   LogHandle MainLog() { return mainLog_ != nullptr ? mainLog_ : (mainLog_ = fs_.Log("log.txt")); }
@@ -342,7 +330,7 @@ class Scorer {
     if (award == Award::Draw) {
       fs_.AppendLogLinePieces(log, {"Logging 1 point for ", name, " against ", against, " for:"});
     } else {
-      const Number number(points);
+      const platform::NumberText number(points);
       fs_.AppendLogLinePieces(log, {award == Award::Loss ? "Logging -" : "Logging ", number,
                                     " points for ", name, " against ", against, " for:"});
     }
