@@ -129,10 +129,9 @@ std::filesystem::path PathFromBytes(std::string_view bytes) {
 std::string NameBytes(const std::filesystem::path& path) { return Narrow(path.native()); }
 
 bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::string>& names) {
-  std::error_code ec;
-  for (std::filesystem::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec))
-    names.push_back(NameBytes(d->path().filename()));
-  return !ec;
+  // The system's listing tells each entry's type with its name.
+  std::vector<char> folders;
+  return ListFolderNames(folder, names, folders);
 }
 
 bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::string>& names,
