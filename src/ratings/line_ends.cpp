@@ -91,7 +91,7 @@ void LineEnds::Number() {
   std::size_t need = bytes_.size() + 4 + kEndsAfter;
   if (bytes_.size() > kCountFirstAbove) {
     std::size_t crs = 0;
-    for (std::size_t k = 0; k < words_; ++k)
+    for (std::size_t k = 0; k < bits_.size(); ++k)
       crs += static_cast<std::size_t>(std::popcount(bits_[k]));
     if (crs > kMostNumbered) return;
     need = crs + 4 + kEndsAfter;
@@ -104,10 +104,10 @@ void LineEnds::Number() {
   std::size_t count;
 #if KAV_LINE_ENDS_AVX2
   if (__builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi"))
-    count = NumberWordsFast(bits_.data(), words_, ends_.get());
+    count = NumberWordsFast(bits_.data(), bits_.size(), ends_.get());
   else
 #endif
-    count = NumberWords(bits_.data(), words_, ends_.get());
+    count = NumberWords(bits_.data(), bits_.size(), ends_.get());
   std::fill_n(ends_.get() + count, kEndsAfter, static_cast<std::uint32_t>(bytes_.size()));
   numbered_ = true;
 }
@@ -124,8 +124,7 @@ void LineEnds::IndexPlain(std::string_view bytes) {
 
 std::uint64_t* LineEnds::Prepare(std::string_view bytes) {
   bytes_ = bytes;
-  words_ = (bytes.size() + 63) / 64;
-  bits_.resize(words_);
+  bits_.resize((bytes.size() + 63) / 64);
   numberTried_ = numbered_ = false;
   return bits_.data();
 }
@@ -139,7 +138,7 @@ void LineEnds::Mark(std::size_t from, bool wide) {
   const char* const data = bytes_.data();
   std::size_t i = from;
   // Every whole word is written as it is made; only the last, partial one starts from zero.
-  if (i < n) bits_[words_ - 1] = 0;
+  if (i < n) bits_.back() = 0;
 #if KAV_LINE_ENDS_SSE2
 #if KAV_LINE_ENDS_AVX2
   if (wide && __builtin_cpu_supports("avx2")) i += MarkWide(data + i, n - i, bits_.data() + i / 64);
@@ -156,7 +155,7 @@ void LineEnds::Mark(std::size_t from, bool wide) {
   }
 #else
   (void)wide;
-  for (std::size_t k = i / 64; k < words_; ++k) bits_[k] = 0;
+  for (std::size_t k = i / 64; k < bits_.size(); ++k) bits_[k] = 0;
   // Eight bytes at a time past the stretches without a CR.
   for (; i + 8 <= n; i += 8) {
     if (bytes::HasByte(bytes::Load8(data + i), '\r') == 0) continue;

@@ -28,10 +28,10 @@ class LineEnds {
   // The first CR at or after from; the end of the bytes when there is none.
   std::size_t Next(std::size_t from) const {
     std::size_t word = from >> 6;
-    if (word >= words_) return bytes_.size();
+    if (word >= bits_.size()) return bytes_.size();
     std::uint64_t w = bits_[word] & (~std::uint64_t{0} << (from & 63));
     while (w == 0) {
-      if (++word == words_) return bytes_.size();
+      if (++word == bits_.size()) return bytes_.size();
       w = bits_[word];
     }
     return (word << 6) + static_cast<std::size_t>(std::countr_zero(w));
@@ -73,10 +73,11 @@ class LineEnds {
     // The CRs are taken one after the other from the words of the index, so that finding the
     // next does not wait for the byte after the last.
     std::size_t word = (end + 1) >> 6;
-    std::uint64_t w = word < words_ ? bits_[word] & (~std::uint64_t{0} << ((end + 1) & 63)) : 0;
+    std::uint64_t w =
+        word < bits_.size() ? bits_[word] & (~std::uint64_t{0} << ((end + 1) & 63)) : 0;
     for (int i = 1; i <= count; ++i) {
       while (w == 0) {
-        if (++word >= words_) {
+        if (++word >= bits_.size()) {
           if (i < count && n - After(end) == 80) lineOf80 = true;
           return n;
         }
@@ -96,10 +97,7 @@ class LineEnds {
   void Mark(std::size_t from, bool wide);  // the CRs from `from` (a multiple of 64) on
 
   std::string_view bytes_;
-  // Bit i of word k: byte 64 k + i is a CR. After the words_ words of the bytes one more word
-  // of all ones stands for the end.
-  std::vector<std::uint64_t> bits_;
-  std::size_t words_ = 0;
+  std::vector<std::uint64_t> bits_;  // bit i of word k: byte 64 k + i is a CR
   // The numbered CRs (Number), in a buffer kept from file to file, never cleared: only the
   // entries Number writes are read.
   std::unique_ptr<std::uint32_t[]> ends_;
