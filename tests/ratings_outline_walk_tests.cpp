@@ -94,7 +94,7 @@ int NoteLinesHolding(const Expected& e, std::string_view text) {
 }
 
 // The outline tells the same of its note lines without being read.
-void ExpectNoteLinesOf(const CardArchiveReader& archive, const Expected& e, const std::string& at) {
+void ExpectNoteLinesOf(CardArchiveReader& archive, const Expected& e, const std::string& at) {
   for (const std::string_view text : {"Title.)", "", "A", "  ", ".)\r", "\nA", "B)"})
     EXPECT_EQ(archive.OutlinedNoteLinesHolding(text), NoteLinesHolding(e, text))
         << at << " '" << text << "'";

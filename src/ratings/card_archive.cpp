@@ -156,9 +156,7 @@ std::int64_t LastCardFileNumber(std::span<const std::string> folderFiles) {
       continue;
     int number = 0;
     for (const char c : digits) number = number * 10 + (c - '0');
-    // Written as CardFileNumberText writes it: three digits below 100, no leading zero from 100.
-    if (number < 100 ? digits.size() == 3 : digits[0] != '0')
-      last = std::max<std::int64_t>(last, number);
+    if (CardFileNumberText(number) == digits) last = std::max<std::int64_t>(last, number);
   }
   return last;
 }
@@ -478,7 +476,7 @@ std::size_t LastCrBefore(const char* data, std::size_t begin, std::size_t at) {
 
 }  // namespace
 
-int CardArchiveReader::OutlinedNoteLinesHolding(std::string_view text) const {
+int CardArchiveReader::OutlinedNoteLinesHolding(std::string_view text) {
   const SegmentOutline& o = outline_;
   const std::string_view bytes = file_.Bytes();
   const std::size_t size = bytes.size();
@@ -512,48 +510,11 @@ int CardArchiveReader::OutlinedNoteLinesHolding(std::string_view text) const {
       found = platform::FindText(upTo, text, after);
     }
   }
-  // The lines are cut as ReadOutlined cuts them: the boundary is found first (the line before
-  // the first note line from line 2 on, else the line before the last empty line, else line 0),
-  // then only the lines from there on are searched for the text.
-  int boundary = 0;
-  std::size_t from = o.keptBegin;  // where the boundary's line starts (line 0: where line 1 does)
-  {
-    std::size_t at = o.keptBegin, previous = o.keptBegin;
-    for (int i = 1; i <= o.keptCount; ++i) {
-      if (at >= size) {  // past the end of the bytes every line is empty
-        boundary = o.keptCount - 1;
-        if (o.keptCount > i)
-          from = at;  // else the line before is the one that started here
-        else
-          from = previous;
-        break;
-      }
-      const std::size_t end = lineEnds_.Next(at);
-      if (end == at) {
-        boundary = i - 1;
-        from = previous;
-      } else if (i >= 2 && bytes[at] == '(' && IsNoteLine(bytes.substr(at, end - at))) {
-        boundary = i - 1;
-        from = previous;
-        break;
-      }
-      previous = at;
-      at = lineEnds_.After(end);
-    }
-  }
-  // Line 0 reads as the empty line.
-  int count = boundary == 0 && text.empty() ? 1 : 0;
-  std::size_t at = from;
-  // The first occurrence at or after the start of some line up to this one: one search finds
-  // the text for all the lines before it, which cannot hold it.
-  std::size_t found = platform::FindText(upTo, text, at);
-  for (int i = std::max(boundary, 1); i <= o.keptCount && found != std::string_view::npos; ++i) {
-    const bool inBytes = at < size;
-    const std::size_t end = inBytes ? lineEnds_.Next(at) : at;
-    if (found < at) found = platform::FindText(upTo, text, at);
-    count += found != std::string_view::npos && found + text.size() <= end;
-    if (inBytes) at = lineEnds_.After(end);
-  }
+  // Anything else: the segment read in full tells.
+  const CardSegment& segment = ReadOutlined();
+  int count = 0;
+  for (int i = segment.noteBoundary; i <= segment.keptCount; ++i)
+    count += segment.LineView(i).find(text) != std::string_view::npos;
   return count;
 }
 

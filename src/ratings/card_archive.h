@@ -161,11 +161,16 @@ class CardArchiveReader {
 
     // Whether the walk asks mayMatter about the join of line (80 characters) to next.
     bool Asks(std::string_view line, std::string_view next) const;
-    bool PairIn(char a, char b) const {
-      const unsigned pair = static_cast<unsigned char>(a) << 8 | static_cast<unsigned char>(b);
-      return ((pairs[pair / 64] >> (pair % 64)) & 1) != 0;
-    }
+    bool PairIn(char a, char b) const { return JoinPairIn(pairs, a, b); }
   };
+  // The bit of the characters a, b in such a set of pairs, and whether it is set.
+  static unsigned JoinPairBit(char a, char b) {
+    return static_cast<unsigned char>(a) << 8 | static_cast<unsigned char>(b);
+  }
+  static bool JoinPairIn(const std::uint64_t* pairs, char a, char b) {
+    const unsigned pair = JoinPairBit(a, b);
+    return ((pairs[pair / 64] >> (pair % 64)) & 1) != 0;
+  }
   // The next segment in outline as NextOutline gives it, going on into the next cards of the
   // same card file, but passing over every segment whose kept lines end at or before `until` (a
   // byte position in FileBytes) and that joins no line directly, or only where joinMayMatter
@@ -180,9 +185,9 @@ class CardArchiveReader {
   const CardSegment& ReadOutlined();
   // How many of the last outline's kept lines from its note boundary on (CardSegment::
   // noteBoundary; line 0 reads as the empty line) hold `text`, as the segment that ReadOutlined
-  // gives tells: for a caller that only wants the lines of the title notes, which are then not
-  // read in full (no views of the lines, no header, no bye flag).
-  int OutlinedNoteLinesHolding(std::string_view text) const;
+  // gives tells: for a caller that only wants the lines of the title notes, which are then
+  // nearly always not read in full (no views of the lines, no header, no bye flag).
+  int OutlinedNoteLinesHolding(std::string_view text);
   // The name of the card file that holds the current card.
   const std::string& FileName() const { return fileName_; }
   // The bytes of the card file that holds the current card, up to its end or its first byte 26

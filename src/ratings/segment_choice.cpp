@@ -112,12 +112,6 @@ bool SameBytes(const char* a, const char* b, std::size_t size) {
   return true;
 }
 
-// Whether the characters a, b are neighbours in some run: pairs has a bit for each such pair.
-bool PairIn(const std::vector<std::uint64_t>& pairs, char a, char b) {
-  const unsigned pair = static_cast<unsigned char>(a) << 8 | static_cast<unsigned char>(b);
-  return ((pairs[pair / 64] >> (pair % 64)) & 1) != 0;
-}
-
 // What a result sentence forms where it joins `before`, a line of exactly 80 characters, directly
 // to `line`: the word made of the last word of the one and the first of the other (its pieces
 // before[tail, 80) and line[0, head)); no word, where the one ends or the other begins with a
@@ -131,7 +125,8 @@ JoinGives JoinOf(const char* before, std::string_view line, const std::vector<st
   const std::size_t blank = LastBlank(before, 80);
   head = FirstBlank(line.data(), line.size());
   if (blank == 80 || (head == line.size() && line.size() == 80)) return JoinGives::kAnyName;
-  if (!PairIn(pairs, before[79], line[0])) return JoinGives::kNothing;
+  // (The characters a, b are neighbours in some run: pairs has a bit for each such pair.)
+  if (!CardArchiveReader::JoinPairIn(pairs.data(), before[79], line[0])) return JoinGives::kNothing;
   tail = blank + 1;
   return JoinGives::kWord;
 }
@@ -201,8 +196,7 @@ SegmentChoice::SegmentChoice(std::string_view noteKey, std::vector<ChoiceEntry> 
     joinRuns_.Add(runs.front());
     const std::string& longest = runs.front();
     for (std::size_t k = 0; k + 1 < longest.size(); ++k) {
-      const unsigned pair =
-          static_cast<unsigned char>(longest[k]) << 8 | static_cast<unsigned char>(longest[k + 1]);
+      const unsigned pair = CardArchiveReader::JoinPairBit(longest[k], longest[k + 1]);
       joinPairs_[pair / 64] |= std::uint64_t{1} << (pair % 64);
     }
   }
