@@ -165,44 +165,7 @@ bool FileSystem::Exists(std::string_view gamePath) {
 bool FileSystem::ReadAll(std::string_view gamePath, std::string& bytes) {
   const fs::path p = Resolve(gamePath);
   FlushLogOf(p);
-  bytes.clear();
-  // The size the folder gives (which also tells a regular file) sizes the buffer once, so the
-  // bytes are read straight into it; a file that has grown since is read on to its end.
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(p, ec);
-  if (ec) return false;
-  std::FILE* f = OpenNativeFile(p, "rb");
-  if (!f) return false;
-  bytes.resize(static_cast<std::size_t>(size));
-  std::size_t got = 0;
-  // Copying into memory that lies a few bytes further into its page than the bytes copied lie
-  // in theirs is several times slower on some processors. The system's file cache holds a file
-  // from the start of a page, and large buffers from the allocator start 16 bytes into one:
-  // those are filled through a chunk that starts half a page into one, away from both.
-  const auto pageOffset = reinterpret_cast<std::uintptr_t>(bytes.data()) & 4095;
-  if (pageOffset == 0 || pageOffset >= 64) {
-    got = size == 0 ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
-  } else {
-    alignas(4096) char pages[(1 << 16) + 4096];
-    char* const chunk = pages + 2048;
-    constexpr std::size_t kChunk = 1 << 16;
-    while (got < bytes.size()) {
-      const std::size_t n = std::fread(chunk, 1, std::min(kChunk, bytes.size() - got), f);
-      if (n == 0) break;
-      std::memcpy(bytes.data() + got, chunk, n);
-      got += n;
-    }
-  }
-  bytes.resize(got);
-  if (got == size) {
-    char chunk[1 << 12];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
-  }
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  if (!ok) bytes.clear();
-  return ok;
+  return ReadWholeFile(p, bytes);
 }
 
 TextReader FileSystem::OpenText(std::string_view gamePath) {

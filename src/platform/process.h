@@ -45,6 +45,9 @@ bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::strin
 bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::string>& names,
                      std::vector<char>& folders);
 std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode);
+// Reads a plain file whole into bytes, whose buffer is reused; false when it is no plain file
+// or cannot be read (bytes then empty).
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 // Cuts a file opened for writing (its buffer flushed) to its first `size` bytes.
 bool CutFile(std::FILE* file, std::uint64_t size);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "platform/whole_file_read.h"
 
 namespace kav::platform {
 
@@ -162,6 +163,33 @@ std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode) {
   std::FILE* file = fdopen(fd, mode);
   if (!file) close(fd);
   return file;
+}
+
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
+  // Opened as OpenNativeFile opens a file to read (only a plain file, without waiting), but read
+  // with the system's own calls: a game's file is read in a few calls, which a ranking does for
+  // every card file of the archive. On a plain file O_NONBLOCK changes nothing.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    bytes.clear();
+    return false;
+  }
+  struct stat status {};
+  bool ok = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  if (ok) {
+    ok = FillWithWholeFile(bytes, static_cast<std::uint64_t>(status.st_size),
+                           [fd](char* to, std::size_t n) -> std::int64_t {
+                             ssize_t got;
+                             do {
+                               got = ::read(fd, to, n);
+                             } while (got < 0 && errno == EINTR);
+                             return got;
+                           });
+  } else {
+    bytes.clear();
+  }
+  close(fd);
+  return ok;
 }
 
 bool CutFile(std::FILE* file, std::uint64_t size) {

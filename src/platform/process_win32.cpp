@@ -4,7 +4,10 @@
 #include <io.h>
 #include <windows.h>
 
+#include <system_error>
+
 #include "platform/process.h"
+#include "platform/whole_file_read.h"
 
 namespace kav::platform {
 
@@ -147,6 +150,23 @@ bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::strin
 
 std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode) {
   return _wfopen(path.c_str(), Widen(mode).c_str());
+}
+
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
+  // The size the folder gives also tells a plain file.
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  std::FILE* f = ec ? nullptr : OpenNativeFile(path, "rb");
+  if (f == nullptr) {
+    bytes.clear();
+    return false;
+  }
+  const bool ok = FillWithWholeFile(bytes, size, [f](char* to, std::size_t n) -> std::int64_t {
+    const std::size_t got = std::fread(to, 1, n, f);
+    return got > 0 ? static_cast<std::int64_t>(got) : std::ferror(f) ? -1 : 0;
+  });
+  std::fclose(f);
+  return ok;
 }
 
 bool CutFile(std::FILE* file, std::uint64_t size) {
