@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "platform/cp1252.h"
 #include "platform/file_system.h"
 #include "support/temp_dir.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace kav::platform {
 namespace {
@@ -66,6 +71,31 @@ TEST(FileSystemFiles, ReadAllReadsEveryByteIntoAnyBuffer) {
   ASSERT_TRUE(fs.ReadAll("big.txt", large));
   EXPECT_EQ(large, content);
 }
+
+#ifndef _WIN32
+TEST(FileSystemFiles, ReadAllReadsOnlyPlainFilesAndLeavesNoStaleBytes) {
+  // A pipe must not block the read, a device must not feed it for ever, and a failed read must
+  // not leave the bytes of the last file in a reused buffer.
+  TempDir dir;
+  dir.Write("plain.txt", "abc\r\n");
+  std::filesystem::create_directory(dir.Path() / "folder");
+  ASSERT_EQ(mkfifo((dir.Path() / "pipe").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.Path() / "device");
+  std::filesystem::create_symlink("plain.txt", dir.Path() / "link");
+  FileSystem fs(dir.Path());
+  const struct {
+    const char* name;
+    bool read;
+    const char* bytes;
+  } cases[] = {{"plain.txt", true, "abc\r\n"}, {"link", true, "abc\r\n"}, {"missing", false, ""},
+               {"folder", false, ""},          {"pipe", false, ""},       {"device", false, ""}};
+  for (const auto& c : cases) {
+    std::string bytes(100000, 'x');
+    EXPECT_EQ(fs.ReadAll(c.name, bytes), c.read) << c.name;
+    EXPECT_EQ(bytes, c.bytes) << c.name;
+  }
+}
+#endif
 
 TEST(FileSystemFiles, AtomicReplaceNeverLeavesHalfAFile) {
   TempDir dir;
