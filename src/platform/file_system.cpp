@@ -126,21 +126,42 @@ const FileSystem::FolderIndex& FileSystem::FolderEntries(const fs::path& folder)
 
 void FileSystem::ForgetFolderCache(const fs::path& folder) { folderCache_.erase(folder.string()); }
 
-fs::path FileSystem::Resolve(std::string_view gamePath) {
-  auto parts = SplitComponents(gamePath);
-  fs::path base = IsAbsoluteGamePath(gamePath) ? fs::path("/") : root_;
+namespace {
+
+// A game path taken apart: the folder it starts from and its names.
+struct GamePathParts {
+  fs::path base;
+  std::vector<std::string> names;
+};
+
+GamePathParts PartsOf(std::string_view gamePath, const fs::path& root) {
+  GamePathParts parts{IsAbsoluteGamePath(gamePath) ? fs::path("/") : root,
+                      SplitComponents(gamePath)};
   if (HasDrivePrefix(gamePath)) {
-    base = PathFromBytes(gamePath.substr(0, 2)) / "\\";
-    parts.front().erase(0, 2);
-    if (parts.front().empty()) parts.erase(parts.begin());
+    parts.base = PathFromBytes(gamePath.substr(0, 2)) / "\\";
+    parts.names.front().erase(0, 2);
+    if (parts.names.front().empty()) parts.names.erase(parts.names.begin());
   }
-  fs::path exact = base;
-  for (const auto& p : parts) exact /= PathFromBytes(p);
+  return parts;
+}
+
+// The path with every name as given.
+fs::path ExactPath(const GamePathParts& parts) {
+  fs::path exact = parts.base;
+  for (const auto& name : parts.names) exact /= PathFromBytes(name);
+  return exact;
+}
+
+}  // namespace
+
+fs::path FileSystem::Resolve(std::string_view gamePath) {
+  const GamePathParts parts = PartsOf(gamePath, root_);
+  fs::path exact = ExactPath(parts);
   if (ExistsNoThrow(exact)) return exact;
 
-  fs::path current = base;
+  fs::path current = parts.base;
   bool lookingUp = true;
-  for (const auto& part : parts) {
+  for (const auto& part : parts.names) {
     fs::path candidate = current / PathFromBytes(part);
     if (lookingUp && part != "." && part != ".." && !ExistsNoThrow(candidate)) {
       const auto& entries = FolderEntries(current);
@@ -163,6 +184,11 @@ bool FileSystem::Exists(std::string_view gamePath) {
 }
 
 bool FileSystem::ReadAll(std::string_view gamePath, std::string& bytes) {
+  // A file named as the game names it, with no log of ours pending for it, is read at once:
+  // Resolve would give its exact path, and its status call is spared (a ranking reads every card
+  // file). Anything else goes the general way.
+  const fs::path exact = ExactPath(PartsOf(gamePath, root_));
+  if (!logs_.contains(exact.native()) && ReadWholeFile(exact, bytes)) return true;
   const fs::path p = Resolve(gamePath);
   FlushLogOf(p);
   return ReadWholeFile(p, bytes);
