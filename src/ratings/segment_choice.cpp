@@ -219,7 +219,9 @@ SegmentChoice::SegmentChoice(std::string_view noteKey, std::vector<ChoiceEntry> 
         static_cast<std::uint8_t>((w.note ? kNote : 0) | (w.shortName ? kShortName : 0) |
                                   (w.bye ? kBye : 0) | (w.longestRunOf.empty() ? 0 : kLongestRun)));
   }
-  named_.assign(count, 0);
+  named_.assign((count + 63) / 64, 0);
+  everyEntry_ = named_;
+  for (int j = 0; j < count; ++j) everyEntry_[j / 64] |= std::uint64_t{1} << (j % 64);
   testedIn_.assign(count, 0);
   found_.push_back({std::numeric_limits<std::size_t>::max(), 0});
   nextStart_ = found_[0].start;
@@ -293,7 +295,7 @@ SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
   if (k.noMatch) return holds;
   const bool bye = (seen & kBye) != 0;
   if (anyEntry) {  // every entry may be named
-    std::fill(named_.begin(), named_.end(), 1);
+    named_ = everyEntry_;
     namedSome_ = true;
     holds.names = !bye;
     return holds;
@@ -315,9 +317,10 @@ SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
       for (const int j : why_[o.text].longestRunOf) {
         if (testedIn_[j] == round_) continue;
         testedIn_[j] = round_;
-        const bool named = outline.directJoin || HoldsAllRuns(kept, j, o.start - begin);
-        named_[j] = named;
-        namedSome_ = namedSome_ || named;
+        if (outline.directJoin || HoldsAllRuns(kept, j, o.start - begin)) {
+          Name(j);
+          namedSome_ = true;
+        }
       }
     }
     holds.names = holds.names || namedSome_;
@@ -327,7 +330,7 @@ SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
     for (int j = 0; j < count; ++j) {
       if (testedIn_[j] == round_ || entries_[j].runs.empty()) continue;
       if (JoinedWordsView().find(entries_[j].runs.front()) != std::string_view::npos) {
-        named_[j] = 1;
+        Name(j);
         namedSome_ = true;
         holds.names = true;
       }

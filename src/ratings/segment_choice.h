@@ -96,8 +96,10 @@ class SegmentChoice {
   // characters (CardArchiveReader::JoinTest), the neighbouring characters in the entries' longest
   // runs.
   const std::uint64_t* JoinPairs() const { return joinPairs_.data(); }
-  // After WhatItHolds: by entry, whether the segment's result sentence may name it (nonzero).
-  const std::vector<char>& Named() const { return named_; }
+  // After WhatItHolds: the entries that the segment's result sentence may name, as bits, entry j
+  // as bit j % 64 of word j / 64: nearly every sentence may name one or two of them, which are
+  // then found without a test of every entry.
+  const std::vector<std::uint64_t>& Named() const { return named_; }
   // After WhatItHolds: where the search found the short names in the segment's lines.
   const ShortNamesInLines& ShortNamesIn(const SegmentOutline& outline);
 
@@ -142,8 +144,10 @@ class SegmentChoice {
   std::vector<TextOccurrences::Occurrence> found_;  // and one after them all
   std::size_t next_ = 0;       // the first of found_ not before the segment's lines
   std::size_t nextStart_ = 0;  // where it starts
-  std::vector<char> named_;
-  bool namedSome_ = false;  // some of named_ is nonzero
+  std::vector<std::uint64_t> named_;
+  std::vector<std::uint64_t> everyEntry_;  // named_ with every entry's bit set
+  bool namedSome_ = false;                 // some of named_ is nonzero
+  void Name(int j) { named_[static_cast<std::size_t>(j) / 64] |= std::uint64_t{1} << (j % 64); }
   // By entry: the last segment it was tested for (segments counted by round_).
   std::vector<std::uint32_t> testedIn_;
   std::uint32_t round_ = 0;
