@@ -405,11 +405,19 @@ const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until,
       // All within the bytes when the last is (the ends only grow).
       if (lastEnd < size) [[likely]] {
         std::size_t joins[9];  // the line ends of the lines of 80 characters but the last
-        std::size_t joinCount = 0;
-        if (std::uint32_t near = LinesNear80(e, n); near != 0) [[unlikely]] {
-          for (; near != 0; near &= near - 1) {
-            const int i = std::countr_zero(near) + 1;  // line i, before the last
-            if (e[1 + i] - lineEnds_.After(e[i]) == 80) joins[joinCount++] = e[1 + i];
+        // A segment has one line near 80 characters at most, nearly always (a fifth of them
+        // one): it is measured without a branch, which would go either way by the text. Its
+        // line i, else line n, whose ends are the segment's own; the line counts only if near.
+        std::uint32_t near = LinesNear80(e, n);
+        const int i = std::countr_zero(near << 1 | std::uint32_t{1} << n);
+        const std::size_t before = e[i];
+        joins[0] = e[1 + i];
+        std::size_t joinCount =
+            (near != 0) & (joins[0] - (before + 1 + (data[before + 1] == '\n')) == 80);
+        if ((near & (near - 1)) != 0) [[unlikely]] {
+          for (joinCount = 0; near != 0; near &= near - 1) {
+            const int line = std::countr_zero(near) + 1;  // before the last
+            if (e[1 + line] - lineEnds_.After(e[line]) == 80) joins[joinCount++] = e[1 + line];
           }
         }
         const bool directJoin = joinCount > 0;
