@@ -124,8 +124,7 @@ class Scorer {
   // segmentOf(): the segment read in full, for the logs of the awards; asked for only when the
   // sentence gives one.
   template <typename SegmentOf>
-  void ScoreSentence(SegmentOf&& segmentOf, std::string& s,
-                     const std::vector<std::uint64_t>* named) {
+  void ScoreSentence(SegmentOf&& segmentOf, std::string& s, const NamedBits* named) {
     // The places found, pos_ by entry, are needed only where two entries are found: the first
     // waits in `first` until a second one comes (nearly every sentence names one entry or none).
     int found = 0;
@@ -443,8 +442,8 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
     }
   };
   // kind: what the segment's header says, when the walk has looked it up already.
-  auto score = [&](const CardSegment& segment, const std::vector<std::uint64_t>* named,
-                   const HeaderKind* kind, const ShortNamesInLines* shortNames) {
+  auto score = [&](const CardSegment& segment, const NamedBits* named, const HeaderKind* kind,
+                   const ShortNamesInLines* shortNames) {
     if (segment.bye) return;
     const HeaderKind& k = kind != nullptr ? *kind : choice.KindOf(segment.header);
     if (k.noMatch) return;
