@@ -436,6 +436,34 @@ TEST(CardArchiveOutlines, NoteLinesCountFromTheBoundaryWhereverTheTextLies) {
   }
 }
 
+TEST(CardArchiveOutlines, ACardsCountOfLinesIsReadAsTheWalkSegmentBySegmentReadsIt) {
+  // The second card of a file begins where the walk in outlines passes from the first card into
+  // it: its T, written in every way a count may be written (in or beyond 32 bits, with blanks,
+  // signs, a comma, nothing), ended in every way a line may end, or by the end of the file.
+  const char* const counts[] = {"12",         "012", "000000012", "0000000012", "999999999",
+                                "4294967308", "+12", "-12",       " 12",        "12 ",
+                                "12,3",       "",    "x12",       "12\n",       "0"};
+  const char* const lineEnds[] = {"\r\n", "\r", "\r\n\n", ""};
+  const std::string segment = "1\r\nH\r\nline\r\n";
+  for (const char* count : counts) {
+    for (const char* end : lineEnds) {
+      const bool last = *end == '\0';  // the file ends after the count
+      std::string file = "3\r\n" + segment + count + end;
+      if (!last) file += segment + segment + segment + segment + "3\r\n1\r\nZ\r\nz\r\n";
+      TempDir dir;
+      dir.Write("card.inf", "3\r\n");
+      dir.Write("cardra.001", file);
+      platform::FileSystem fs(dir.Path());
+      const std::vector<Expected> expected = PlainWalk(fs);
+      const std::string what =
+          std::string("count '") + count + "', end " + std::to_string(std::string_view(end).size());
+      std::mt19937 random(5);
+      ExpectOutlineWalk(fs, expected, random, what);
+      for (int round = 0; round < 4; ++round) ExpectReachingWalk(fs, expected, random, what);
+    }
+  }
+}
+
 // The numbered line ends are the positions of the CRs in order, then the end of the bytes.
 void ExpectNumberedEnds(LineEnds& ends, std::string_view bytes, int round) {
   const std::uint32_t* numbered = ends.Ends();

@@ -130,6 +130,41 @@ TEST(RankContendersPoints, NamesSplitOverDirectlyJoinedLines) {
             Cells{});
 }
 
+// A table of the most contenders a title keeps: the entries a sentence may name are told apart
+// by their place in the table, and those past the first 64 must be found like the others, alone,
+// beside one of the first 64, and where a line of one word lets the sentence name any entry.
+TEST(RankContendersPoints, EveryPlaceOfAFullTable) {
+  auto name = [](int j) {
+    return std::string("Man") + static_cast<char>('A' + j / 26) + static_cast<char>('a' + j % 26) +
+           " Rival";
+  };
+  const std::string oneWord(80, 'y');
+  struct Case {
+    int winner, loser;
+    bool throughOneWord;  // the sentence's lines join a line of one word directly
+  };
+  const std::vector<Case> cases = {{63, 64, false}, {64, 63, false}, {65, 100, false},
+                                   {100, 1, false}, {0, 100, false}, {64, 100, true},
+                                   {2, 99, true}};
+  for (const Case& c : cases) {
+    Singles w;
+    database::ContenderTable& table = w.db.titles[w.title].contenders;
+    table.count = database::ContenderTable::kCapacity;
+    for (int j = 0; j <= table.count; ++j) table.entries[j].name = w.Name(name(j));
+    std::string sentence = name(c.winner) + " pinned " + name(c.loser) + " in the ring";
+    std::vector<std::string> lines = {sentence + "."};
+    if (c.throughOneWord) {
+      sentence.resize(80, ' ');  // its last character is no blank, so it joins the word
+      sentence.back() = 'x';
+      lines = {sentence, oneWord, "z."};
+    }
+    const int points = c.winner == 0 || c.loser == 0 ? 6 : 3;
+    EXPECT_EQ(w.Score("Singles", lines),
+              (Cells{{{c.loser, c.winner}, points}, {{c.winner, c.loser}, -points}}))
+        << c.winner << " over " << c.loser << (c.throughOneWord ? " through a word" : "");
+  }
+}
+
 // The ranking reads in full only the segments whose lines hold what could count (a name's
 // longest run, then all of its runs); each of these mentions lies split over lines in the file
 // and must still be read: the one mention of Bert Brown is followed by a single character, so

@@ -344,16 +344,16 @@ const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until,
   const std::size_t size = bytes.size();
   std::size_t at = static_cast<std::size_t>(file_.Position());
   std::int64_t remaining = remaining_;
-  // The line ends are taken by their numbers as the segments are passed over: `end` is the
-  // number of the first CR at or after `at`. Past the last CR the ends are the end of the bytes.
-  // The byte after the bytes is no CR and no LF (the zero after the text, or byte 26), so it may
-  // be read. (Without the numbers, every segment is read the general way.)
+  // The line ends are taken by their numbers as the segments are passed over: `e` points at the
+  // first CR at or after `at`. Past the last CR the ends are the end of the bytes. The byte after
+  // the bytes is no CR and no LF (the zero after the text, or byte 26), so it may be read.
+  // (Without the numbers, every segment is read the general way.)
   const std::uint32_t* const ends = lineEnds_.Ends();
-  std::size_t end = ends != nullptr ? lineEnds_.EndNumberFrom(endNumber_, at) : 0;
+  const std::uint32_t* e = ends != nullptr ? ends + lineEnds_.EndNumberFrom(endNumber_, at) : ends;
   auto stop = [&] {
     file_.Seek(at);
     remaining_ = remaining;
-    endNumber_ = end;
+    endNumber_ = ends != nullptr ? static_cast<std::size_t>(e - ends) : 0;
   };
   while (true) {
     if (remaining <= 0) {  // the card is complete: on to the next card of this file
@@ -363,44 +363,75 @@ const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until,
       }
       ++card_;
       segment_.cardNumber = card_;
+      // T is nearly always a few digits ended by its CR, the next line end: read in place, as
+      // ReadInt reads it. Anything else (blanks, signs, a comma, more than nine digits, no CR)
+      // is read by ReadInt itself.
+      if (ends != nullptr) {
+        const std::size_t tEnd = e[0];
+        std::int32_t value = 0;
+        std::size_t p = at;
+        for (unsigned digit;
+             p < tEnd && p - at < 9 &&
+             (digit = static_cast<unsigned>(static_cast<unsigned char>(data[p])) - '0') < 10;
+             ++p)
+          value = value * 10 + static_cast<std::int32_t>(digit);
+        if (p == tEnd && tEnd < size) [[likely]] {
+          remaining = value;
+          at = tEnd + 1 + (data[tEnd + 1] == '\n');
+          ++e;
+          continue;
+        }
+      }
       file_.Seek(at);
       remaining = file_.ReadInt();
       at = static_cast<std::size_t>(file_.Position());
-      if (ends != nullptr) end = lineEnds_.EndNumberFrom(end, at);
+      if (ends != nullptr)
+        e = ends + lineEnds_.EndNumberFrom(static_cast<std::size_t>(e - ends), at);
       continue;
-    }
-    if (at >= size) {  // a card whose T runs past the end of its file ends with the file
-      stop();
-      return nullptr;
     }
     // Nearly every segment: n of one digit on its own line, its header and its n lines all
     // ended by CRs. Their ends are the next n + 2 CRs; a line of 80 characters shows as a
     // distance of 81 or 82 bytes from the line end before it, and is measured only then. The
     // digit is read as the byte before its line end, so that finding the next segment's ends
     // waits only for the numbered ends and the digits, not for where each segment's lines end.
-    const std::uint32_t* const e = ends + end;  // e[0] ends n, e[1] the header, e[i + 1] line i
-    const std::size_t countEnd = ends != nullptr ? e[0] : 0;
+    // (At the end of the bytes, e[0] is no more than `at`: such a card ends below.)
+    const std::size_t countEnd = e != nullptr ? e[0] : 0;  // e[1] ends the header, e[i + 1] line i
     const auto digit =
         static_cast<unsigned>(static_cast<unsigned char>(data[countEnd - (countEnd != 0)])) - '0';
-    if (ends != nullptr && digit < 10 && countEnd == at + 1) [[likely]] {
+    if (e != nullptr && digit < 10 && countEnd == at + 1) [[likely]] {
       const int n = static_cast<int>(digit);
       const std::size_t headerEnd = e[1];
       const std::size_t lastEnd = e[1 + n];
       // All within the bytes when the last is (the ends only grow).
       if (lastEnd < size) [[likely]] {
         std::size_t joins[9];  // the line ends of the lines of 80 characters but the last
-        std::size_t joinCount = 0;
-        for (std::uint32_t near = LinesNear80(e, n); near != 0; near &= near - 1) {
-          const int i = std::countr_zero(near) + 1;  // line i, before the last
-          if (e[1 + i] - lineEnds_.After(e[i]) == 80) joins[joinCount++] = e[1 + i];
+        // A segment has one line near 80 characters at most, nearly always (a fifth of them
+        // one): it is measured without a branch, which would go either way by the text. Its
+        // line i, else line n, whose ends are the segment's own; the line counts only if near.
+        std::uint32_t near = LinesNear80(e, n);
+        const int i = std::countr_zero(near << 1 | std::uint32_t{1} << n);
+        const std::size_t before = e[i];
+        joins[0] = e[1 + i];
+        std::size_t joinCount =
+            (near != 0) & (joins[0] - (before + 1 + (data[before + 1] == '\n')) == 80);
+        if ((near & (near - 1)) != 0) [[unlikely]] {
+          for (joinCount = 0; near != 0; near &= near - 1) {
+            const int line = std::countr_zero(near) + 1;  // before the last
+            if (e[1 + line] - lineEnds_.After(e[line]) == 80) joins[joinCount++] = e[1 + line];
+          }
         }
         const bool directJoin = joinCount > 0;
         // (With no lines, the last line end is the header's: the kept lines begin and end after
         // it.)
         const std::size_t keptEnd = lastEnd + 1 + (data[lastEnd + 1] == '\n');
         remaining -= n + 2;
-        end += static_cast<std::size_t>(n) + 2;
-        if (!directJoin && keptEnd <= until) {
+        e += n + 2;
+        // Passed over when it ends before `until` (of the two tests the one that goes either
+        // way most often, made once) and has no join that matters.
+        if (keptEnd <= until &&
+            (!directJoin ||
+             (joinMayMatter != nullptr &&
+              !SomeJoinMatters(*joinMayMatter, std::span<const std::size_t>(joins, joinCount))))) {
           at = keptEnd;
           continue;
         }
@@ -415,12 +446,13 @@ const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until,
         o.keptEnd = keptEnd;
         o.directJoin = directJoin;
         at = keptEnd;
-        if (keptEnd <= until && joinMayMatter != nullptr &&
-            !SomeJoinMatters(*joinMayMatter, std::span<const std::size_t>(joins, joinCount)))
-          continue;
         stop();
         return &o;
       }
+    }
+    if (at >= size) {  // a card whose T runs past the end of its file ends with the file
+      stop();
+      return nullptr;
     }
     // Anything else is read the general way.
     file_.Seek(at);
@@ -428,8 +460,8 @@ const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until,
     const SegmentOutline* o = NextOutline();
     at = static_cast<std::size_t>(file_.Position());
     remaining = remaining_;
-    if (ends != nullptr) end = lineEnds_.EndNumberFrom(end, at);
-    endNumber_ = end;
+    if (ends != nullptr) e = ends + lineEnds_.EndNumberFrom(static_cast<std::size_t>(e - ends), at);
+    endNumber_ = ends != nullptr ? static_cast<std::size_t>(e - ends) : 0;
     if (o->keptEnd > until) return o;
     if (o->directJoin && (joinMayMatter == nullptr || SomeJoinMatters(*joinMayMatter))) return o;
   }

@@ -42,13 +42,27 @@ class HeaderKinds {
     }
     for (const Slot& slot : byLength_[std::min(header.size(), kBuckets - 1)]) {
       if (slot.head == head && slot.tail == tail &&
-          (header.size() <= 16 || slot.known->text == header))
+          (header.size() <= 16 || SameMiddle(slot.known->text, header)))
         return slot.known->kind;
     }
     return Add(header, head, tail);
   }
 
  private:
+  // Whether two texts of the same length over 16 bytes, their first and last eight bytes the
+  // same, are the same text: the bytes between compared eight at a time (the last eight may
+  // overlap the tail), as a header is short and a call to compare it costs more than it does.
+  static bool SameMiddle(std::string_view known, std::string_view header) {
+    if (known.size() != header.size()) return false;  // a length past the last bucket's
+    for (std::size_t k = 8; k + 8 < header.size(); k += 8) {
+      std::uint64_t a, b;
+      std::memcpy(&a, known.data() + k, 8);
+      std::memcpy(&b, header.data() + k, 8);
+      if (a != b) return false;
+    }
+    return true;
+  }
+
   const HeaderKind& Add(std::string_view header, std::uint64_t head, std::uint64_t tail);
 
   struct Known {

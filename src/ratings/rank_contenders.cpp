@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -118,12 +119,12 @@ class Scorer {
   }
 
   // Stage one: the result sentence decides the match between the entries it names.
-  // named: the entries that s may name, by entry, or null for all; s cannot hold the others, and
-  // they are not looked for.
+  // named: the entries that s may name, as bits by entry (SegmentChoice::Named), or null for all;
+  // s cannot hold the others, and they are not looked for.
   // segmentOf(): the segment read in full, for the logs of the awards; asked for only when the
   // sentence gives one.
   template <typename SegmentOf>
-  void ScoreSentence(SegmentOf&& segmentOf, std::string& s, const std::vector<char>* named) {
+  void ScoreSentence(SegmentOf&& segmentOf, std::string& s, const NamedBits* named) {
     // The places found, pos_ by entry, are needed only where two entries are found: the first
     // waits in `first` until a second one comes (nearly every sentence names one entry or none).
     int found = 0;
@@ -154,15 +155,17 @@ class Scorer {
         mention(j, p);
       }
     } else {
-      // Most sentences may name only one or two of the entries.
-      const char* const mayName = named->data();
-      for (int j = 0; j <= count_; ++j) {
-        if (mayName[j] == 0) continue;
-        const EntrySearch& e = entries_[j];
-        if (e.vacant) continue;
-        int p = Find(s, e.text);
-        if (p == 0) p = Find(s, e.swapped);
-        mention(j, p);
+      // Most sentences may name only one or two of the entries: only their bits are read, in
+      // the order of the entries.
+      for (std::size_t w = 0; w < named->size(); ++w) {
+        for (std::uint64_t bits = (*named)[w]; bits != 0; bits &= bits - 1) {
+          const int j = static_cast<int>(w * 64) + std::countr_zero(bits);
+          const EntrySearch& e = entries_[j];
+          if (e.vacant) continue;
+          int p = Find(s, e.text);
+          if (p == 0) p = Find(s, e.swapped);
+          mention(j, p);
+        }
       }
     }
     if (found < 2) return;
@@ -439,8 +442,8 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
     }
   };
   // kind: what the segment's header says, when the walk has looked it up already.
-  auto score = [&](const CardSegment& segment, const std::vector<char>* named,
-                   const HeaderKind* kind, const ShortNamesInLines* shortNames) {
+  auto score = [&](const CardSegment& segment, const NamedBits* named, const HeaderKind* kind,
+                   const ShortNamesInLines* shortNames) {
     if (segment.bye) return;
     const HeaderKind& k = kind != nullptr ? *kind : choice.KindOf(segment.header);
     if (k.noMatch) return;

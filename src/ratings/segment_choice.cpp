@@ -219,7 +219,9 @@ SegmentChoice::SegmentChoice(std::string_view noteKey, std::vector<ChoiceEntry> 
         static_cast<std::uint8_t>((w.note ? kNote : 0) | (w.shortName ? kShortName : 0) |
                                   (w.bye ? kBye : 0) | (w.longestRunOf.empty() ? 0 : kLongestRun)));
   }
-  named_.assign(count, 0);
+  if (count > kMostEntries) filters_ = false;
+  for (int j = 0; j < std::min(count, kMostEntries); ++j)
+    everyEntry_[j / 64] |= std::uint64_t{1} << (j % 64);
   testedIn_.assign(count, 0);
   found_.push_back({std::numeric_limits<std::size_t>::max(), 0});
   nextStart_ = found_[0].start;
@@ -293,13 +295,14 @@ SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
   if (k.noMatch) return holds;
   const bool bye = (seen & kBye) != 0;
   if (anyEntry) {  // every entry may be named
-    std::fill(named_.begin(), named_.end(), 1);
-    namedSome_ = true;
+    named_ = everyEntry_;
     holds.names = !bye;
     return holds;
   }
-  if (namedSome_) std::fill(named_.begin(), named_.end(), 0);
-  namedSome_ = false;
+  // (Cleared every time: a test of whether any bit is set would be foreseen worse than the
+  // clearing costs.)
+  named_ = NamedBits{};
+  bool namedSome = false;
   if (++round_ == 0) {  // the rounds wrapped round: no entry is tested yet
     std::fill(testedIn_.begin(), testedIn_.end(), 0);
     round_ = 1;
@@ -315,20 +318,21 @@ SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
       for (const int j : why_[o.text].longestRunOf) {
         if (testedIn_[j] == round_) continue;
         testedIn_[j] = round_;
-        const bool named = outline.directJoin || HoldsAllRuns(kept, j, o.start - begin);
-        named_[j] = named;
-        namedSome_ = namedSome_ || named;
+        if (outline.directJoin || HoldsAllRuns(kept, j, o.start - begin)) {
+          Name(j);
+          namedSome = true;
+        }
       }
     }
-    holds.names = holds.names || namedSome_;
+    holds.names = holds.names || namedSome;
   }
   if (acrossJoin) {
     const int count = static_cast<int>(entries_.size());
     for (int j = 0; j < count; ++j) {
       if (testedIn_[j] == round_ || entries_[j].runs.empty()) continue;
       if (JoinedWordsView().find(entries_[j].runs.front()) != std::string_view::npos) {
-        named_[j] = 1;
-        namedSome_ = true;
+        Name(j);
+        namedSome = true;
         holds.names = true;
       }
     }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,13 +46,20 @@ struct ShortNamesInLines {
   std::vector<std::size_t> sizeOf;                 // by text: its size
 };
 
+// The entries a result sentence may name, as bits: entry j is bit j % 64 of word j / 64.
+using NamedBits = std::array<std::uint64_t, 2>;
+
 class SegmentChoice {
  public:
+  // The most entries the choice tells apart; with more, it filters nothing.
+  static constexpr int kMostEntries = 64 * std::tuple_size_v<NamedBits>;
+
   // noteKey: the text of the title's notes; entries: by entry index.
   SegmentChoice(std::string_view noteKey, std::vector<ChoiceEntry> entries);
 
   // False when an entry that is looked for has no run (its text is blanks only): it cannot be
-  // told from the lines whether a sentence names it, and every segment is read in full.
+  // told from the lines whether a sentence names it, and every segment is read in full; so too
+  // with more than kMostEntries entries.
   bool Filters() const { return filters_; }
 
   // Searches the bytes of the next card file, which the outlines that follow lie in; and makes
@@ -96,8 +104,10 @@ class SegmentChoice {
   // characters (CardArchiveReader::JoinTest), the neighbouring characters in the entries' longest
   // runs.
   const std::uint64_t* JoinPairs() const { return joinPairs_.data(); }
-  // After WhatItHolds: by entry, whether the segment's result sentence may name it (nonzero).
-  const std::vector<char>& Named() const { return named_; }
+  // After WhatItHolds: the entries that the segment's result sentence may name, as bits, entry j
+  // as bit j % 64 of word j / 64: nearly every sentence may name one or two of them, which are
+  // then found without a test of every entry.
+  const NamedBits& Named() const { return named_; }
   // After WhatItHolds: where the search found the short names in the segment's lines.
   const ShortNamesInLines& ShortNamesIn(const SegmentOutline& outline);
 
@@ -142,8 +152,9 @@ class SegmentChoice {
   std::vector<TextOccurrences::Occurrence> found_;  // and one after them all
   std::size_t next_ = 0;       // the first of found_ not before the segment's lines
   std::size_t nextStart_ = 0;  // where it starts
-  std::vector<char> named_;
-  bool namedSome_ = false;  // some of named_ is nonzero
+  NamedBits named_{};
+  NamedBits everyEntry_{};  // named_ with every entry's bit set
+  void Name(int j) { named_[static_cast<std::size_t>(j) / 64] |= std::uint64_t{1} << (j % 64); }
   // By entry: the last segment it was tested for (segments counted by round_).
   std::vector<std::uint32_t> testedIn_;
   std::uint32_t round_ = 0;
