@@ -101,6 +101,10 @@ TEST(RankContendersPoints, EveryFinishAndTheChampionsWeight) {
       {"Singles",
        {"Bert Browning and Carl Cole defeated Bert Brown and Dave Dune in a match."},
        {{{3, 2}, 3}, {{2, 3}, -3}}},
+      // the first "Brown" of the line is another wrestler's: Bert Brown is the second
+      {"Singles",
+       {"Tom Brown, Bert Brown pinned Carl Cole in the ring."},
+       {{{2, 1}, 3}, {{1, 2}, -3}}},
       // byes and interviews score nothing
       {"Singles", {"Bert Brown pinned Carl Cole in a rematch [BYE]."}, {}},
       {"Interview", {"Bert Brown pinned Carl Cole in a rematch."}, {}},
