@@ -426,7 +426,12 @@ const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until,
         const std::size_t keptEnd = lastEnd + 1 + (data[lastEnd + 1] == '\n');
         remaining -= n + 2;
         e += n + 2;
-        if (!directJoin && keptEnd <= until) {
+        // Passed over when it ends before `until` (of the two tests the one that goes either
+        // way most often, made once) and has no join that matters.
+        if (keptEnd <= until &&
+            (!directJoin ||
+             (joinMayMatter != nullptr &&
+              !SomeJoinMatters(*joinMayMatter, std::span<const std::size_t>(joins, joinCount))))) {
           at = keptEnd;
           continue;
         }
@@ -441,9 +446,6 @@ const SegmentOutline* CardArchiveReader::NextOutlineReaching(std::size_t until,
         o.keptEnd = keptEnd;
         o.directJoin = directJoin;
         at = keptEnd;
-        if (keptEnd <= until && joinMayMatter != nullptr &&
-            !SomeJoinMatters(*joinMayMatter, std::span<const std::size_t>(joins, joinCount)))
-          continue;
         stop();
         return &o;
       }
