@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -101,6 +102,10 @@ TEST(RankContendersPoints, EveryFinishAndTheChampionsWeight) {
       {"Singles",
        {"Bert Browning and Carl Cole defeated Bert Brown and Dave Dune in a match."},
        {{{3, 2}, 3}, {{2, 3}, -3}}},
+      // the first "Brown" of the line is another wrestler's: Bert Brown is the second
+      {"Singles",
+       {"Tom Brown, Bert Brown pinned Carl Cole in the ring."},
+       {{{2, 1}, 3}, {{1, 2}, -3}}},
       // byes and interviews score nothing
       {"Singles", {"Bert Brown pinned Carl Cole in a rematch [BYE]."}, {}},
       {"Interview", {"Bert Brown pinned Carl Cole in a rematch."}, {}},
@@ -163,6 +168,67 @@ TEST(RankContendersPoints, EveryPlaceOfAFullTable) {
               (Cells{{{c.loser, c.winner}, points}, {{c.winner, c.loser}, -points}}))
         << c.winner << " over " << c.loser << (c.throughOneWord ? " through a word" : "");
   }
+}
+
+// The ranking reads in full only the segments it chooses; with a contender named by blanks only
+// it reads every segment. On random segments, whose names lie split over lines of every kind
+// (blanks and line ends between their words, lines of exactly 80 characters joined directly),
+// under every kind of header, both rankings give the same points and the same logs.
+TEST(RankContendersPoints, TheChosenSegmentsScoreAsAllSegments) {
+  std::mt19937 random(11);
+  const std::vector<std::string> words = {
+      "Bert Brown", "Carl Cole", "Dave Dune", "Adam Apple", "Jim Brown", "Bert Cole",
+      "Browns",     "pinned",    "defeated",  "and",        "beat",      "drew",
+      "with",       "in",        "x",         "(",          "Cole,",     "Brown."};
+  const std::vector<std::string> headers = {"Singles",      "Royal Rumble",      "Interview",
+                                            "Four Corners", "Elimination Match", "Tag Team"};
+  auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+  // Blanks, and line ends with blanks around them (\n marks a line end).
+  auto between = [&]() -> std::string {
+    const char* const kinds[] = {" ", " ", " ", "  ", "\n", " \n  ", "\n\n"};
+    return kinds[random() % 7];
+  };
+  std::vector<CardText> cards(12);
+  for (CardText& card : cards) {
+    for (int segment = 0; segment < 25; ++segment) {
+      std::string text;
+      const int count = 3 + static_cast<int>(random() % 8);
+      for (int w = 0; w < count; ++w) {
+        if (w > 0) text += between();
+        std::string word = pick(words);
+        for (char& c : word)  // a name's own blank may be any of them too
+          if (c == ' ' && random() % 2 == 0) c = '\t';
+        for (std::size_t at; (at = word.find('\t')) != std::string::npos;)
+          word.replace(at, 1, between());
+        text += word;
+      }
+      text += random() % 4 == 0 ? "" : ".";
+      std::vector<std::string> lines;
+      if (random() % 4 == 0) {  // lines of 80 characters, the sentence's words cut anywhere
+        std::erase(text, '\n');
+        text = std::string(random() % 60, ' ') + text;
+        for (std::size_t at = 0; at < text.size(); at += 80) lines.push_back(text.substr(at, 80));
+      } else {
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+          lines.push_back(text.substr(start, end - start));
+        lines.push_back(text.substr(start));
+      }
+      for (const char* more : {"", "  x Brown beat Cole", "(Bert Brown won the World Title.)"})
+        if (random() % 3 == 0) lines.push_back(more);
+      card.push_back({pick(headers), lines});
+    }
+  }
+  Singles chosen;
+  chosen.Rank(cards);
+  Singles all;
+  all.SetContenders(all.title, {"Bert Brown", "Carl Cole", "Dave Dune", "  "});
+  all.Rank(cards);
+  const Cells scored = NonZeroCells(chosen.db.titles[chosen.title].contenders);
+  EXPECT_FALSE(scored.empty());
+  EXPECT_EQ(NonZeroCells(all.db.titles[all.title].contenders), scored);
+  for (const char* log : {"log.txt", "log2.txt", "log0.log", "log1.log", "log2.log", "log3.log"})
+    EXPECT_EQ(chosen.Read(log), all.Read(log)) << log;
 }
 
 // The ranking reads in full only the segments whose lines hold what could count (a name's

@@ -214,6 +214,12 @@ SegmentChoice::SegmentChoice(std::string_view noteKey, std::vector<ChoiceEntry> 
   longestAt_.assign(count, 0);
   for (int j = 0; j < count; ++j)
     if (!entries_[j].runs.empty()) longestAt_[j] = entries_[j].text.find(entries_[j].runs.front());
+  for (const ChoiceEntry& e : entries_) {
+    const std::string& t = e.text;
+    // (A text of two halves around " and " may also be named by its halves swapped.)
+    aroundTells_.push_back(t.find_first_of("\r\n") == std::string::npos &&
+                           t.find(" and ") == std::string::npos);
+  }
   for (const Wanted& w : why_) {
     kindOf_.push_back(
         static_cast<std::uint8_t>((w.note ? kNote : 0) | (w.shortName ? kShortName : 0) |
@@ -251,12 +257,44 @@ void SegmentChoice::SearchFile(std::string_view fileBytes, LineEnds* lineEnds) {
   nextStart_ = found_[0].start;
 }
 
-inline bool SegmentChoice::HoldsAllRuns(std::string_view kept, int j, std::size_t at) const {
+inline bool SegmentChoice::HoldsTextAround(std::string_view kept, int j, std::size_t at) const {
   const std::string& text = entries_[j].text;
   const std::size_t lead = longestAt_[j];
   return (at >= lead && text.size() <= kept.size() - (at - lead) &&
           SameBytes(kept.data() + (at - lead), text.data(), text.size())) ||
-         HoldsOtherRuns(kept, j);
+         HoldsTextAcrossLineEnds(kept, j, at);
+}
+
+bool SegmentChoice::HoldsTextAcrossLineEnds(std::string_view kept, int j, std::size_t at) const {
+  const std::string& text = entries_[j].text;
+  const char* const k = kept.data();
+  const std::size_t n = kept.size();
+  // What the sentence makes a blank of: a blank, a line end's CR and the one LF right after it.
+  auto joins = [&](std::size_t p) {
+    return k[p] == ' ' || k[p] == '\r' || (k[p] == '\n' && p > 0 && k[p - 1] == '\r');
+  };
+  const std::size_t lead = longestAt_[j];
+  std::size_t p = at;  // the text before the run, back from it
+  for (std::size_t i = lead; i-- > 0;) {
+    if (text[i] == ' ') {
+      if (p == 0 || !joins(p - 1)) return false;
+      while (p > 0 && joins(p - 1)) --p;
+    } else {
+      if (p == 0 || k[p - 1] != text[i]) return false;
+      --p;
+    }
+  }
+  std::size_t q = at + entries_[j].runs.front().size();  // the text after it
+  for (std::size_t i = lead + entries_[j].runs.front().size(); i < text.size(); ++i) {
+    if (text[i] == ' ') {
+      if (q >= n || !joins(q)) return false;
+      while (q < n && joins(q)) ++q;
+    } else {
+      if (q >= n || k[q] != text[i]) return false;
+      ++q;
+    }
+  }
+  return true;
 }
 
 bool SegmentChoice::HoldsOtherRuns(std::string_view kept, int j) const {
@@ -317,8 +355,18 @@ SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
       if ((kindOf_[o.text] & kLongestRun) == 0 || o.start + sizeOf_[o.text] > end) continue;
       for (const int j : why_[o.text].longestRunOf) {
         if (testedIn_[j] == round_) continue;
-        testedIn_[j] = round_;
-        if (outline.directJoin || HoldsAllRuns(kept, j, o.start - begin)) {
+        bool named = outline.directJoin;
+        if (!named) {
+          named = HoldsTextAround(kept, j, o.start - begin);
+          // Where the text is not around this occurrence, it may be around a later one; only
+          // an entry whose text may stand elsewhere is tested once, for its other runs.
+          if (!named && !aroundTells_[j]) {
+            testedIn_[j] = round_;
+            named = HoldsOtherRuns(kept, j);
+          }
+        }
+        if (named) {
+          testedIn_[j] = round_;
           Name(j);
           namedSome = true;
         }

@@ -5,9 +5,10 @@
 // So each card file is searched once for what a segment must hold to count, and only the
 // segments that hold it are read in full; the others are passed over in outline:
 // - the note text, for the title matches;
-// - each entry's longest name run, and then all of its runs, for the result sentence: a sentence
-//   that names an entry holds every run of its text, each within one of the lines, except where
-//   the sentence joins a line of exactly 80 characters directly to the next (JoinedWords);
+// - each entry's longest name run, and then its whole text around it, for the result sentence: a
+//   sentence that names an entry holds every run of its text, each within one of the lines,
+//   except where the sentence joins a line of exactly 80 characters directly to the next
+//   (JoinedWords), and its blanks stand for blanks and line ends there;
 // - each short name, for the elimination lines, in a segment whose header asks for them;
 // - "[BYE]", for a segment that scores nothing.
 #pragma once
@@ -125,9 +126,15 @@ class SegmentChoice {
   void PassOccurrencesBefore(std::size_t position) {
     while (nextStart_ < position) nextStart_ = found_[++next_].start;
   }
-  // Whether the lines hold every run of entry j, whose longest run occurs at `at` in them.
-  bool HoldsAllRuns(std::string_view kept, int j, std::size_t at) const;
-  // Whether they hold its other runs, anywhere.
+  // Whether the lines hold entry j's text around the occurrence of its longest run at `at`, as
+  // the result sentence would hold it there: each blank of the text may stand for a run of
+  // blanks and line ends (the sentence joins its lines with a blank and makes each run of
+  // blanks one), in a segment that joins no line directly. The text as it is (nearly always)
+  // is compared at once, the other way only after.
+  bool HoldsTextAround(std::string_view kept, int j, std::size_t at) const;
+  bool HoldsTextAcrossLineEnds(std::string_view kept, int j, std::size_t at) const;
+  // Whether they hold its other runs, anywhere: for a text that the sentence could hold other
+  // than around one of its longest run's occurrences (see aroundTells_).
   bool HoldsOtherRuns(std::string_view kept, int j) const;
 
   // What each text looked for is, as bits: the occurrences of a segment's lines are read for all
@@ -146,6 +153,10 @@ class SegmentChoice {
   // lies across a join has the characters either side of it as one of its pairs.
   std::vector<std::uint64_t> joinPairs_ = std::vector<std::uint64_t>(65536 / 64);
   std::vector<std::size_t> longestAt_;  // by entry: where its longest run lies in its text
+  // By entry: a sentence holds its text only around an occurrence of its longest run in the
+  // lines (HoldsTextAround), as the text has no line end and no " and " in it (the scoring also
+  // looks for the two halves around it swapped).
+  std::vector<char> aroundTells_;
   HeaderKinds kinds_;
 
   std::string_view fileBytes_;
