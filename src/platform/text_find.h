@@ -1,13 +1,55 @@
 // Finding a short text in result text, as std::string_view::find finds it, for the patterns of
 // the result text that begin with blanks (" pinned ", " when ", "  x ", ...): a plain find stops
 // at every blank, the commonest byte of the text, so these are found by their first other byte
-// and the blanks before it checked after.
+// and the blanks before it checked after. The texts are short (a header, a sentence, a segment's
+// lines), so after each first byte found the rest is compared inline, not by a call.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace kav::platform {
+
+namespace text_find_detail {
+
+// Whether a[0, size) and b[0, size) are the same bytes, eight at a time: the patterns are short,
+// and a call to compare them costs more than the compare.
+inline bool SameBytes(const char* a, const char* b, std::size_t size) {
+  std::uint64_t x, y;
+  if (size >= 8) {
+    for (std::size_t k = 0; k + 8 < size; k += 8) {
+      std::memcpy(&x, a + k, 8);
+      std::memcpy(&y, b + k, 8);
+      if (x != y) return false;
+    }
+    std::memcpy(&x, a + size - 8, 8);
+    std::memcpy(&y, b + size - 8, 8);
+    return x == y;
+  }
+  for (std::size_t k = 0; k < size; ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+}
+
+// text.find(pattern, from): each place of the pattern's first byte found by the C library's
+// byte search, the rest compared inline.
+inline std::size_t FindPlain(std::string_view text, std::string_view pattern, std::size_t from) {
+  const std::size_t m = pattern.size();
+  if (m < 2 || from > text.size() || m > text.size() - from) return text.find(pattern, from);
+  const char* const t = text.data();
+  const char* const last = t + (text.size() - m);  // the last place the pattern may start
+  for (const char* p = t + from;; ++p) {
+    p = static_cast<const char*>(
+        std::memchr(p, pattern[0], static_cast<std::size_t>(last - p) + 1));
+    if (p == nullptr) return std::string_view::npos;
+    if (SameBytes(p + 1, pattern.data() + 1, m - 1)) return static_cast<std::size_t>(p - t);
+    if (p == last) return std::string_view::npos;
+  }
+}
+
+}  // namespace text_find_detail
 
 // The index of the first occurrence of pattern in text at or after `from`, npos when there is
 // none: exactly text.find(pattern, from).
@@ -15,12 +57,12 @@ inline std::size_t FindText(std::string_view text, std::string_view pattern, std
   std::size_t blanks = 0;
   while (blanks < pattern.size() && pattern[blanks] == ' ') ++blanks;
   if (blanks == 0 || blanks == pattern.size() || from > text.size())
-    return text.find(pattern, from);
+    return text_find_detail::FindPlain(text, pattern, from);
   // Each occurrence of the rest that leaves room for the blanks after `from`: the first preceded
   // by the blanks starts the first occurrence of the whole.
   const std::string_view rest = pattern.substr(blanks);
-  for (std::size_t at = text.find(rest, from + blanks); at != std::string_view::npos;
-       at = text.find(rest, at + 1)) {
+  for (std::size_t at = text_find_detail::FindPlain(text, rest, from + blanks);
+       at != std::string_view::npos; at = text_find_detail::FindPlain(text, rest, at + 1)) {
     std::size_t b = 1;
     while (b <= blanks && text[at - b] == ' ') ++b;
     if (b > blanks) return at - blanks;
