@@ -1,6 +1,7 @@
 // Tests on eight bytes at a time, for the scans that run over every line of the game's files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -40,6 +41,19 @@ inline std::uint64_t HasPair(std::uint64_t x, unsigned char c) {
 inline std::uint64_t HasBetween(std::uint64_t x, unsigned lo, unsigned hi) {
   const std::uint64_t low7 = x & (kOnes * 127);
   return (kOnes * (127 + hi) - low7) & ~x & (low7 + kOnes * (127 - lo)) & kHighs;
+}
+
+// Whether a[0, size) and b[0, size) are the same bytes, eight at a time: the texts compared
+// (names, patterns, headers) are short, and a call to compare them costs more than the compare.
+inline bool SameBytes(const char* a, const char* b, std::size_t size) {
+  if (size >= 8) {
+    for (std::size_t k = 0; k + 8 < size; k += 8)
+      if (Load8(a + k) != Load8(b + k)) return false;
+    return Load8(a + size - 8) == Load8(b + size - 8);
+  }
+  for (std::size_t k = 0; k < size; ++k)
+    if (a[k] != b[k]) return false;
+  return true;
 }
 
 }  // namespace kav::platform::bytes

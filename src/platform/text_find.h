@@ -6,32 +6,14 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#include "platform/byte_words.h"
 
 namespace kav::platform {
 
 namespace text_find_detail {
-
-// Whether a[0, size) and b[0, size) are the same bytes, eight at a time: the patterns are short,
-// and a call to compare them costs more than the compare.
-inline bool SameBytes(const char* a, const char* b, std::size_t size) {
-  std::uint64_t x, y;
-  if (size >= 8) {
-    for (std::size_t k = 0; k + 8 < size; k += 8) {
-      std::memcpy(&x, a + k, 8);
-      std::memcpy(&y, b + k, 8);
-      if (x != y) return false;
-    }
-    std::memcpy(&x, a + size - 8, 8);
-    std::memcpy(&y, b + size - 8, 8);
-    return x == y;
-  }
-  for (std::size_t k = 0; k < size; ++k)
-    if (a[k] != b[k]) return false;
-  return true;
-}
 
 // text.find(pattern, from): each place of the pattern's first byte found by the C library's
 // byte search, the rest compared inline.
@@ -44,7 +26,7 @@ inline std::size_t FindPlain(std::string_view text, std::string_view pattern, st
     p = static_cast<const char*>(
         std::memchr(p, pattern[0], static_cast<std::size_t>(last - p) + 1));
     if (p == nullptr) return std::string_view::npos;
-    if (SameBytes(p + 1, pattern.data() + 1, m - 1)) return static_cast<std::size_t>(p - t);
+    if (bytes::SameBytes(p + 1, pattern.data() + 1, m - 1)) return static_cast<std::size_t>(p - t);
     if (p == last) return std::string_view::npos;
   }
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/byte_words.h"
+
 namespace kav::ratings {
 
 // What a segment's header says about it; headers repeat from card to card, so each distinct
@@ -49,18 +51,11 @@ class HeaderKinds {
   }
 
  private:
-  // Whether two texts of the same length over 16 bytes, their first and last eight bytes the
-  // same, are the same text: the bytes between compared eight at a time (the last eight may
-  // overlap the tail), as a header is short and a call to compare it costs more than it does.
+  // Whether two texts over 16 bytes, their first and last eight bytes the same, are the same
+  // text: the bytes after the first eight compared eight at a time.
   static bool SameMiddle(std::string_view known, std::string_view header) {
-    if (known.size() != header.size()) return false;  // a length past the last bucket's
-    for (std::size_t k = 8; k + 8 < header.size(); k += 8) {
-      std::uint64_t a, b;
-      std::memcpy(&a, known.data() + k, 8);
-      std::memcpy(&b, header.data() + k, 8);
-      if (a != b) return false;
-    }
-    return true;
+    return known.size() == header.size() &&  // a length past the last bucket's
+           platform::bytes::SameBytes(known.data() + 8, header.data() + 8, header.size() - 8);
   }
 
   const HeaderKind& Add(std::string_view header, std::uint64_t head, std::uint64_t tail);

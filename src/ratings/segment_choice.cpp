@@ -99,19 +99,6 @@ std::size_t FirstBlank(const char* p, std::size_t size) {
   return at;
 }
 
-// Whether a[0, size) and b[0, size) are the same bytes: the texts of names are short, and a
-// compare eight bytes at a time costs less than a call.
-bool SameBytes(const char* a, const char* b, std::size_t size) {
-  if (size >= 8) {
-    for (std::size_t k = 0; k + 8 < size; k += 8)
-      if (bytes::Load8(a + k) != bytes::Load8(b + k)) return false;
-    return bytes::Load8(a + size - 8) == bytes::Load8(b + size - 8);
-  }
-  for (std::size_t k = 0; k < size; ++k)
-    if (a[k] != b[k]) return false;
-  return true;
-}
-
 // What a result sentence forms where it joins `before`, a line of exactly 80 characters, directly
 // to `line`: the word made of the last word of the one and the first of the other (its pieces
 // before[tail, 80) and line[0, head)); no word, where the one ends or the other begins with a
@@ -261,7 +248,7 @@ inline bool SegmentChoice::HoldsTextAround(std::string_view kept, int j, std::si
   const std::string& text = entries_[j].text;
   const std::size_t lead = longestAt_[j];
   return (at >= lead && text.size() <= kept.size() - (at - lead) &&
-          SameBytes(kept.data() + (at - lead), text.data(), text.size())) ||
+          bytes::SameBytes(kept.data() + (at - lead), text.data(), text.size())) ||
          HoldsTextAcrossLineEnds(kept, j, at);
 }
 
