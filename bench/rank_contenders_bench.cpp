@@ -3,7 +3,11 @@
 // ranking writes once. Prints "RATIO rank-contenders <ranking time / floor time>", then the time
 // of one whole title selection (BuildContenders with its ranking) on a 2,000-card game.
 //
-//   rank_contenders_bench [--game DIR]   DIR: a game folder kav-gamegen already wrote
+//   rank_contenders_bench [--game DIR] [--steps]
+//     DIR: a game folder kav-gamegen already wrote
+//     --steps: also the time of the ranking's first steps on their own, each with those before it
+//              (reading the card files, searching them, walking their segments, choosing the
+//              segments to read), in floors
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +22,7 @@
 #include "ratings/card_archive.h"
 #include "ratings/contenders.h"
 #include "ratings/rank_contenders.h"
+#include "ratings/segment_choice.h"
 #include "support/ratings_game.h"
 
 namespace {
@@ -55,12 +60,65 @@ std::vector<std::string> PerEntryLogs(kav::platform::FileSystem& files) {
   return logs;
 }
 
+// The ranking's first steps, each with the steps before it, as the ranking makes them: reading
+// the card files; searching each for what the choice looks for, making its line-end index on the
+// way; walking the segments, passing over those that end before the next occurrence; telling what
+// each segment the walk stops at holds. What is left of the ranking after them is reading the
+// chosen segments, their sentences, the scoring and the logs.
+std::size_t RankingSteps(kav::platform::FileSystem& files, kav::database::Database& db, int title,
+                         int steps) {
+  using namespace kav::ratings;
+  const ContenderSearch search = ContenderSearchOf(files, db, title);
+  SegmentChoice choice(search.noteKey, search.entries);
+  const std::vector<std::string> folderFiles = files.List("*.*");
+  CardArchiveReader archive(files, folderFiles);
+  std::size_t sink = 0;
+  if (steps <= 2) {
+    std::string bytes;
+    LineEnds lineEnds;
+    for (int c = 1; c <= archive.CardCount(); c += kCardsPerFile) {
+      if (!files.ReadAll(CardFileName(c), bytes)) continue;
+      kav::platform::TextReader file(std::move(bytes));
+      if (steps == 2) {
+        choice.SearchFile(file.Bytes(), &lineEnds);
+        sink += choice.NextOccurrence(0);
+      }
+      sink += file.Bytes().size();
+      bytes = file.TakeBytes();
+    }
+    return sink;
+  }
+  const CardArchiveReader::JoinTest joinMayName{
+      [&](std::string_view line, std::string_view next) { return choice.JoinMayName(line, next); },
+      choice.JoinPairs()};
+  std::size_t walked = 0;
+  while (archive.NextCard()) {
+    if ((archive.CardNumber() - 1) % kCardsPerFile == 0) {
+      choice.SearchFile(archive.FileBytes(), &archive.LineEndsToMake());
+      walked = 0;
+    }
+    while (const SegmentOutline* outline =
+               archive.NextOutlineReaching(choice.NextOccurrence(walked), &joinMayName)) {
+      walked = outline->keptEnd;
+      ++sink;
+      if (steps == 4 && choice.MayHoldAnything(*outline)) {
+        const SegmentChoice::Holds holds = choice.WhatItHolds(*outline);
+        sink += holds.notes + holds.names;
+      }
+    }
+  }
+  return sink;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   fs::path given;
-  for (int i = 1; i < argc; ++i)
+  bool steps = false;
+  for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--game" && i + 1 < argc) given = argv[++i];
+    if (std::string(argv[i]) == "--steps") steps = true;
+  }
   const fs::path root =
       fs::temp_directory_path() / ("kav-rank-bench-" + std::to_string(static_cast<long>(getpid())));
   if (given.empty() && (!Generate(root / "big", 10000) || !Generate(root / "small", 2000))) {
@@ -137,6 +195,40 @@ int main(int argc, char** argv) {
         cards, contenders, game.db.titles[title].matches.size(), logBytes, r * 1e3, f * 1e3,
         rank.size());
     std::printf("RATIO rank-contenders %.2f\n", r / f);
+
+    if (steps) {
+      // Each step with those before it, alternating with the floor as above.
+      static constexpr const char* kSteps[] = {
+          "reading the card files", "and searching them, with their line ends",
+          "and walking their segments", "and telling what the segments stopped at hold"};
+      std::vector<std::vector<double>> stepTimes(std::size(kSteps));
+      std::vector<double> stepFloor;
+      for (int i = 0; i < 15; ++i) {
+        for (std::size_t k = 0; k < std::size(kSteps); ++k) {
+          stepTimes[k].push_back(Seconds(
+              [&] { g_sink += RankingSteps(game.fs, game.db, title, static_cast<int>(k) + 1); }));
+        }
+        for (const auto& log : logs) game.fs.Delete(log.first);
+        stepFloor.push_back(Seconds([&] {
+          for (const std::string& file : archiveFiles) {
+            game.fs.ReadAll(file, archiveBytes);
+            g_sink += archiveBytes.size();
+          }
+          for (const auto& [name, text] : logs) {
+            kav::platform::TextWriter w = game.fs.Create(name);
+            w.Write(text);
+            w.Close();
+          }
+        }));
+      }
+      const double sf = Median(stepFloor);
+      std::printf("steps (median of %zu; floor %.3f ms):\n", stepFloor.size(), sf * 1e3);
+      for (std::size_t k = 0; k < std::size(kSteps); ++k) {
+        const double t = Median(stepTimes[k]);
+        std::printf("  %-48s %7.3f ms  %.2f floors\n", kSteps[k], t * 1e3, t / sf);
+      }
+      std::printf("  %-48s %7.3f ms  %.2f floors\n", "the whole ranking", r * 1e3, r / f);
+    }
   }
 
   if (given.empty()) {

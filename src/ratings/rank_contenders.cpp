@@ -410,7 +410,16 @@ std::string_view KeptBytesOf(const CardArchiveReader& archive, const SegmentOutl
   return archive.FileBytes().substr(outline.keptBegin, outline.keptEnd - outline.keptBegin);
 }
 
+std::string NoteKeyOf(const database::Title& title) { return title.displayName.Str() + ".)"; }
+
 }  // namespace
+
+ContenderSearch ContenderSearchOf(platform::FileSystem& fs, database::Database& db,
+                                  int titleIndex) {
+  if (titleIndex < 1 || titleIndex > db.TitleCount()) return {};
+  database::Title& title = db.titles[titleIndex];
+  return {NoteKeyOf(title), Scorer(fs, db, title).ChoiceEntries()};
+}
 
 std::string ContenderLine(std::string_view name, int total) {
   return std::string(name) + " (" + (total >= 0 ? "+" : "") + std::to_string(total) + ")";
@@ -429,7 +438,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   std::fill(title.contenders.headToHead.begin(), title.contenders.headToHead.end(), 0);
   title.matches.clear();
 
-  const std::string noteKey = title.displayName.Str() + ".)";
+  const std::string noteKey = NoteKeyOf(title);
   SegmentChoice choice(noteKey, scorer.ChoiceEntries());
   using Holds = SegmentChoice::Holds;
   ResultSentenceText sentence;

@@ -8,6 +8,7 @@
 #include "database/tables.h"
 #include "platform/file_system.h"
 #include "ratings/ratings_state.h"
+#include "ratings/segment_choice.h"
 
 namespace kav::ratings {
 
@@ -18,6 +19,15 @@ namespace kav::ratings {
 // the contender list lines, best first: name + " (" + signed total + ")".
 std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Database& db,
                                         int titleIndex, RatingsState& state);
+
+// What a ranking of title titleIndex searches the card files for: the text of the title's notes
+// and the entries as the choice of segments takes them (SegmentChoice). For measuring the steps
+// of a ranking one by one; the ranking makes the same itself.
+struct ContenderSearch {
+  std::string noteKey;
+  std::vector<ChoiceEntry> entries;
+};
+ContenderSearch ContenderSearchOf(platform::FileSystem& fs, database::Database& db, int titleIndex);
 
 // "name (+12)", "name (-3)", "name (+0)".
 std::string ContenderLine(std::string_view name, int total);
