@@ -168,6 +168,18 @@ int main(int argc, char** argv) {
     // The floor reads the card files into a buffer of its own, as the walk does: one that has
     // held the large shared logs read above would be filled at another speed (FileSystem::ReadAll).
     std::string archiveBytes;
+    // The floor: the archive's bytes read once and the logs' bytes written once into new files.
+    auto readAndWrite = [&] {
+      for (const std::string& file : archiveFiles) {
+        game.fs.ReadAll(file, archiveBytes);
+        g_sink += archiveBytes.size();
+      }
+      for (const auto& [name, text] : logs) {
+        kav::platform::TextWriter w = game.fs.Create(name);
+        w.Write(text);
+        w.Close();
+      }
+    };
     std::vector<double> rank, floor;
     for (int i = 0; i < 15; ++i) {
       for (const auto& log : logs) game.fs.Delete(log.first);  // the floor writes new files
@@ -176,17 +188,7 @@ int main(int argc, char** argv) {
         game.fs.FlushLogs();
         g_sink += lines.size();
       }));
-      floor.push_back(Seconds([&] {
-        for (const std::string& file : archiveFiles) {
-          game.fs.ReadAll(file, archiveBytes);
-          g_sink += archiveBytes.size();
-        }
-        for (const auto& [name, text] : logs) {
-          kav::platform::TextWriter w = game.fs.Create(name);
-          w.Write(text);
-          w.Close();
-        }
-      }));
+      floor.push_back(Seconds(readAndWrite));
     }
     const double r = Median(rank), f = Median(floor);
     std::printf(
@@ -209,17 +211,7 @@ int main(int argc, char** argv) {
               [&] { g_sink += RankingSteps(game.fs, game.db, title, static_cast<int>(k) + 1); }));
         }
         for (const auto& log : logs) game.fs.Delete(log.first);
-        stepFloor.push_back(Seconds([&] {
-          for (const std::string& file : archiveFiles) {
-            game.fs.ReadAll(file, archiveBytes);
-            g_sink += archiveBytes.size();
-          }
-          for (const auto& [name, text] : logs) {
-            kav::platform::TextWriter w = game.fs.Create(name);
-            w.Write(text);
-            w.Close();
-          }
-        }));
+        stepFloor.push_back(Seconds(readAndWrite));
       }
       const double sf = Median(stepFloor);
       std::printf("steps (median of %zu; floor %.3f ms):\n", stepFloor.size(), sf * 1e3);
