@@ -161,7 +161,7 @@ void LoadRoster(platform::FileSystem& fs, NameStore& names, Database& db) {
 }
 
 void SaveWrestlerMappings(platform::FileSystem& fs, const Database& db) {
-  if (!db.circdbOpened) return;
+  if (db.WrestlerCount() == 0) return;  // nothing loaded: the mappings on disk stay
   std::string bytes;
   for (int i = 1; i <= db.WrestlerCount(); ++i) {
     const Wrestler& w = db.wrestlers[i];

@@ -94,7 +94,7 @@ void LoadTitles(platform::FileSystem& fs, NameStore& names, Database& db) {
 }
 
 void SaveTitleDetails(platform::FileSystem& fs, const Database& db) {
-  if (!db.cardTtlOpened) return;
+  if (db.TitleCount() == 0) return;  // nothing loaded: the details on disk stay
   std::string bytes;
   for (int t = 1; t <= db.TitleCount(); ++t) {
     const Title& title = db.titles[t];

@@ -2,6 +2,7 @@
 
 #include "database/startup_steps.h"
 #include "platform/process.h"
+#include "platform/tool_lock.h"
 #include "startup/command_line.h"
 #include "startup/game_window_finder.h"
 #include "startup/plugin_files.h"
@@ -22,11 +23,39 @@ void RefuseToRunAlone(Session& session) {
                       .foreground = true});
 }
 
+void RefuseSecondTool(Session& session) {
+  session.ui.Message({.text = std::string(kAnotherToolText),
+                      .caption = session.run.toolTitle,
+                      .buttons = ui::MessageButtons::Ok,
+                      .icon = ui::MessageIcon::Warning,
+                      .taskModal = true,
+                      .foreground = true});
+}
+
 }  // namespace
+
+std::string SaveProblemText(const platform::SaveProblem& problem) {
+  if (problem.completedAtNextStart)
+    return "The changes of this run were saved, but " + problem.file +
+           " could not be put in place (" + problem.reason +
+           "). They will be completed the next time a plugin tool starts on this game.";
+  return "The changes of this run could not be saved: " + problem.file + " could not be written (" +
+         problem.reason + "). The files from before are unchanged.";
+}
+
+void ReportSaveProblem(Session& s, const platform::SaveProblem& problem) {
+  s.ui.Message({.text = SaveProblemText(problem),
+                .caption = s.run.toolTitle,
+                .buttons = ui::MessageButtons::Ok,
+                .icon = ui::MessageIcon::Warning},
+               s.run.gameWindow);
+}
 
 void LoadDatabase(Session& s) {
   auto& ui = s.ui;
   database::Context ctx = DatabaseContext(s);
+  // A save that a run ended in the middle of is completed before anything is read.
+  s.fs.CompleteInterruptedSave();
 
   ReadCardNameMap(s.fs, s.names, s.run);
   ui.SetProgress(1);
@@ -59,11 +88,13 @@ void LoadDatabase(Session& s) {
 
 void Shutdown(Session& s) {
   database::Context ctx = DatabaseContext(s);
+  s.fs.BeginSaveSet();
   database::SaveWeightClasses(ctx);
   database::SaveWrestlerMappings(ctx);
   database::SaveTitleDetails(ctx);
   database::SaveBrands(ctx);
   WriteContenderShowCount(s.fs, s.run.pluginDataFolder, s.run.contenderShowCount);
+  if (const auto problem = s.fs.CommitSaveSet()) ReportSaveProblem(s, *problem);
   s.fs.FlushLogs();
   ClearHistoryFolder(s.fs);
   s.names.TearDown();
@@ -91,9 +122,18 @@ int RunPlugin(Session& s, std::string_view argumentText) {
   }
 
   s.run.toolTitle = ToolTitleFor(s.run.pluginDataFolder);
-  if (s.run.mode == database::PluginMode::Chronix &&
-      s.run.toolTitle != std::string(kLibraryTitle))
+  if (s.run.mode == database::PluginMode::Chronix && s.run.toolTitle != std::string(kLibraryTitle))
     s.run.showRecord = 1;
+
+  // One tool per game: the lock is held until the process ends. A folder that cannot hold the
+  // lock file cannot hold a save either, so the run goes on there without it.
+  platform::ToolLock lock;
+  if (lock.Take(s.fs.WorkingFolder() / platform::PathFromBytes(platform::kToolLockName)) ==
+      platform::ToolLock::Result::HeldByAnother) {
+    RefuseSecondTool(s);
+    s.names.TearDown();
+    return 0;
+  }
 
   s.ui.OpenProgress(kLoadingCaption, 9);
   LoadDatabase(s);

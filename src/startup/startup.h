@@ -13,10 +13,17 @@ int RunPlugin(Session& session, std::string_view argumentText);
 
 // The steps, for callers that drive them one by one.
 void LoadDatabase(Session& session);  // progress positions 1 to 9
-void Shutdown(Session& session);      // saves, the temporary folder, the name store
+// Saves (all files as one set; a failure is told in a message box), the temporary folder, the
+// name store.
+void Shutdown(Session& session);
+// The message of a save that could not be made, and its message box.
+std::string SaveProblemText(const platform::SaveProblem& problem);
+void ReportSaveProblem(Session& session, const platform::SaveProblem& problem);
 
 inline constexpr std::string_view kNoDataFolderText =
     "KAV plugins can't be run on their own. Please run this plugin from within KAV.";
+inline constexpr std::string_view kAnotherToolText =
+    "Another KAV plugin tool is open on this game. Close it first, then start this one again.";
 inline constexpr std::string_view kLoadingCaption = "Loading And Parsing Data... Please Wait...";
 
 }  // namespace kav::startup
