@@ -176,6 +176,49 @@ TEST(RankletWeightClasses, TheDialogChecksNameMinimumAndMaximumInTurn) {
   EXPECT_EQ(rows[1].Strings(), (std::vector<std::string>{" Heavy ", "300", "200"}));
 }
 
+// Names the saved files cannot hold ("|" separates fields of wwcl.dat and details.ttl, CR and
+// LF end lines) are refused where they are typed, and the dialog or prompt stays open.
+TEST(RankletNames, NamesTheFilesCannotHoldAreRefusedWhereTyped) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Raw|Deal", "the character \"|\""},
+      {"Raw\\rDeal", "a line break (carriage return)"},
+      {"Raw\\nDeal", "a line break (line feed)"},
+  };
+  for (const auto& [typed, character] : cases) {
+    SCOPED_TRACE(typed);
+    RankletWorld w("input \"" + typed +
+                   "\"\n"
+                   "input \"Raw Deal\"\n"
+                   "click 1080\n"
+                   "click 1016\n"
+                   "settext 1030 \"" +
+                   typed +
+                   "\"\n"
+                   "settext 1032 \"100\"\n"
+                   "settext 1035 \"200\"\n"
+                   "click 1038\n"
+                   "dump 1030\n"
+                   "settext 1030 \"Light\"\n"
+                   "click 1038\n"
+                   "dump 1079\n"
+                   "dump 1013\n");
+    ranklet::RunRankletWindow(w.s);
+    const auto texts = w.MessageTexts();
+    ASSERT_EQ(texts.size(), 2u) << w.out.str();
+    for (const auto& text : texts) EXPECT_NE(text.find(character), std::string::npos) << text;
+    // The prompt was asked again with the text as typed; the dialog kept it.
+    const auto prompts = w.Events("prompt");
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_NE(prompts[1]["default"].AsString().find("Deal"), std::string::npos);
+    EXPECT_NE(w.Events("dump")[0]["text"].AsString().find("Deal"), std::string::npos);
+    EXPECT_EQ(BrandNames(w), (std::vector<std::string>{"Raw Deal"}));
+    const auto classes = ClassNames(w);
+    ASSERT_FALSE(classes.empty());
+    EXPECT_EQ(classes.back(), "Light");
+    for (const auto& name : classes) EXPECT_EQ(name.find("Deal"), std::string::npos) << name;
+  }
+}
+
 TEST(RankletWeightClasses, EditAndDeleteNeedAClassOtherThanAll) {
   RankletWorld w(
       "click 1017\n"
