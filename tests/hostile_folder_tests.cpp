@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -95,8 +97,9 @@ fs::path Scratch(const std::string& what) {
          ("kav-hostile-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" + what);
 }
 
+// fileSizeLimit: when not negative, no file the run writes may grow beyond it (a full disk).
 BoundedRun RunBounded(const fs::path& workingFolder, const std::string& script,
-                      const std::vector<std::string>& args) {
+                      const std::vector<std::string>& args, long fileSizeLimit = -1) {
   BoundedRun run;
   const fs::path scriptFile = Scratch("script.txt");
   const fs::path outFile = Scratch("out.txt");
@@ -116,6 +119,11 @@ BoundedRun RunBounded(const fs::path& workingFolder, const std::string& script,
     dup2(out, STDOUT_FILENO);
     dup2(std::getenv("KAV_HOSTILE_VERBOSE") ? out : null, STDERR_FILENO);
     if (chdir(workingFolder.c_str()) != 0) _exit(126);
+    if (fileSizeLimit >= 0) {
+      signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails as on a full disk
+      const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     std::vector<char*> cargs;
     for (auto& a : argv) cargs.push_back(a.data());
     cargs.push_back(nullptr);
@@ -218,6 +226,7 @@ class HostileWorld {
   }
 
   fs::path Game() const { return root_ / "game"; }
+  const fs::path& Root() const { return root_; }
   const fs::path& Top() const { return dir_.Path(); }
   // A file by its path below root ("game/circdb.dat", "data/wrestlrs.dat", "kav.cnf").
   void Put(const std::string& rel, const std::string& bytes) const {
@@ -231,7 +240,8 @@ class HostileWorld {
   // Places in the snapshot (relative to Top) that a run may change.
   static bool MayChange(const std::string& rel) {
     const std::string root = "a/b/c/d/e/root/";
-    if (rel.rfind(root + "game/", 0) == 0) return rel.find(".kavtmp") == std::string::npos;
+    if (rel.rfind(root + "game/", 0) == 0)
+      return rel.find(".kavtmp") == std::string::npos && rel != root + "game/kavsave.jnl";
     return rel == root + "data/wclasses.dat" || rel == root + "kav.cnf";
   }
 
@@ -753,6 +763,258 @@ TEST(HostileFolder, AReadOnlyWorkingFolder) {
   // Nothing could be written, and the tools still ran on what they read.
   EXPECT_EQ(Snapshot(world.Top()), before);
   EXPECT_GT(ItemCount(r.rankletLook, 1014), 5u);
+}
+
+// ---- The player's files: saves as one set, one tool per game, loud failures -----------------
+
+std::string Brands(const HostileWorld& world) { return ReadWhole(world.Path("game/brands.dat")); }
+
+std::vector<std::string> Messages(const BoundedRun& run) {
+  std::vector<std::string> texts;
+  for (const JsonValue* box : run.Events("msgbox")) texts.push_back((*box)["text"].AsString());
+  return texts;
+}
+
+std::vector<std::string> TemporariesBelow(const fs::path& top) {
+  std::vector<std::string> left;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(top, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename().string().find(".kavtmp") != std::string::npos ||
+        it->path().filename() == "kavsave.jnl")
+      left.push_back(it->path().string());
+  return left;
+}
+
+// Starts the plugin without waiting (standard output to a file of its own); Finish waits.
+pid_t StartPlugin(const fs::path& workingFolder, const fs::path& scriptFile,
+                  const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {KAV_PLUGIN_EXE, "--script", scriptFile.string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    if (chdir(workingFolder.c_str()) != 0) _exit(126);
+    std::vector<char*> cargs;
+    for (auto& a : argv) cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    execv(cargs[0], cargs.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+int Finish(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+fs::path ScriptFile(const std::string& text) {
+  const fs::path file = Scratch("script.txt");
+  std::ofstream(file, std::ios::binary) << text;
+  return file;
+}
+
+// Two Ranklets on one game, started together and each adding a brand, over many runs: a saved
+// file is never a mixture of both, never empty and never lost. The second either finds the
+// first one open and ends without writing, or runs after it and keeps its brand.
+TEST(HostileFolder, TwoToolsExitingTogetherNeverMixEmptyOrLoseAFile) {
+  HostileWorld world;
+  WritePathLikeGame(world);
+  const fs::path first = ScriptFile("input \"Alpha Brand\"\nclick 1080\nclose\n");
+  const fs::path second = ScriptFile("input \"Beta Brand\"\nclick 1080\nclose\n");
+  const std::string old = Lines({"../b", "CON"});
+  const std::set<std::string> allowed = {
+      old,
+      old + Lines({"Alpha Brand"}),
+      old + Lines({"Beta Brand"}),
+      old + Lines({"Alpha Brand", "Beta Brand"}),
+      old + Lines({"Beta Brand", "Alpha Brand"}),
+  };
+  const std::string classes = ReadWhole(world.Path("data/wclasses.dat"));
+  int both = 0;
+  for (int run = 0; run < 150; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    world.Put("game/brands.dat", old);
+    const pid_t a = StartPlugin(world.Game(), first, kRankletArgs);
+    const pid_t b = StartPlugin(world.Game(), second, kRankletArgs);
+    ASSERT_EQ(Finish(a), 0);
+    ASSERT_EQ(Finish(b), 0);
+    const std::string brands = Brands(world);
+    ASSERT_TRUE(allowed.count(brands)) << "brands.dat holds:\n" << brands;
+    ASSERT_NE(brands, old) << "both saves were lost";
+    both += brands.size() > old.size() + 12;
+    ASSERT_EQ(ReadWhole(world.Path("data/wclasses.dat")), classes);
+    ASSERT_TRUE(TemporariesBelow(world.Top()).empty());
+  }
+  std::cerr << "both brands kept in " << both << " of 150 runs\n";
+}
+
+// A second tool on a game that has one open gets a message and writes nothing.
+TEST(HostileFolder, OneToolPerGame) {
+  HostileWorld world;
+  WritePathLikeGame(world);
+  RunBounded(world.Game(), "close\n", kRankletArgs);  // the game's files as the plugin keeps them
+  const int held = open(world.Path("game/kavplugin.lck").c_str(), O_RDWR | O_CREAT, 0666);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  const auto before = Snapshot(world.Top());
+  for (const auto* args : {&kRankletArgs, &kChronixArgs}) {
+    const BoundedRun run = RunBounded(world.Game(), "input \"New\"\nclick 1080\nclose\n", *args);
+    ExpectSound(run, (*args)[1]);
+    ASSERT_EQ(run.events.size(), 1u) << run.output;
+    EXPECT_EQ(run.events[0]["event"].AsString(), "msgbox");
+    EXPECT_EQ(run.events[0]["text"].AsString(),
+              "Another KAV plugin tool is open on this game. Close it first, then start this one "
+              "again.");
+    EXPECT_EQ(run.events[0]["caption"].AsString(),
+              (*args)[1] == "KAVRNKLT" ? "KAV Ranklet 1.98" : "KAV Chronix 1.5");
+    EXPECT_EQ(Snapshot(world.Top()), before);
+  }
+  // The lock goes with the process that held it.
+  close(held);
+  const BoundedRun run =
+      RunBounded(world.Game(), "input \"New\"\nclick 1080\nclose\n", kRankletArgs);
+  EXPECT_TRUE(run.Events("msgbox").empty()) << run.output;
+  EXPECT_NE(Brands(world).find("New\r\n"), std::string::npos);
+}
+
+// A plugin folder, the history folder or the shared data folder that is a link to a folder
+// elsewhere: nothing is written through it, and a save that would be says so.
+TEST(HostileFolder, LinkedFoldersAreNeverWrittenThrough) {
+  struct Case {
+    const char* link;
+    const char* savedFile;  // the save that the link stops, named in the message; none: ""
+  };
+  for (const Case& c :
+       {Case{"game/KAVRNKLT", "KAVRNKLT\\conf.cnf"}, Case{"game/KAVCHRNX", "KAVCHRNX\\conf.cnf"},
+        Case{"game/tempwlr", ""}, Case{"data", "..\\data\\wclasses.dat"}}) {
+    SCOPED_TRACE(c.link);
+    HostileWorld world;
+    WritePathLikeGame(world);
+    const fs::path outside = world.Top() / "outside";
+    fs::create_directories(outside);
+    // The linked folder keeps what the real one held, so that reads find the files.
+    if (fs::exists(world.Path(c.link))) {
+      fs::copy(world.Path(c.link), outside, fs::copy_options::recursive);
+      fs::remove_all(world.Path(c.link));
+    }
+    std::ofstream(outside / "conf.cnf") << "9\r\n";
+    std::ofstream(outside / "keep.dat") << "keep me\r\n";
+    fs::create_symlink(outside, world.Path(c.link));
+    const auto outsideBefore = Snapshot(outside);
+    const WorldRuns r = RunBothTools(world);
+    EXPECT_EQ(Snapshot(outside), outsideBefore);
+    if (*c.savedFile) {
+      const std::string tool = std::string(c.savedFile).substr(0, 8);
+      for (const BoundedRun* run : {&r.ranklet, &r.chronix}) {
+        if (tool == "KAVRNKLT" && run == &r.chronix) continue;
+        if (tool == "KAVCHRNX" && run == &r.ranklet) continue;
+        bool told = false;
+        for (const auto& text : Messages(*run))
+          told = told || (text.find(c.savedFile) != std::string::npos &&
+                          text.find("is a link") != std::string::npos &&
+                          text.find("The files from before are unchanged.") != std::string::npos);
+        EXPECT_TRUE(told) << run->output;
+      }
+    }
+  }
+}
+
+// A full disk: no file may grow beyond 4 KiB, and brands.dat is larger. Its save fails, so no
+// file of the set is replaced, and the run says so.
+TEST(HostileFolder, AFullDiskKeepsTheOldSetAndSaysSo) {
+  HostileWorld world;
+  WritePathLikeGame(world);
+  std::vector<std::string> many;
+  for (int i = 0; i < 300; ++i) many.push_back("A brand of the long list " + std::to_string(i));
+  world.Put("game/brands.dat", Lines(many));
+  RunBounded(world.Game(), "close\n", kRankletArgs);
+  const auto before = Snapshot(world.Root());
+  const BoundedRun run =
+      RunBounded(world.Game(), "input \"New\"\nclick 1080\nsettext 1090 \"9\"\nblur 1090\nclose\n",
+                 kRankletArgs, 4096);
+  ExpectSound(run, "Ranklet on a full disk");
+  const auto texts = Messages(run);
+  ASSERT_FALSE(texts.empty()) << run.output;
+  EXPECT_NE(texts.back().find("brands.dat could not be written (File too large)"),
+            std::string::npos)
+      << texts.back();
+  EXPECT_NE(texts.back().find("The files from before are unchanged."), std::string::npos);
+  EXPECT_EQ(Brands(world), Lines(many));
+  EXPECT_TRUE(TemporariesBelow(world.Top()).empty());
+  const auto after = Snapshot(world.Root());
+  for (const char* f :
+       {"game/wwcl.dat", "game/details.ttl", "data/wclasses.dat", "game/KAVRNKLT/conf.cnf"})
+    EXPECT_EQ(after.at(f), before.at(f)) << f;
+}
+
+// Game files copied through a tool that made their line ends LF: read as the game wrote them,
+// and the exit save keeps every mapping.
+TEST(HostileFolder, FilesWithLfLineEndsOnly) {
+  HostileWorld crlf;
+  WritePathLikeGame(crlf);
+  const BoundedRun reference = RunBounded(crlf.Game(), "dump\n", kRankletArgs);
+  HostileWorld lf;
+  WritePathLikeGame(lf);
+  for (const auto& entry : fs::recursive_directory_iterator(lf.Top())) {
+    if (!entry.is_regular_file()) continue;
+    std::string bytes = ReadWhole(entry.path());
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) out += bytes[i];
+    std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << out;
+  }
+  const std::string mappings = ReadWhole(lf.Path("game/wwcl.dat"));
+  const BoundedRun run = RunBounded(lf.Game(), "dump\n", kRankletArgs);
+  ExpectSound(run, "Ranklet on LF files");
+  for (int id : {1014, 1023, 1013, 1079}) {
+    ASSERT_NE(run.LastDump(id), nullptr);
+    EXPECT_EQ(ItemCount(run, id), ItemCount(reference, id)) << id;
+  }
+  EXPECT_EQ(ItemCount(run, 1023), 4u);
+  // The save writes them back with CR LF, each mapping kept.
+  const std::string saved = ReadWhole(lf.Path("game/wwcl.dat"));
+  std::string expected;
+  for (char ch : mappings) expected += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  EXPECT_EQ(saved, expected);
+}
+
+// A roster or a title file that loads nothing leaves the user's mappings and title details as
+// they are, as a missing circdb.dat or card.ttl does.
+TEST(HostileFolder, NothingLoadedLeavesMappingsAndDetailsUntouched) {
+  for (const char* emptied : {"", "\x1a", "0\r\n"}) {
+    HostileWorld world;
+    WritePathLikeGame(world);
+    world.Put("game/circdb.dat", emptied);
+    world.Put("game/card.ttl", emptied);
+    const std::string mappings = ReadWhole(world.Path("game/wwcl.dat"));
+    const std::string details = ReadWhole(world.Path("game/details.ttl"));
+    RunBothTools(world);
+    EXPECT_EQ(ReadWhole(world.Path("game/wwcl.dat")), mappings);
+    EXPECT_EQ(ReadWhole(world.Path("game/details.ttl")), details);
+  }
+}
+
+// A replaced file keeps its permission bits.
+TEST(HostileFolder, SavesKeepPermissionBits) {
+  HostileWorld world;
+  WritePathLikeGame(world);
+  const std::vector<std::pair<const char*, fs::perms>> modes = {
+      {"game/brands.dat", fs::perms::owner_read | fs::perms::owner_write},
+      {"game/wwcl.dat", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+      {"game/details.ttl", fs::perms::owner_all | fs::perms::others_read},
+      {"data/wclasses.dat", fs::perms::owner_read | fs::perms::owner_write},
+  };
+  for (const auto& [file, mode] : modes) fs::permissions(world.Path(file), mode);
+  const std::string brands = Brands(world);
+  RunBounded(world.Game(), "input \"New\"\nclick 1080\nclose\n", kRankletArgs);
+  EXPECT_NE(Brands(world), brands);  // replaced
+  for (const auto& [file, mode] : modes)
+    EXPECT_EQ(fs::status(world.Path(file)).permissions(), mode) << file;
 }
 
 }  // namespace
