@@ -1017,5 +1017,34 @@ TEST(HostileFolder, SavesKeepPermissionBits) {
     EXPECT_EQ(fs::status(world.Path(file)).permissions(), mode) << file;
 }
 
+// The history, a report or an export that cannot be written says so; the logs stay silent.
+TEST(HostileFolder, HistoryAndReportsThatCannotBeWrittenSaySo) {
+  HostileWorld world;
+  WritePathLikeGame(world);
+  world.Put("game/tempwlr", "a file where the history folder belongs\r\n");
+  for (const char* folder : {"game/KAVRNKLT/ratings.tmp", "game/contenders.txt", "game/title.log",
+                             "game/log.txt", "game/debug.log"})
+    fs::create_directories(world.Path(folder));
+  const BoundedRun chronix = RunBounded(world.Game(), "dump 1093\nclose\n", kChronixArgs);
+  ExpectSound(chronix, "Chronix");
+  ASSERT_EQ(Messages(chronix).size(), 1u) << chronix.output;
+  EXPECT_NE(Messages(chronix)[0].find("The history could not be written completely"),
+            std::string::npos);
+  // The window still opened, on what was written.
+  EXPECT_NE(chronix.LastDump(1093), nullptr);
+  const BoundedRun ranklet = RunBounded(
+      world.Game(), "click 1027\nselect 1023 0\nclick 1089\nclick 1091\nclose\n", kRankletArgs);
+  ExpectSound(ranklet, "Ranklet");
+  const auto texts = Messages(ranklet);
+  for (const char* file : {"ratings.tmp", "title.log", "contenders.txt"}) {
+    bool told = false;
+    for (const auto& text : texts)
+      told = told || (text.find(file) != std::string::npos &&
+                      text.find("could not be written") != std::string::npos);
+    EXPECT_TRUE(told) << file << "\n" << ranklet.output;
+  }
+  EXPECT_EQ(texts.size(), 3u) << ranklet.output;  // nothing about the logs
+}
+
 }  // namespace
 }  // namespace kav::testing

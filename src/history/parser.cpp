@@ -319,7 +319,11 @@ class ArchiveParse {
   }
 
   // The history files are complete once the walk is over.
-  void Finish() { history_.Flush(); }
+  // True when every history file was written whole.
+  bool Finish() {
+    history_.Flush();
+    return history_.Complete();
+  }
 
  private:
   // In every line, every card-name pair in order replaces its card name, later pairs seeing the
@@ -401,7 +405,7 @@ void EmptyHistoryFolder(platform::FileSystem& fs) {
 
 }  // namespace
 
-void ParseCardArchive(ChronixContext& ctx, const ParseProgress& progress) {
+bool ParseCardArchive(ChronixContext& ctx, const ParseProgress& progress) {
   EmptyHistoryFolder(ctx.fs);
   ratings::CardArchiveReader archive(ctx.fs);
   for (const char* pattern : {"log??.log", "log?.log"})
@@ -418,8 +422,9 @@ void ParseCardArchive(ChronixContext& ctx, const ParseProgress& progress) {
     while (const ratings::CardSegment* segment = archive.NextSegment())
       parse.Segment(card, overview, *segment);
   }
-  parse.Finish();
+  const bool complete = parse.Finish();
   if (progress.close) progress.close();
+  return complete;
 }
 
 }  // namespace kav::history

@@ -9,13 +9,19 @@ namespace kav::history {
 void RunWrestlerRecords(Session& session, ui::WindowHandle owner) {
   ChronixContext ctx = ContextOf(session);
   ui::Ui& ui = session.ui;
-  ParseCardArchive(
+  const bool complete = ParseCardArchive(
       ctx, ParseProgress{
                [&](std::string_view caption, int steps) { ui.OpenProgress(caption, steps, owner); },
                [&](int step) { ui.SetProgress(step); },
                [&] { ui.CloseProgress(); },
            });
   session.fs.FlushLogs();
+  if (!complete)
+    ui.Message({.text = std::string(kHistoryIncompleteText),
+                .caption = session.run.toolTitle,
+                .buttons = ui::MessageButtons::Ok,
+                .icon = ui::MessageIcon::Warning},
+               owner);
   ShowHistoryWindow(session, owner);
 }
 
