@@ -1046,5 +1046,44 @@ TEST(HostileFolder, HistoryAndReportsThatCannotBeWrittenSaySo) {
   EXPECT_EQ(texts.size(), 3u) << ranklet.output;  // nothing about the logs
 }
 
+// The append-only logs are bounded: one over 16 MiB is renamed to NAME.old (replacing an older
+// one) before the run first appends to it; one at the bound, or one the run does not append
+// to, stays as it is.
+TEST(HostileFolder, LogsOverTheBoundStartAnew) {
+  HostileWorld world;
+  WritePathLikeGame(world);
+  constexpr std::uintmax_t kBound = 16u << 20;
+  const auto sized = [&](const std::string& rel, std::uintmax_t size) {
+    world.Put(rel, "first line\r\n");
+    fs::resize_file(world.Path(rel), size);  // sparse: quick to make
+  };
+  const char* logs[] = {"debug.log",   "parselog.txt", "titles.log",
+                        "titles2.log", "log.txt",      "log2.txt"};
+  for (const char* log : logs) sized(std::string("game/") + log, kBound + 1);
+  sized("game/mylog.log", kBound);  // at the bound: kept
+  world.Put("game/debug.log.old", "an older one\r\n");
+  ExpectSound(RunBounded(world.Game(), "click 1115\nselect 1093 0\nclose\n", kChronixArgs),
+              "Chronix");
+  ExpectSound(RunBounded(world.Game(), "select 1023 0\nselect 1023 1\nclose\n", kRankletArgs),
+              "Ranklet");
+  int renamed = 0;
+  for (const char* log : logs) {
+    SCOPED_TRACE(log);
+    const fs::path now = world.Path(std::string("game/") + log);
+    const fs::path old = world.Path(std::string("game/") + log + ".old");
+    if (fs::exists(old) && fs::file_size(old) == kBound + 1) {
+      ++renamed;
+      EXPECT_LT(fs::file_size(now), kBound);  // started anew with this run's lines
+    } else {
+      EXPECT_EQ(fs::file_size(now), kBound + 1);  // not appended to: left alone
+    }
+  }
+  // The parse always writes its own logs; the contender ranking writes log.txt.
+  EXPECT_GE(renamed, 3);
+  EXPECT_EQ(fs::file_size(world.Path("game/debug.log.old")), kBound + 1);
+  EXPECT_GE(fs::file_size(world.Path("game/mylog.log")), kBound);
+  EXPECT_FALSE(fs::exists(world.Path("game/mylog.log.old")));
+}
+
 }  // namespace
 }  // namespace kav::testing

@@ -341,8 +341,30 @@ void FileSystem::AppendLogLinePieces(LogHandle handle,
   if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
 }
 
+void FileSystem::BoundLogs(std::vector<std::string> names, std::uint64_t limit) {
+  boundedLogs_.clear();
+  for (const std::string& name : names) boundedLogs_.push_back(LowerText(name));
+  logBound_ = limit;
+}
+
+void FileSystem::KeepLogWithinBound(PendingLog& log) {
+  log.boundChecked = true;
+  if (boundedLogs_.empty() || log.path.parent_path() != root_) return;
+  const std::string name = LowerText(NameBytes(log.path.filename()));
+  if (std::find(boundedLogs_.begin(), boundedLogs_.end(), name) == boundedLogs_.end()) return;
+  std::error_code ec;
+  const auto status = fs::symlink_status(log.path, ec);
+  if (ec || !fs::is_regular_file(status)) return;
+  const std::uintmax_t size = fs::file_size(log.path, ec);
+  if (ec || size <= logBound_) return;
+  fs::path old = log.path;
+  old += ".old";
+  if (WriteRefusal(old).empty() && MoveOver(log.path, old)) ForgetFolderCache(root_);
+}
+
 void FileSystem::FlushLog(PendingLog& log) {
   if (log.bytes.Empty()) return;
+  if (!log.boundChecked) KeepLogWithinBound(log);
   pendingLogBytes_ -= std::min(pendingLogBytes_, log.bytes.Held());
   if (log.anew) {
     WriteOver(log.path, log.bytes.Pieces());

@@ -139,7 +139,8 @@ class FileSystem {
   struct PendingLog {
     std::filesystem::path path;
     AppendBuffer bytes;
-    bool anew = false;  // StartLogAnew: the next write replaces what the file holds
+    bool anew = false;          // StartLogAnew: the next write replaces what the file holds
+    bool boundChecked = false;  // its size was looked at before the run's first append
   };
   using LogHandle = PendingLog*;
   LogHandle Log(std::string_view fileName) { return &LogOf(fileName); }
@@ -149,6 +150,10 @@ class FileSystem {
   // One line made of the pieces one after the other, and its CR LF.
   void AppendLogLinePieces(LogHandle log, std::initializer_list<std::string_view> pieces);
   void FlushLogs();
+  // Append-only logs of these names (in the working folder, any letter case) are bounded: before
+  // the run first appends to one, a file larger than `limit` bytes is renamed to its name +
+  // ".old", replacing an older one, so that the log starts anew.
+  void BoundLogs(std::vector<std::string> names, std::uint64_t limit);
   // Starts a log anew, for a log that every run writes again: its pending lines are written,
   // and the next write of its lines replaces what the file holds (written over it from its
   // start, the rest cut off) instead of adding to it. Deleting a file and creating it again
@@ -208,6 +213,7 @@ class FileSystem {
   // cut to them (for a write over it from its start). False when a step fails.
   bool WriteAndClose(std::FILE* f, std::span<const std::string_view> pieces, bool cut);
   void FlushLog(PendingLog& log);
+  void KeepLogWithinBound(PendingLog& log);
   void FlushForMemory();
   void FlushLogOf(const std::filesystem::path& path);
   void ForgetFolderCache(const std::filesystem::path& folder);
@@ -237,6 +243,8 @@ class FileSystem {
   using NativePath = std::filesystem::path::string_type;
   std::unordered_map<NativePath, PendingLog> logs_;
   std::unordered_map<std::string, PendingLog*, NameHash, std::equal_to<>> logPathCache_;
+  std::vector<std::string> boundedLogs_;  // lower-case names
+  std::uint64_t logBound_ = 0;
   std::size_t pendingLogBytes_ = 0;                           // the memory the buffers hold
   static constexpr std::size_t kPendingLogLimit = 32u << 20;  // bound on it
   // Entry names of folders already listed for case-insensitive resolution.

@@ -109,6 +109,9 @@ int RunPlugin(Session& s, std::string_view argumentText) {
     s.ui.OpenTextFile(std::string(gamePath), platform::NameBytes(native));
   });
 
+  s.fs.BoundLogs(std::vector<std::string>(std::begin(kBoundedLogs), std::end(kBoundedLogs)),
+                 kLogBound);
+
   const CommandLine line = SplitCommandLine(argumentText);
   s.run.hostPluginPath = line.hostPluginPath;
   s.run.pluginDataFolder = line.pluginDataFolder;

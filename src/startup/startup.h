@@ -2,6 +2,7 @@
 // behind the progress window, the tool's window, and the saves at shutdown.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "session/session.h"
@@ -22,6 +23,13 @@ void ReportSaveProblem(Session& session, const platform::SaveProblem& problem);
 
 inline constexpr std::string_view kNoDataFolderText =
     "KAV plugins can't be run on their own. Please run this plugin from within KAV.";
+// The append-only logs, each bounded: over kLogBound bytes it is renamed to NAME + ".old" before
+// a run first appends to it.
+inline constexpr const char* kBoundedLogs[] = {
+    "log.txt",    "log2.txt",    "debug.log", "parselog.txt", "parselog_leftover.txt",
+    "titles.log", "titles2.log", "mylog.log"};
+inline constexpr std::uint64_t kLogBound = 16u << 20;
+
 inline constexpr std::string_view kAnotherToolText =
     "Another KAV plugin tool is open on this game. Close it first, then start this one again.";
 inline constexpr std::string_view kLoadingCaption = "Loading And Parsing Data... Please Wait...";
