@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "support/json.h"
+#include "support/run_plugin.h"
 #include "support/temp_dir.h"
 
 namespace kav::testing {
@@ -787,14 +788,15 @@ std::vector<std::string> TemporariesBelow(const fs::path& top) {
 
 // Starts the plugin without waiting (standard output to a file of its own); Finish waits.
 pid_t StartPlugin(const fs::path& workingFolder, const fs::path& scriptFile,
-                  const std::vector<std::string>& args) {
+                  const std::vector<std::string>& args, const fs::path& output = "/dev/null") {
   std::vector<std::string> argv = {KAV_PLUGIN_EXE, "--script", scriptFile.string()};
   argv.insert(argv.end(), args.begin(), args.end());
   const pid_t pid = fork();
   if (pid == 0) {
     const int null = open("/dev/null", O_RDWR);
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
+    dup2(out, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
     if (chdir(workingFolder.c_str()) != 0) _exit(126);
     std::vector<char*> cargs;
@@ -1083,6 +1085,70 @@ TEST(HostileFolder, LogsOverTheBoundStartAnew) {
   EXPECT_EQ(fs::file_size(world.Path("game/debug.log.old")), kBound + 1);
   EXPECT_GE(fs::file_size(world.Path("game/mylog.log")), kBound);
   EXPECT_FALSE(fs::exists(world.Path("game/mylog.log.old")));
+}
+
+// SIGINT, SIGTERM and SIGHUP end a run as the close box would: the edits saved as one set,
+// tempwlr emptied, the lock released. A second signal ends the run at once, and the set on disk
+// is still the old one or the new one.
+TEST(HostileFolder, SignalsEndTheRunAsTheCloseBoxWould) {
+  const fs::path generator = KAV_TOOLS_DIR "/kav-gamegen";
+  ASSERT_TRUE(fs::exists(generator));
+  struct Case {
+    int signal;
+    const char* tool;
+    const char* waitFor;  // the event after which the signal is sent
+    bool twice;
+  };
+  for (const Case& c : {Case{SIGTERM, "KAVRNKLT", "\"prompt\"", false},
+                        Case{SIGINT, "KAVCHRNX", "Parsing Cards", false},
+                        Case{SIGHUP, "KAVCHRNX", "\"dialog\"", false},
+                        Case{SIGTERM, "KAVRNKLT", "\"prompt\"", true}}) {
+    SCOPED_TRACE(std::string(c.tool) + " signal " + std::to_string(c.signal) +
+                 (c.twice ? " twice" : ""));
+    TempDir dir;
+    ASSERT_EQ(RunCommand(dir.Path(), {generator.string(), "--seed", "7", "--wrestlers", "300",
+                                      "--cards", "2000", dir.Path().string()})
+                  .exitCode,
+              0);
+    const fs::path game = dir.Path() / "game";
+    const std::string oldBrands = ReadWhole(game / "brands.dat");
+    const bool ranklet = std::string(c.tool) == "KAVRNKLT";
+    const fs::path script =
+        ScriptFile(ranklet ? "input \"Signal Brand\"\nclick 1080\nwait 30000\n" : "wait 30000\n");
+    const fs::path output = Scratch("out.txt");
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t pid = StartPlugin(game, script, {".\\plugins", c.tool, "1"}, output);
+    while (ReadWhole(output).find(c.waitFor) == std::string::npos &&
+           std::chrono::steady_clock::now() - started < std::chrono::seconds(30))
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    kill(pid, c.signal);
+    if (c.twice) {
+      // Apart, so that the system does not merge them into one: the run is still idling then.
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+      kill(pid, c.signal);
+    }
+    const int exitCode = Finish(pid);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    const std::string brands = ReadWhole(game / "brands.dat");
+    if (c.twice) {
+      EXPECT_EQ(exitCode, 128 + c.signal);
+      EXPECT_TRUE(brands == oldBrands || brands == oldBrands + "Signal Brand\r\n") << brands;
+    } else {
+      EXPECT_EQ(exitCode, 0) << ReadWhole(output);
+      if (ranklet) {
+        EXPECT_EQ(brands, oldBrands + "Signal Brand\r\n");
+      }
+      std::error_code noFolder;
+      EXPECT_TRUE(!fs::exists(game / "tempwlr") || fs::is_empty(game / "tempwlr", noFolder));
+      EXPECT_TRUE(TemporariesBelow(dir.Path()).empty());
+      // The lock went with the run.
+      const int lock = open((game / "kavplugin.lck").c_str(), O_RDWR);
+      EXPECT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+      close(lock);
+    }
+    std::error_code ec;
+    fs::remove(output, ec);
+  }
 }
 
 }  // namespace

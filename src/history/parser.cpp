@@ -16,6 +16,7 @@
 #include "history/text_pieces.h"
 #include "history/title_tracker.h"
 #include "platform/byte_words.h"
+#include "platform/stop_signals.h"
 #include "ratings/card_archive.h"
 
 namespace kav::history {
@@ -415,7 +416,8 @@ bool ParseCardArchive(ChronixContext& ctx, const ParseProgress& progress) {
 
   ArchiveParse parse(ctx);
   std::string overview;
-  while (archive.NextCard()) {
+  // A request of the system to end the run stops the walk; shutdown empties the folder.
+  while (!platform::StopRequested() && archive.NextCard()) {
     const int card = archive.CardNumber();
     if (progress.set) progress.set(card);
     overview = overviews.ReadLine();

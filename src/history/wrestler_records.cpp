@@ -3,6 +3,7 @@
 #include "history/history_window.h"
 #include "history/parser.h"
 #include "history/window_context.h"
+#include "platform/stop_signals.h"
 
 namespace kav::history {
 
@@ -16,7 +17,7 @@ void RunWrestlerRecords(Session& session, ui::WindowHandle owner) {
                [&] { ui.CloseProgress(); },
            });
   session.fs.FlushLogs();
-  if (!complete)
+  if (!complete && !platform::StopRequested())
     ui.Message({.text = std::string(kHistoryIncompleteText),
                 .caption = session.run.toolTitle,
                 .buttons = ui::MessageButtons::Ok,

@@ -2,12 +2,16 @@
 
 #include <commctrl.h>
 
+#include "platform/stop_signals.h"
 #include "ui/win32/fonts.h"
 #include "ui/win32/windows_ui.h"
 
 namespace kav::ui::win32 {
 
 namespace {
+
+// The timer that looks for a request of the system to end the run.
+constexpr UINT_PTR kStopTimer = 0x4b53;
 
 // Changes the dialog makes to its own controls notify nobody, as in the other backends.
 struct Quiet {
@@ -71,6 +75,8 @@ INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG: {
       Initialise();
       started_ = true;
+      // A request of the system to end the run is looked for four times a second.
+      SetTimer(window_, kStopTimer, 250, nullptr);
       const HWND before = GetFocus();
       Dispatch({.id = 0, .code = Notification::Init});
       // TRUE lets the dialog manager focus the first tab stop, unless the handler chose one.
@@ -105,6 +111,11 @@ INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
       }
       return FALSE;
+    case WM_TIMER:
+      if (wParam != kStopTimer || !platform::StopRequested()) return FALSE;
+      KillTimer(window_, kStopTimer);
+      End(template_.closeResult);  // as the close box would
+      return TRUE;
     case WM_CLOSE:
       // The close box (or Alt+F4); a window without a system menu cannot be closed this way.
       if (template_.systemMenu) End(template_.closeResult);
