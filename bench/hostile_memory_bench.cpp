@@ -92,6 +92,29 @@ int main() {
                   std::to_string((i + 1) % kRoster) + "\r\n900\r\n3\r\n2\r\n1\r\n0\r\n1\r\n";
          });
        }},
+      {"circdb.dat of a million wrestlers",
+       [&](const fs::path& game) {
+         Write(game / "circdb.dat", [](std::string& b) {
+           b = "1000000\r\n";
+           for (int i = 0; i < 1000000; ++i) {
+             b += "W" + std::to_string(i) + "\r\n0\r\n5\r\n";
+             for (int k = 0; k < 15; ++k) b += "-\r\n";
+           }
+         });
+         Write(game / "card.pts", [](std::string& b) {
+           for (int i = 0; i < 1000000; i += 7)
+             b += "W" + std::to_string(i) + "\r\n9\r\n3\r\n2\r\n1\r\n0\r\n1\r\n";
+         });
+         fs::create_directories(game.parent_path() / "data");
+       }},
+      {"card.ttl of 20000 titles",
+       [&](const fs::path& game) {
+         Write(game / "card.ttl", [](std::string& b) {
+           b = "20000\r\n";
+           for (int i = 0; i < 20000; ++i) b += "vacant\r\nT" + std::to_string(i) + "\r\n1\r\n";
+         });
+         fs::create_directories(game.parent_path() / "data");
+       }},
       {"a 64 MB line in circdb.dat",
        [&](const fs::path& game) {
          Write(game / "circdb.dat", [](std::string& b) {
