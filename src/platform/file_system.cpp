@@ -490,6 +490,8 @@ fs::path FileSystem::TemporaryNameFor(const fs::path& target) {
 }
 
 void FileSystem::RemoveDeadTemporaries(const fs::path& target) {
+  // While a journal waits to be completed, its temporaries are the only copy of its set.
+  if (ExistsNoThrow(root_ / PathFromBytes(kSaveJournalName))) return;
   const std::string prefix = NameBytes(target.filename()) + std::string(kTemporaryMark);
   std::vector<std::string> names;
   ListFolderNames(target.parent_path(), names);
