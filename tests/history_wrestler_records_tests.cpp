@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "history/wrestler_records.h"
+#include "chronix/wrestler_records.h"
 #include "platform/file_system.h"
 #include "session/session.h"
 #include "support/card_archive_builder.h"
@@ -46,7 +46,7 @@ TEST(WrestlerRecords, TheParseMovesTheProgressCardByCardThenTheWindowOpens) {
   session.names.Start();
   session.run.mode = database::PluginMode::Ranklet;
 
-  history::RunWrestlerRecords(session, 42);
+  chronix::RunWrestlerRecords(session, 42);
 
   EXPECT_EQ(ui.calls,
             (std::vector<std::string>{"open Parsing Cards... Please Wait... 3 over 42", "set 1",

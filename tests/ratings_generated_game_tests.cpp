@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ratings/card_archive.h"
+#include "database/card_archive.h"
 #include "ratings/contenders.h"
 #include "ratings/rank_contenders.h"
 #include "ratings/ratings_report.h"
@@ -17,6 +17,10 @@
 namespace kav::ratings {
 namespace {
 
+using database::CardArchiveReader;
+using database::CardFileName;
+using database::kCardsPerFile;
+using database::ReadSegmentAt;
 using kav::testing::RatingsGame;
 using kav::testing::TempDir;
 using Lines = std::vector<std::string>;

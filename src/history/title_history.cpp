@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "database/card_archive.h"
 #include "history/history_files.h"
 #include "history/ordinal_text.h"
 #include "history/text_pieces.h"
-#include "ratings/card_archive.h"
 
 namespace kav::history {
 
@@ -189,7 +189,7 @@ ListTable FillTitleList(ChronixContext& ctx) {
 }
 
 int ArchivedCardCount(platform::FileSystem& fs) {
-  return ratings::CardArchiveReader(fs).CardCount();
+  return database::CardArchiveReader(fs).CardCount();
 }
 
 ListTable FillHoldersTable(ChronixContext& ctx, std::string_view title) {

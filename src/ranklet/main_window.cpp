@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "chronix/wrestler_records.h"
 #include "ranklet/brands.h"
 #include "ranklet/control_ids.h"
 #include "ranklet/help_page.h"
@@ -11,7 +12,6 @@
 #include "ranklet/ratings_and_contenders.h"
 #include "ranklet/text_input.h"
 #include "ranklet/weight_classes.h"
-#include "ranklet/wrestler_records.h"
 #include "ranklet/zoom_and_logs.h"
 #include "ui/control_rows.h"
 
@@ -212,7 +212,9 @@ void OnBrowseHelp(Window& w, const ui::Event&) {
   w.s.ui.ShowHelp(HelpPagePath(w.s), 500, 350, 103);
 }
 
-void OnWrestlerRecords(Window& w, const ui::Event&) { OpenWrestlerRecords(w.s, w.d.Handle()); }
+void OnWrestlerRecords(Window& w, const ui::Event&) {
+  chronix::RunWrestlerRecords(w.s, w.d.Handle());
+}
 
 void OnExit(Window& w, const ui::Event&) {
   if (ShowToolMessage(w.s, GuardedQuestion(kReallyExit), w.d.Handle()) == ui::Answer::Yes)

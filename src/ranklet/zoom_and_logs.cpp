@@ -1,6 +1,6 @@
 #include "ranklet/zoom_and_logs.h"
 
-#include "ratings/card_archive.h"
+#include "database/card_archive.h"
 
 namespace kav::ranklet {
 
@@ -84,7 +84,7 @@ void ShowLastDefenses(Session& session, int title) {
     const auto& matches = titles[title].matches;
     int shown = 0;
     for (auto m = matches.rbegin(); m != matches.rend() && shown < kDefensesShown; ++m, ++shown) {
-      const auto segment = ratings::ReadSegmentAt(session.fs, m->fileName, m->position);
+      const auto segment = database::ReadSegmentAt(session.fs, m->fileName, m->position);
       if (!segment) {
         out.WriteLine("Could not read " + m->fileName + " at position " +
                       std::to_string(m->position) + ".");

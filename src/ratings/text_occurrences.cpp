@@ -432,7 +432,7 @@ __attribute__((target("avx2"))) inline __m256i PassedByLow(const char* p, __m256
 // positions to sift (a quarter more) and saves a third of the loop's work.
 //
 // With `mark` the CRs among the 32 bytes are noted in cr as well, a bit a byte: the bytes are
-// loaded for the test already (CardArchiveReader's line ends).
+// loaded for the test already (OutlineWalk's line ends).
 template <int lead, bool plain, bool mark = false>
 __attribute__((target("avx2"))) inline std::uint32_t PassingAt(const char* p, const WideTables& t,
                                                                std::uint32_t* cr = nullptr) {

@@ -10,12 +10,12 @@
 #include "session/session.h"
 #include "ui/dialog.h"
 
-namespace kav::history {
+namespace kav::chronix {
 
-inline ChronixContext ContextOf(Session& s) { return {s.fs, s.db, s.run, s.history}; }
+inline history::ChronixContext ContextOf(Session& s) { return {s.fs, s.db, s.run, s.history}; }
 
 // A report list view refilled from a table: every column and row removed, then the table's.
-void ShowTable(ui::Dialog& d, ui::ControlId listView, const ListTable& table);
+void ShowTable(ui::Dialog& d, ui::ControlId listView, const history::ListTable& table);
 
 // A list box refilled with lines, in order.
 void ShowLines(ui::Dialog& d, ui::ControlId listBox, const std::vector<std::string>& lines);
@@ -23,4 +23,4 @@ void ShowLines(ui::Dialog& d, ui::ControlId listBox, const std::vector<std::stri
 // The numeric value of a table cell holding a row number; 0 when it holds none.
 int RowNumber(const std::string& cell);
 
-}  // namespace kav::history
+}  // namespace kav::chronix

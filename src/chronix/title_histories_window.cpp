@@ -1,9 +1,9 @@
-#include "history/title_histories_window.h"
+#include "chronix/title_histories_window.h"
 
+#include "chronix/window_context.h"
 #include "history/title_history.h"
-#include "history/window_context.h"
 
-namespace kav::history {
+namespace kav::chronix {
 
 using ui::ControlKind;
 using ui::Notification;
@@ -24,23 +24,23 @@ constexpr int kHolderColumn = 1;
 
 struct Window {
   ui::Dialog& d;
-  ChronixContext ctx;
-  TitleHistoriesSelection& chosen;
+  history::ChronixContext ctx;
+  history::TitleHistoriesSelection& chosen;
 };
 
 void ShowDefenses(Window& w, bool ignoreDefenses) {
   w.d.SetText(id::kDefenses,
-              ShowTitleDefenses(w.ctx, w.chosen.title, w.chosen.reign, ignoreDefenses));
+              history::ShowTitleDefenses(w.ctx, w.chosen.title, w.chosen.reign, ignoreDefenses));
 }
 
 void Open(Window& w) {
-  ShowTable(w.d, id::kTitles, FillTitleList(w.ctx));
-  ShowTable(w.d, id::kHolders, FillHoldersTable(w.ctx, ""));
+  ShowTable(w.d, id::kTitles, history::FillTitleList(w.ctx));
+  ShowTable(w.d, id::kHolders, history::FillHoldersTable(w.ctx, ""));
 }
 
 void OnTitleRow(Window& w, int row) {
   w.chosen = {.title = w.d.CellText(id::kTitles, row, kTitleNameColumn)};
-  ShowTable(w.d, id::kHolders, FillHoldersTable(w.ctx, w.chosen.title));
+  ShowTable(w.d, id::kHolders, history::FillHoldersTable(w.ctx, w.chosen.title));
   ShowDefenses(w, w.d.Checked(id::kIgnoreDefenses));
 }
 
@@ -111,4 +111,4 @@ void ShowTitleHistoriesWindow(Session& session, ui::WindowHandle owner) {
       owner);
 }
 
-}  // namespace kav::history
+}  // namespace kav::chronix

@@ -1,14 +1,14 @@
-#include "history/history_window.h"
+#include "chronix/history_window.h"
 
 #include <string>
 
+#include "chronix/title_histories_window.h"
+#include "chronix/window_context.h"
 #include "history/records.h"
-#include "history/title_histories_window.h"
 #include "history/title_history.h"
-#include "history/window_context.h"
 #include "ui/control_rows.h"
 
-namespace kav::history {
+namespace kav::chronix {
 
 using ui::ControlKind;
 using ui::ControlSpec;
@@ -40,15 +40,15 @@ constexpr const char* kRankletCaption = "Wrestler Records";
 
 // "Count Matches": singles 1, tags 2, all 3, added up over the options checked.
 int MatchFilterOf(const ui::Dialog& d) {
-  return (d.Checked(id::kSinglesOnly) ? kSinglesOnly : 0) +
-         (d.Checked(id::kTagsOnly) ? kTagsOnly : 0) +
-         (d.Checked(id::kAllMatches) ? kAllMatches : 0);
+  return (d.Checked(id::kSinglesOnly) ? history::kSinglesOnly : 0) +
+         (d.Checked(id::kTagsOnly) ? history::kTagsOnly : 0) +
+         (d.Checked(id::kAllMatches) ? history::kAllMatches : 0);
 }
 
 // "Use Wrestlers": hired only 1, all in the database 2, all names 0.
 int WrestlerFilterOf(const ui::Dialog& d) {
-  return (d.Checked(id::kHiredOnly) ? kHiredOnly : 0) +
-         (d.Checked(id::kAllInDatabase) ? kAllInDatabase : 0);
+  return (d.Checked(id::kHiredOnly) ? history::kHiredOnly : 0) +
+         (d.Checked(id::kAllInDatabase) ? history::kAllInDatabase : 0);
 }
 
 // The wrestler chosen in the list; empty when none is.
@@ -60,19 +60,20 @@ std::string ChosenWrestler(const ui::Dialog& d) {
 struct Window {
   Session& s;
   ui::Dialog& d;
-  ChronixContext ctx;
+  history::ChronixContext ctx;
 };
 
 void RefillWrestlers(Window& w) {
-  ShowLines(w.d, id::kWrestlers, FillWrestlerList(w.ctx, WrestlerFilterOf(w.d)));
+  ShowLines(w.d, id::kWrestlers, history::FillWrestlerList(w.ctx, WrestlerFilterOf(w.d)));
 }
 
 void ShowRecords(Window& w) {
-  ShowTable(w.d, id::kRecords, FillRecordsTable(w.s.history.opponents, w.s.run.showRecord != 0));
+  ShowTable(w.d, id::kRecords,
+            history::FillRecordsTable(w.s.history.opponents, w.s.run.showRecord != 0));
 }
 
 void RecomputeRecords(Window& w) {
-  ComputeOpponentRecords(w.ctx, ChosenWrestler(w.d), MatchFilterOf(w.d));
+  history::ComputeOpponentRecords(w.ctx, ChosenWrestler(w.d), MatchFilterOf(w.d));
   ShowRecords(w);
 }
 
@@ -86,13 +87,14 @@ void Open(Window& w) {
 
 void OnWrestlerChosen(Window& w) {
   RecomputeRecords(w);
-  ShowLines(w.d, id::kMatches, ShowTitlesHeld(w.ctx, ChosenWrestler(w.d)));
+  ShowLines(w.d, id::kMatches, history::ShowTitlesHeld(w.ctx, ChosenWrestler(w.d)));
 }
 
 // A records row changed its state: the matches against that row's opponent.
 void OnRecordsRow(Window& w, int row) {
   constexpr int kEntryColumn = 1;
-  if (auto lines = ShowMatchesAgainst(w.ctx, w.d.CellText(id::kRecords, row, kEntryColumn)))
+  if (auto lines =
+          history::ShowMatchesAgainst(w.ctx, w.d.CellText(id::kRecords, row, kEntryColumn)))
     ShowLines(w.d, id::kMatches, *lines);
 }
 
@@ -162,4 +164,4 @@ void ShowHistoryWindow(Session& session, ui::WindowHandle owner) {
       owner);
 }
 
-}  // namespace kav::history
+}  // namespace kav::chronix

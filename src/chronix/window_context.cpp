@@ -1,10 +1,10 @@
-#include "history/window_context.h"
+#include "chronix/window_context.h"
 
 #include <charconv>
 
-namespace kav::history {
+namespace kav::chronix {
 
-void ShowTable(ui::Dialog& d, ui::ControlId listView, const ListTable& table) {
+void ShowTable(ui::Dialog& d, ui::ControlId listView, const history::ListTable& table) {
   d.ClearItems(listView);
   std::vector<ui::Column> columns;
   columns.reserve(table.columns.size());
@@ -24,4 +24,4 @@ int RowNumber(const std::string& cell) {
   return value;
 }
 
-}  // namespace kav::history
+}  // namespace kav::chronix
