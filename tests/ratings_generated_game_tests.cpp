@@ -169,7 +169,8 @@ TEST_F(RatingsGeneratedGame, ContendersPointsLogsAndTitleMatchesAgreeWithTheArch
 TEST_F(RatingsGeneratedGame, RatingsTableAndReportShowTheRatedEntries) {
   RatingsGame game(folder_);
   RankletView view;
-  const RatingsTableRows table = BuildRatingsTable(game.db, 2, 0, game.db.singles, 0, false, view);
+  const database::ListTable table =
+      BuildRatingsTable(game.db, 2, 0, game.db.singles, 0, false, view);
   int rated = 0;
   for (int e = 1; e <= game.db.singles.entryCount; ++e)
     if (game.db.singles.entries[e].matches != 0) ++rated;

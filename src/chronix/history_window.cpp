@@ -35,6 +35,10 @@ constexpr ui::ControlId kAllInDatabase = 1114;
 constexpr ui::ControlId kAllNames = 1115;
 }  // namespace id
 
+// The records table's columns, with the record and without it.
+constexpr ui::ColumnLayout kRecordLayout[] = {{30}, {230}, {40}, {50}, {40}, {50}};
+constexpr ui::ColumnLayout kNameOnlyLayout[] = {{30}, {410}};
+
 // The caption when the Ranklet opens the window; the Chronix shows its own tool title.
 constexpr const char* kRankletCaption = "Wrestler Records";
 
@@ -64,12 +68,13 @@ struct Window {
 };
 
 void RefillWrestlers(Window& w) {
-  ShowLines(w.d, id::kWrestlers, history::FillWrestlerList(w.ctx, WrestlerFilterOf(w.d)));
+  ShowLines(w.d, id::kWrestlers, history::WrestlerList(w.ctx, WrestlerFilterOf(w.d)));
 }
 
 void ShowRecords(Window& w) {
-  ShowTable(w.d, id::kRecords,
-            history::FillRecordsTable(w.s.history.opponents, w.s.run.showRecord != 0));
+  const bool record = w.s.run.showRecord != 0;
+  ShowTable(w.d, id::kRecords, history::RecordsTable(w.s.history.opponents, record),
+            record ? std::span<const ui::ColumnLayout>(kRecordLayout) : kNameOnlyLayout);
 }
 
 void RecomputeRecords(Window& w) {
@@ -87,14 +92,13 @@ void Open(Window& w) {
 
 void OnWrestlerChosen(Window& w) {
   RecomputeRecords(w);
-  ShowLines(w.d, id::kMatches, history::ShowTitlesHeld(w.ctx, ChosenWrestler(w.d)));
+  ShowLines(w.d, id::kMatches, history::TitlesHeld(w.ctx, ChosenWrestler(w.d)));
 }
 
 // A records row changed its state: the matches against that row's opponent.
 void OnRecordsRow(Window& w, int row) {
   constexpr int kEntryColumn = 1;
-  if (auto lines =
-          history::ShowMatchesAgainst(w.ctx, w.d.CellText(id::kRecords, row, kEntryColumn)))
+  if (auto lines = history::MatchesAgainst(w.ctx, w.d.CellText(id::kRecords, row, kEntryColumn)))
     ShowLines(w.d, id::kMatches, *lines);
 }
 

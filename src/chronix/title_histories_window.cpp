@@ -18,6 +18,9 @@ constexpr ui::ControlId kIgnoreDefenses = 1105;
 constexpr ui::ControlId kOk = 1106;
 }  // namespace id
 
+constexpr ui::ColumnLayout kTitleListLayout[] = {{150}, {37}, {53}, {54}};
+constexpr ui::ColumnLayout kHoldersLayout[] = {{30}, {235}, {40}, {60}};
+
 constexpr int kTitleNameColumn = 0;
 constexpr int kReignColumn = 0;
 constexpr int kHolderColumn = 1;
@@ -30,17 +33,17 @@ struct Window {
 
 void ShowDefenses(Window& w, bool ignoreDefenses) {
   w.d.SetText(id::kDefenses,
-              history::ShowTitleDefenses(w.ctx, w.chosen.title, w.chosen.reign, ignoreDefenses));
+              history::TitleDefenses(w.ctx, w.chosen.title, w.chosen.reign, ignoreDefenses));
 }
 
 void Open(Window& w) {
-  ShowTable(w.d, id::kTitles, history::FillTitleList(w.ctx));
-  ShowTable(w.d, id::kHolders, history::FillHoldersTable(w.ctx, ""));
+  ShowTable(w.d, id::kTitles, history::TitleListTable(w.ctx), kTitleListLayout);
+  ShowTable(w.d, id::kHolders, history::HoldersTable(w.ctx, ""), kHoldersLayout);
 }
 
 void OnTitleRow(Window& w, int row) {
   w.chosen = {.title = w.d.CellText(id::kTitles, row, kTitleNameColumn)};
-  ShowTable(w.d, id::kHolders, history::FillHoldersTable(w.ctx, w.chosen.title));
+  ShowTable(w.d, id::kHolders, history::HoldersTable(w.ctx, w.chosen.title), kHoldersLayout);
   ShowDefenses(w, w.d.Checked(id::kIgnoreDefenses));
 }
 

@@ -4,13 +4,9 @@
 
 namespace kav::chronix {
 
-void ShowTable(ui::Dialog& d, ui::ControlId listView, const history::ListTable& table) {
-  d.ClearItems(listView);
-  std::vector<ui::Column> columns;
-  columns.reserve(table.columns.size());
-  for (const auto& c : table.columns) columns.push_back({.text = c.text, .width = c.width});
-  d.SetColumns(listView, columns);
-  for (const auto& row : table.rows) d.AddRow(listView, row);
+void ShowTable(ui::Dialog& d, ui::ControlId listView, const database::ListTable& table,
+               std::span<const ui::ColumnLayout> layout) {
+  ui::RefillListView(d, listView, ui::LaidOutColumns(table.columns, layout), table.rows);
 }
 
 void ShowLines(ui::Dialog& d, ui::ControlId listBox, const std::vector<std::string>& lines) {
