@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "chronix/control_ids.h"
 #include "chronix/title_histories_window.h"
 #include "chronix/window_context.h"
 #include "history/records.h"
@@ -20,20 +21,6 @@ using ui::Option;
 using ui::Push;
 
 namespace {
-
-namespace id {
-constexpr ui::ControlId kRecords = 1014;
-constexpr ui::ControlId kWrestlers = 1093;
-constexpr ui::ControlId kMatches = 1094;
-constexpr ui::ControlId kSinglesOnly = 1096;
-constexpr ui::ControlId kTagsOnly = 1097;
-constexpr ui::ControlId kAllMatches = 1098;
-constexpr ui::ControlId kTitleHistories = 1102;
-constexpr ui::ControlId kOk = 1108;
-constexpr ui::ControlId kHiredOnly = 1113;
-constexpr ui::ControlId kAllInDatabase = 1114;
-constexpr ui::ControlId kAllNames = 1115;
-}  // namespace id
 
 // The records table's columns, with the record and without it.
 constexpr ui::ColumnLayout kRecordLayout[] = {{30}, {230}, {40}, {50}, {40}, {50}};
@@ -143,16 +130,16 @@ const ui::DialogTemplate kHistoryWindow{
          .verticalScroll = true,
          .sunken = true,
          .font = {.face = "Courier New", .points = 9}},
-        Group(1095, "Count Matches", {406, 8, 69, 43}),
+        Group(id::kCountMatchesGroup, "Count Matches", {406, 8, 69, 43}),
         FirstOption(id::kSinglesOnly, "Singles Onl&y", {410, 18, 56, 10}),
         Option(id::kTagsOnly, "&Tags Only", {410, 28, 56, 10}),
         Option(id::kAllMatches, "A&ll", {410, 38, 54, 10}),
         Push(id::kTitleHistories, "Title Histories", {417, 110, 57, 17}),
         Push(id::kOk, "&OK", {417, 129, 57, 17}),
-        Label(1109, "Matches:", {92, 148, 39, 8}),
-        Label(1110, "Record Against Other Wrestlers:", {93, 2, 112, 8}),
-        Label(1111, "Select Wrestler", {1, 2, 89, 8}),
-        Group(1112, "Use Wrestlers", {406, 54, 69, 43}),
+        Label(id::kMatchesLabel, "Matches:", {92, 148, 39, 8}),
+        Label(id::kRecordsLabel, "Record Against Other Wrestlers:", {93, 2, 112, 8}),
+        Label(id::kWrestlersLabel, "Select Wrestler", {1, 2, 89, 8}),
+        Group(id::kUseWrestlersGroup, "Use Wrestlers", {406, 54, 69, 43}),
         FirstOption(id::kHiredOnly, "&Hired Only", {410, 64, 56, 10}),
         Option(id::kAllInDatabase, "All In Data&base", {410, 74, 62, 10}),
         Option(id::kAllNames, "&All", {410, 84, 54, 10}),

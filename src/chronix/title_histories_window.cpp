@@ -1,5 +1,6 @@
 #include "chronix/title_histories_window.h"
 
+#include "chronix/control_ids.h"
 #include "chronix/window_context.h"
 #include "history/title_history.h"
 
@@ -9,14 +10,6 @@ using ui::ControlKind;
 using ui::Notification;
 
 namespace {
-
-namespace id {
-constexpr ui::ControlId kTitles = 1100;
-constexpr ui::ControlId kHolders = 1101;
-constexpr ui::ControlId kDefenses = 1104;
-constexpr ui::ControlId kIgnoreDefenses = 1105;
-constexpr ui::ControlId kOk = 1106;
-}  // namespace id
 
 constexpr ui::ColumnLayout kTitleListLayout[] = {{150}, {37}, {53}, {54}};
 constexpr ui::ColumnLayout kHoldersLayout[] = {{30}, {235}, {40}, {60}};
@@ -58,7 +51,7 @@ void Handle(Window& w, const ui::Event& e) {
   if (e.Is(id::kTitles, Notification::ItemChanged) && e.item >= 0) return OnTitleRow(w, e.item);
   if (e.Is(id::kHolders, Notification::ItemChanged) && e.item >= 0) return OnHolderRow(w, e.item);
   if (e.Pressed(id::kIgnoreDefenses)) return ShowDefenses(w, w.d.Checked(id::kIgnoreDefenses));
-  if (e.Pressed(id::kOk)) w.d.End(1);
+  if (e.Pressed(id::kTitleHistoriesOk)) w.d.End(1);
 }
 
 }  // namespace
@@ -97,7 +90,7 @@ const ui::DialogTemplate kTitleHistoriesWindow{.caption = "Title Histories",
                                                     .text = "&Ignore Defenses",
                                                     .rect = {400, 166, 70, 15},
                                                     .tabStop = true},
-                                                   {.id = id::kOk,
+                                                   {.id = id::kTitleHistoriesOk,
                                                     .kind = ControlKind::Button,
                                                     .text = "&OK",
                                                     .rect = {480, 5, 39, 12},

@@ -96,7 +96,7 @@ void ReadSegment(platform::TextReader& file, CardSegment& segment) {
   segment.position = file.Position();
   segment.lineCount = file.ReadInt();
   segment.header.assign(file.ReadLineView());
-  KeepLines(segment, [&] { return file.ReadLineView(); });
+  segment.KeepLines([&] { return file.ReadLineView(); });
   // Lines beyond the kept ones are still read, so that the next segment starts where it should.
   if (segment.lineCount > kMaxKeptLines) file.SkipLines(segment.lineCount - kMaxKeptLines);
 }

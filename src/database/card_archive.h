@@ -87,6 +87,16 @@ struct CardSegment {
                           : std::span<const std::string>(Strings()).subspan(1, keptCount);
   }
 
+  // Takes the kept lines (lineCount read), each from nextLine(), with the bye flag and the
+  // note boundary: for ReadSegment and for the walks that cut the lines from the bytes.
+  template <typename NextLine>
+  void KeepLines(NextLine&& nextLine);
+
+ private:
+  friend std::optional<CardSegment> ReadSegmentAt(platform::FileSystem& fs,
+                                                  std::string_view fileName,
+                                                  std::uint64_t position);
+
   // Slot 0 unused in both; slots past keptCount are kept from earlier segments so that their
   // buffers are reused during a walk.
   std::vector<std::string_view> views_;
@@ -96,7 +106,6 @@ struct CardSegment {
   // The bytes the views point into, for a segment that outlives its reader (ReadSegmentAt).
   std::shared_ptr<const platform::TextReader> bytes_;
 
- private:
   const std::vector<std::string>& Strings() const;
 };
 
@@ -108,21 +117,18 @@ void ReadSegment(platform::TextReader& file, CardSegment& segment);
 // character, and it contains " won " or " retained ".
 bool IsNoteLine(std::string_view line);
 
-// The kept lines of a segment whose n is read, each from nextLine(), with the bye flag and the
-// note boundary: for ReadSegment and for the walks that cut the lines from the bytes themselves.
 template <typename NextLine>
-void KeepLines(CardSegment& segment, NextLine&& nextLine) {
-  segment.keptCount = std::clamp(segment.lineCount, 0, kMaxKeptLines);
-  segment.bye = false;
-  segment.stringsMade_ = false;
-  if (segment.views_.size() < static_cast<std::size_t>(segment.keptCount) + 1)
-    segment.views_.resize(segment.keptCount + 1);
+void CardSegment::KeepLines(NextLine&& nextLine) {
+  keptCount = std::clamp(lineCount, 0, kMaxKeptLines);
+  bye = false;
+  stringsMade_ = false;
+  if (views_.size() < static_cast<std::size_t>(keptCount) + 1) views_.resize(keptCount + 1);
 
   int lastEmpty = 0;
   int firstNote = 0;
-  for (int i = 1; i <= segment.keptCount; ++i) {
+  for (int i = 1; i <= keptCount; ++i) {
     const std::string_view line = nextLine();
-    segment.views_[i] = line;
+    views_[i] = line;
     if (line.empty()) {
       lastEmpty = i;
     } else if (i >= 2 && firstNote == 0 && line.front() == '(' && IsNoteLine(line)) {
@@ -131,14 +137,14 @@ void KeepLines(CardSegment& segment, NextLine&& nextLine) {
   }
   // The kept lines lie one after the other in the file's bytes, separated by line ends: one
   // search over that stretch finds a "[BYE]" in any of them (the text holds no line end).
-  segment.bye = segment.KeptBytes().find("[BYE]") != std::string_view::npos;
+  bye = KeptBytes().find("[BYE]") != std::string_view::npos;
 
   if (firstNote > 0) {
-    segment.noteBoundary = firstNote - 1;
+    noteBoundary = firstNote - 1;
   } else if (lastEmpty > 0) {
-    segment.noteBoundary = lastEmpty - 1;
+    noteBoundary = lastEmpty - 1;
   } else {
-    segment.noteBoundary = 0;
+    noteBoundary = 0;
   }
 }
 

@@ -1,4 +1,4 @@
-// The control ids of the Ranklet's main window that its dialogs and commands share.
+// The control ids of the Ranklet's main window, shared by its dialogs, commands and tests.
 #pragma once
 
 #include "ui/dialog_template.h"
@@ -48,5 +48,16 @@ constexpr ControlId kLastDefenses = 1089;
 constexpr ControlId kContenderCount = 1090;
 constexpr ControlId kExportContenders = 1091;
 constexpr ControlId kWrestlerRecords = 1092;
+// Frames, labels and lines.
+constexpr ControlId kRatingsTypeGroup = 1001;
+constexpr ControlId kGenderGroup = 1008;
+constexpr ControlId kRatingsLabel = 1015;
+constexpr ControlId kWeightClassGroup = 1020;
+constexpr ControlId kTitlesGroup = 1022;
+constexpr ControlId kTitleListLabel = 1025;
+constexpr ControlId kContenderListLabel = 1026;
+constexpr ControlId kSortGroup = 1055;
+constexpr ControlId kSortOrderLine = 1062;
+constexpr ControlId kBrandGroup = 1078;
 
 }  // namespace kav::ranklet::id

@@ -284,7 +284,7 @@ const database::CardSegment& OutlineWalk::ReadOutlined() {
   segment_.lineCount = o.lineCount;
   segment_.header.assign(o.header);
   std::size_t at = o.keptBegin;
-  database::KeepLines(segment_, [&] {
+  segment_.KeepLines([&] {
     if (at >= bytes.size()) return std::string_view();
     const std::size_t end = lineEnds_.Next(at);
     const std::string_view line = bytes.substr(at, end - at);
