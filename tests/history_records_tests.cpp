@@ -126,9 +126,9 @@ TEST_F(RecordsWorld, EqualScoresShareTheirNumberAndScoresCarryTheirSign) {
                                                 {"4", "E", "0", "0", "1", "+1"},
                                                 {"5", "F", "1", "1", "0", "0"},
                                                 {"6", "G", "0", "1", "0", "-2"}}));
-  const database::ListTable names = RecordsTable(state.opponents, false);
-  EXPECT_EQ(names.columns, (std::vector<std::string>{"#", "Entry"}));
-  EXPECT_EQ(names.rows[1], (std::vector<std::string>{"", "B"}));
+  const database::ListTable nameOnly = RecordsTable(state.opponents, false);
+  EXPECT_EQ(nameOnly.columns, (std::vector<std::string>{"#", "Entry"}));
+  EXPECT_EQ(nameOnly.rows[1], (std::vector<std::string>{"", "B"}));
   EXPECT_EQ(RecordsTable(state.opponents, true).columns.size(), 6u);
 }
 

@@ -301,7 +301,7 @@ inline bool TextOccurrences::MayBeginAt(const char* at) const {
   // By ascending text number within one start, as FindOneByOne lists them.
   if (found.size() - before > 1) {
     std::sort(found.begin() + static_cast<std::ptrdiff_t>(before), found.end(),
-              [](const Occurrence& a, const Occurrence& b) { return a.text < b.text; });
+              [](const Occurrence& x, const Occurrence& y) { return x.text < y.text; });
   }
 }
 
@@ -395,7 +395,7 @@ void TextOccurrences::CompareSifted(std::string_view bytes, const std::uint32_t*
     // By ascending text number within one start, as FindOneByOne lists them.
     if (end - first > 1) {
       std::sort(out + first, out + end,
-                [](const Occurrence& a, const Occurrence& b) { return a.text < b.text; });
+                [](const Occurrence& x, const Occurrence& y) { return x.text < y.text; });
     }
   }
   found.insert(found.end(), out, out + end);
