@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chronix/control_ids.h"
 #include "chronix/wrestler_records.h"
 #include "platform/file_system.h"
 #include "session/session.h"
@@ -78,7 +79,10 @@ TEST(WrestlerRecords, TheWindowsLayOutTheColumnsOfEachTable) {
   WriteCardArchive(dir, {{{"Singles Match", {"Ann Able pinned Bea Best in 0:01:02."}}}});
   platform::FileSystem fs(dir.Path());
   std::ostringstream out;
-  RecordingUi ui(out, "dump 1014\nclick 1102\ndump 1100\ndump 1101\n");
+  using namespace chronix::id;
+  RecordingUi ui(out, "dump " + std::to_string(kRecords) + "\nclick " +
+                          std::to_string(kTitleHistories) + "\ndump " + std::to_string(kTitles) +
+                          "\ndump " + std::to_string(kHolders) + "\n");
   Session session(fs, ui);
   session.names.Start();
   session.run.mode = database::PluginMode::Ranklet;

@@ -48,6 +48,9 @@ constexpr ControlId kLastDefenses = 1089;
 constexpr ControlId kContenderCount = 1090;
 constexpr ControlId kExportContenders = 1091;
 constexpr ControlId kWrestlerRecords = 1092;
+// The Zoom Window.
+constexpr ControlId kZoomList = 1087;
+constexpr ControlId kZoomOk = 1088;
 // Frames, labels and lines.
 constexpr ControlId kRatingsTypeGroup = 1001;
 constexpr ControlId kGenderGroup = 1008;
