@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "ranklet/control_ids.h"
 #include "ranklet/mapping.h"
 #include "ranklet/messages.h"
 
@@ -11,18 +12,7 @@ using ui::ControlKind;
 
 namespace {
 
-constexpr ui::ControlId kNameField = 1041;
-constexpr ui::ControlId kNameLabel = 1042;
-constexpr ui::ControlId kWeightClassLabel = 1052;
-constexpr ui::ControlId kGenderLabel = 1053;
-constexpr ui::ControlId kStyleLabel = 1077;
-constexpr ui::ControlId kBrandLabel = 1085;
-constexpr ui::ControlId kOk = 1038;
-constexpr ui::ControlId kCancel = 1039;
-constexpr ui::ControlId kWeightClassList = 1051;
-constexpr ui::ControlId kGenderList = 1054;
-constexpr ui::ControlId kStyleList = 1076;
-constexpr ui::ControlId kBrandList = 1084;
+using namespace id::title_mapping;
 
 const std::vector<std::string> kGenders{"Male", "Female", "All"};
 

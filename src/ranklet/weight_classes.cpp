@@ -13,16 +13,7 @@ using ui::ControlKind;
 
 namespace {
 
-constexpr ui::ControlId kNameField = 1030;
-constexpr ui::ControlId kNameLabel = 1031;
-constexpr ui::ControlId kMinimumField = 1032;
-constexpr ui::ControlId kMinimumLabel = 1033;
-constexpr ui::ControlId kMinimumUnit = 1034;
-constexpr ui::ControlId kMaximumField = 1035;
-constexpr ui::ControlId kMaximumLabel = 1036;
-constexpr ui::ControlId kMaximumUnit = 1037;
-constexpr ui::ControlId kOk = 1038;
-constexpr ui::ControlId kCancel = 1039;
+using namespace id::weight_class;
 
 const std::vector<ui::Column> kWeightClassColumns{{.text = "Weight Class", .width = 140},
                                                   {.text = "From", .width = 35},

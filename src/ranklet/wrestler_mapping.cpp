@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ranklet/control_ids.h"
 #include "ranklet/mapping.h"
 
 namespace kav::ranklet {
@@ -11,12 +12,7 @@ using ui::ControlKind;
 
 namespace {
 
-constexpr ui::ControlId kChoiceLabel = 1066;
-constexpr ui::ControlId kOk = 1067;
-constexpr ui::ControlId kCancel = 1068;
-constexpr ui::ControlId kWrestlerList = 1069;
-constexpr ui::ControlId kWrestlersLabel = 1070;
-constexpr ui::ControlId kChoice = 1073;
+using namespace id::wrestler_mapping;
 
 // What one wrestler dialog edits: the committed field, its pending copy, and where the combo
 // box's entries come from.
