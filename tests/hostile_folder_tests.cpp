@@ -30,6 +30,8 @@
 #include <thread>
 #include <vector>
 
+#include "chronix/control_ids.h"
+#include "ranklet/control_ids.h"
 #include "support/json.h"
 #include "support/run_plugin.h"
 #include "support/temp_dir.h"
@@ -311,38 +313,43 @@ std::size_t ItemCount(const BoundedRun& run, int id) {
 // first run showed it.
 std::string RankletScript(const BoundedRun& look, const std::vector<std::size_t>& contenders) {
   std::ostringstream s;
-  for (int id : {1002, 1003, 1004, 1007, 1009, 1010, 1011, 1057, 1058, 1056, 1059, 1060, 1061, 1064,
-                 1063, 1040, 1040})
+  using namespace ranklet::id;
+  for (ui::ControlId id :
+       {kSinglesRatings, kTagTeamRatings, kSixManRatings, kOverallRatings, kMaleOnly, kFemaleOnly,
+        kAllGenders, kSortRanking, kSortName, kSortWins, kSortLosses, kSortDraws, kSortStreak,
+        kOrderInverted, kOrderNormal, kShowRecord, kShowRecord})
     s << "click " << id << "\n";
-  for (std::size_t i = 0; i < std::min<std::size_t>(ItemCount(look, 1013), 3); ++i)
-    s << "select 1013 " << i << "\n";
-  s << "select 1013 0\n";
-  for (std::size_t i = 0; i < std::min<std::size_t>(ItemCount(look, 1079), 3); ++i)
-    s << "select 1079 " << i << "\n";
-  s << "select 1079 0\n";
+  for (std::size_t i = 0; i < std::min<std::size_t>(ItemCount(look, kWeightClassList), 3); ++i)
+    s << "select " << kWeightClassList << " " << i << "\n";
+  s << "select " << kWeightClassList << " 0\n";
+  for (std::size_t i = 0; i < std::min<std::size_t>(ItemCount(look, kBrandList), 3); ++i)
+    s << "select " << kBrandList << " " << i << "\n";
+  s << "select " << kBrandList << " 0\n";
   for (std::size_t i = 0; i < contenders.size(); ++i) {
-    s << "select 1023 " << i << "\n";
+    s << "select " << kTitleList << " " << i << "\n";
     // Lines 0 and 1 are the champion and the separator; the contenders follow.
     for (std::size_t line = 2; line < std::min<std::size_t>(contenders[i], 5); ++line)
-      s << "dblclick 1024 " << line << "\n";
-    s << "click 1089\n";
-    s << "click 1086\n";
-    if (contenders[i] > 2) s << "dblclick 1087 2\n";
-    s << "click 1088\n";
-    s << "click 1091\n";
+      s << "dblclick " << kContenderList << " " << line << "\n";
+    s << "click " << kLastDefenses << "\n";
+    s << "click " << kZoom << "\n";
+    if (contenders[i] > 2) s << "dblclick " << kZoomList << " 2\n";
+    s << "click " << kZoomOk << "\n";
+    s << "click " << kExportContenders << "\n";
   }
-  s << "settext 1090 \"3\"\nblur 1090\n";
-  s << "click 1027\n";
-  s << "click 1029\n";
-  s << "click 1092\nclose\n";
+  s << "settext " << kContenderCount << " \"3\"\nblur " << kContenderCount << "\n";
+  s << "click " << kExportRatings << "\n";
+  s << "click " << kBrowseHelp << "\n";
+  s << "click " << kWrestlerRecords << "\nclose\n";
   s << "dump\n";
-  s << "answer yes\nclick 1028\n";
+  s << "answer yes\nclick " << kExit << "\n";
   return s.str();
 }
 
 std::string RankletLookAtTitles(std::size_t titles) {
   std::ostringstream s;
-  for (std::size_t i = 0; i < titles; ++i) s << "select 1023 " << i << "\ndump 1024\n";
+  for (std::size_t i = 0; i < titles; ++i)
+    s << "select " << ranklet::id::kTitleList << " " << i << "\ndump "
+      << ranklet::id::kContenderList << "\n";
   return s.str();
 }
 
@@ -350,16 +357,21 @@ std::string RankletLookAtTitles(std::size_t titles) {
 // and the matches against their first opponents, the title histories with the first titles.
 std::string ChronixScript(const BoundedRun& look) {
   std::ostringstream s;
-  for (int id : {1114, 1115, 1113, 1096, 1097, 1098}) s << "click " << id << "\n";
-  s << "click 1115\n";
-  const std::size_t wrestlers = std::min<std::size_t>(ItemCount(look, 1093), 6);
-  for (std::size_t i = 0; i < wrestlers; ++i) s << "select 1093 " << i << "\ndump 1014\n";
-  s << "click 1102\n";
-  const std::size_t titles = std::min<std::size_t>(ItemCount(look, 1100), 6);
-  for (std::size_t i = 0; i < titles; ++i) s << "select 1100 " << i << "\ndump 1101\n";
-  s << "click 1105\nclick 1105\n";
-  s << "click 1106\n";
-  s << "dump\nclick 1108\n";
+  using namespace chronix::id;
+  for (ui::ControlId id :
+       {kAllInDatabase, kAllNames, kHiredOnly, kSinglesOnly, kTagsOnly, kAllMatches})
+    s << "click " << id << "\n";
+  s << "click " << kAllNames << "\n";
+  const std::size_t wrestlers = std::min<std::size_t>(ItemCount(look, kWrestlers), 6);
+  for (std::size_t i = 0; i < wrestlers; ++i)
+    s << "select " << kWrestlers << " " << i << "\ndump " << kRecords << "\n";
+  s << "click " << kTitleHistories << "\n";
+  const std::size_t titles = std::min<std::size_t>(ItemCount(look, kTitles), 6);
+  for (std::size_t i = 0; i < titles; ++i)
+    s << "select " << kTitles << " " << i << "\ndump " << kHolders << "\n";
+  s << "click " << kIgnoreDefenses << "\nclick " << kIgnoreDefenses << "\n";
+  s << "click " << kTitleHistoriesOk << "\n";
+  s << "dump\nclick " << kOk << "\n";
   return s.str();
 }
 
@@ -397,7 +409,10 @@ WorldRuns RunBothTools(const HostileWorld& world) {
   ExpectSound(r.ranklet, "Ranklet");
   EXPECT_NE(r.ranklet.LastDump(1092), nullptr) << "the Ranklet run ended early";
 
-  r.chronixLook = RunBounded(world.Game(), "dump\nclick 1102\ndump\nclose\n", kChronixArgs);
+  r.chronixLook =
+      RunBounded(world.Game(),
+                 "dump\nclick " + std::to_string(chronix::id::kTitleHistories) + "\ndump\nclose\n",
+                 kChronixArgs);
   ExpectSound(r.chronixLook, "Chronix, first look");
   r.chronix = RunBounded(world.Game(), ChronixScript(r.chronixLook), kChronixArgs);
   ExpectSound(r.chronix, "Chronix");
@@ -520,7 +535,10 @@ TEST(HostileFolder, NamesThatLookLikePathsStayNames) {
   // The Chronix lists the wrestlers it parsed, path-like names included. (Names with "/" never
   // match on a card: "/" separates partners there.) (Names with "/" never
   // match on a card: "/" separates partners there.)
-  const BoundedRun all = RunBounded(world.Game(), "click 1115\ndump 1093\n", kChronixArgs);
+  const BoundedRun all = RunBounded(world.Game(),
+                                    "click " + std::to_string(chronix::id::kAllNames) + "\ndump " +
+                                        std::to_string(chronix::id::kWrestlers) + "\n",
+                                    kChronixArgs);
   ExpectSound(all, "Chronix, all names");
   const JsonValue* list = all.LastDump(1093);
   ASSERT_NE(list, nullptr);
@@ -604,7 +622,10 @@ TEST(HostileFolder, BinaryBytesNulsEndOfFileMarksAndLoneLineEnds) {
     world.Put(f, everyByte);
   const WorldRuns r = RunBothTools(world);
   // circdb.dat ends at byte 26: two wrestlers.
-  const BoundedRun all = RunBounded(world.Game(), "click 1115\ndump 1093\n", kChronixArgs);
+  const BoundedRun all = RunBounded(world.Game(),
+                                    "click " + std::to_string(chronix::id::kAllNames) + "\ndump " +
+                                        std::to_string(chronix::id::kWrestlers) + "\n",
+                                    kChronixArgs);
   ExpectSound(all, "Chronix, all names");
   EXPECT_EQ(ItemCount(r.rankletLook, 1023), 2u);
 }
@@ -770,6 +791,16 @@ TEST(HostileFolder, AReadOnlyWorkingFolder) {
 
 std::string Brands(const HostileWorld& world) { return ReadWhole(world.Path("game/brands.dat")); }
 
+// An action on a named control, as a script line.
+std::string Do(const char* action, ui::ControlId id, const std::string& rest = {}) {
+  return std::string(action) + " " + std::to_string(id) + (rest.empty() ? "" : " " + rest) + "\n";
+}
+
+// The Ranklet's Add Brand answered with the name.
+std::string AddBrand(const std::string& name) {
+  return "input \"" + name + "\"\n" + Do("click", ranklet::id::kAddBrand);
+}
+
 std::vector<std::string> Messages(const BoundedRun& run) {
   std::vector<std::string> texts;
   for (const JsonValue* box : run.Events("msgbox")) texts.push_back((*box)["text"].AsString());
@@ -826,8 +857,8 @@ fs::path ScriptFile(const std::string& text) {
 TEST(HostileFolder, TwoToolsExitingTogetherNeverMixEmptyOrLoseAFile) {
   HostileWorld world;
   WritePathLikeGame(world);
-  const fs::path first = ScriptFile("input \"Alpha Brand\"\nclick 1080\nclose\n");
-  const fs::path second = ScriptFile("input \"Beta Brand\"\nclick 1080\nclose\n");
+  const fs::path first = ScriptFile(AddBrand("Alpha Brand") + "close\n");
+  const fs::path second = ScriptFile(AddBrand("Beta Brand") + "close\n");
   const std::string old = Lines({"../b", "CON"});
   const std::set<std::string> allowed = {
       old,
@@ -865,7 +896,7 @@ TEST(HostileFolder, OneToolPerGame) {
   ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
   const auto before = Snapshot(world.Top());
   for (const auto* args : {&kRankletArgs, &kChronixArgs}) {
-    const BoundedRun run = RunBounded(world.Game(), "input \"New\"\nclick 1080\nclose\n", *args);
+    const BoundedRun run = RunBounded(world.Game(), AddBrand("New") + "close\n", *args);
     ExpectSound(run, (*args)[1]);
     ASSERT_EQ(run.events.size(), 1u) << run.output;
     EXPECT_EQ(run.events[0]["event"].AsString(), "msgbox");
@@ -878,8 +909,7 @@ TEST(HostileFolder, OneToolPerGame) {
   }
   // The lock goes with the process that held it.
   close(held);
-  const BoundedRun run =
-      RunBounded(world.Game(), "input \"New\"\nclick 1080\nclose\n", kRankletArgs);
+  const BoundedRun run = RunBounded(world.Game(), AddBrand("New") + "close\n", kRankletArgs);
   EXPECT_TRUE(run.Events("msgbox").empty()) << run.output;
   EXPECT_NE(Brands(world).find("New\r\n"), std::string::npos);
 }
@@ -937,7 +967,9 @@ TEST(HostileFolder, AFullDiskKeepsTheOldSetAndSaysSo) {
   RunBounded(world.Game(), "close\n", kRankletArgs);
   const auto before = Snapshot(world.Root());
   const BoundedRun run =
-      RunBounded(world.Game(), "input \"New\"\nclick 1080\nsettext 1090 \"9\"\nblur 1090\nclose\n",
+      RunBounded(world.Game(),
+                 AddBrand("New") + Do("settext", ranklet::id::kContenderCount, "\"9\"") +
+                     Do("blur", ranklet::id::kContenderCount) + "close\n",
                  kRankletArgs, 4096);
   ExpectSound(run, "Ranklet on a full disk");
   const auto texts = Messages(run);
@@ -1013,7 +1045,7 @@ TEST(HostileFolder, SavesKeepPermissionBits) {
   };
   for (const auto& [file, mode] : modes) fs::permissions(world.Path(file), mode);
   const std::string brands = Brands(world);
-  RunBounded(world.Game(), "input \"New\"\nclick 1080\nclose\n", kRankletArgs);
+  RunBounded(world.Game(), AddBrand("New") + "close\n", kRankletArgs);
   EXPECT_NE(Brands(world), brands);  // replaced
   for (const auto& [file, mode] : modes)
     EXPECT_EQ(fs::status(world.Path(file)).permissions(), mode) << file;
@@ -1027,15 +1059,20 @@ TEST(HostileFolder, HistoryAndReportsThatCannotBeWrittenSaySo) {
   for (const char* folder : {"game/KAVRNKLT/ratings.tmp", "game/contenders.txt", "game/title.log",
                              "game/log.txt", "game/debug.log"})
     fs::create_directories(world.Path(folder));
-  const BoundedRun chronix = RunBounded(world.Game(), "dump 1093\nclose\n", kChronixArgs);
+  const BoundedRun chronix =
+      RunBounded(world.Game(), Do("dump", chronix::id::kWrestlers) + "close\n", kChronixArgs);
   ExpectSound(chronix, "Chronix");
   ASSERT_EQ(Messages(chronix).size(), 1u) << chronix.output;
   EXPECT_NE(Messages(chronix)[0].find("The history could not be written completely"),
             std::string::npos);
   // The window still opened, on what was written.
   EXPECT_NE(chronix.LastDump(1093), nullptr);
-  const BoundedRun ranklet = RunBounded(
-      world.Game(), "click 1027\nselect 1023 0\nclick 1089\nclick 1091\nclose\n", kRankletArgs);
+  const BoundedRun ranklet = RunBounded(world.Game(),
+                                        Do("click", ranklet::id::kExportRatings) +
+                                            Do("select", ranklet::id::kTitleList, "0") +
+                                            Do("click", ranklet::id::kLastDefenses) +
+                                            Do("click", ranklet::id::kExportContenders) + "close\n",
+                                        kRankletArgs);
   ExpectSound(ranklet, "Ranklet");
   const auto texts = Messages(ranklet);
   for (const char* file : {"ratings.tmp", "title.log", "contenders.txt"}) {
@@ -1064,9 +1101,15 @@ TEST(HostileFolder, LogsOverTheBoundStartAnew) {
   for (const char* log : logs) sized(std::string("game/") + log, kBound + 1);
   sized("game/mylog.log", kBound);  // at the bound: kept
   world.Put("game/debug.log.old", "an older one\r\n");
-  ExpectSound(RunBounded(world.Game(), "click 1115\nselect 1093 0\nclose\n", kChronixArgs),
+  ExpectSound(RunBounded(world.Game(),
+                         Do("click", chronix::id::kAllNames) +
+                             Do("select", chronix::id::kWrestlers, "0") + "close\n",
+                         kChronixArgs),
               "Chronix");
-  ExpectSound(RunBounded(world.Game(), "select 1023 0\nselect 1023 1\nclose\n", kRankletArgs),
+  ExpectSound(RunBounded(world.Game(),
+                         Do("select", ranklet::id::kTitleList, "0") +
+                             Do("select", ranklet::id::kTitleList, "1") + "close\n",
+                         kRankletArgs),
               "Ranklet");
   int renamed = 0;
   for (const char* log : logs) {
@@ -1114,7 +1157,7 @@ TEST(HostileFolder, SignalsEndTheRunAsTheCloseBoxWould) {
     const std::string oldBrands = ReadWhole(game / "brands.dat");
     const bool ranklet = std::string(c.tool) == "KAVRNKLT";
     const fs::path script =
-        ScriptFile(ranklet ? "input \"Signal Brand\"\nclick 1080\nwait 30000\n" : "wait 30000\n");
+        ScriptFile(ranklet ? AddBrand("Signal Brand") + "wait 30000\n" : "wait 30000\n");
     const fs::path output = Scratch("out.txt");
     const auto started = std::chrono::steady_clock::now();
     const pid_t pid = StartPlugin(game, script, {".\\plugins", c.tool, "1"}, output);

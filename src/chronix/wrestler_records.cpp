@@ -1,24 +1,24 @@
-#include "history/wrestler_records.h"
+#include "chronix/wrestler_records.h"
 
-#include "history/history_window.h"
+#include "chronix/history_window.h"
+#include "chronix/window_context.h"
 #include "history/parser.h"
-#include "history/window_context.h"
 #include "platform/stop_signals.h"
 
-namespace kav::history {
+namespace kav::chronix {
 
 void RunWrestlerRecords(Session& session, ui::WindowHandle owner) {
-  ChronixContext ctx = ContextOf(session);
+  history::ChronixContext ctx = ContextOf(session);
   ui::Ui& ui = session.ui;
-  const bool complete = ParseCardArchive(
-      ctx, ParseProgress{
+  const bool complete = history::ParseCardArchive(
+      ctx, history::ParseProgress{
                [&](std::string_view caption, int steps) { ui.OpenProgress(caption, steps, owner); },
                [&](int step) { ui.SetProgress(step); },
                [&] { ui.CloseProgress(); },
            });
   session.fs.FlushLogs();
   if (!complete && !platform::StopRequested())
-    ui.Message({.text = std::string(kHistoryIncompleteText),
+    ui.Message({.text = std::string(history::kHistoryIncompleteText),
                 .caption = session.run.toolTitle,
                 .buttons = ui::MessageButtons::Ok,
                 .icon = ui::MessageIcon::Warning},
@@ -26,4 +26,4 @@ void RunWrestlerRecords(Session& session, ui::WindowHandle owner) {
   ShowHistoryWindow(session, owner);
 }
 
-}  // namespace kav::history
+}  // namespace kav::chronix
