@@ -1,8 +1,13 @@
 // Start-up and shutdown of the real executable, driven by the script backend.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
+
 #include "support/run_plugin.h"
 #include "support/temp_dir.h"
+#include "support/temp_game.h"
 
 namespace kav::testing {
 namespace {
@@ -32,6 +37,58 @@ TEST(StartupE2E, WithoutADataFolderItRefusesAndWritesNothing) {
   }
 }
 
+// Every entry below a folder with the bytes of its files ("/" for a folder).
+std::map<std::string, std::string> Tree(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> tree;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string name = std::filesystem::relative(e.path(), folder).generic_string();
+    std::ifstream in(e.path(), std::ios::binary);
+    tree[name] =
+        e.is_directory() ? std::string("/") : std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return tree;
+}
+
+// Started with the game's words in a folder that is no running game's, the plugin says where it
+// was started and what such a folder holds, and leaves the folder and the one above untouched.
+TEST(StartupE2E, AFolderWithoutAGameIsRefusedAndLeftAlone) {
+  TempGame game({.seed = 2, .wrestlers = 20, .cards = 5});
+  ASSERT_TRUE(game.Ok());
+  TempDir empty;
+  std::filesystem::create_directories(empty.Path() / "inner");
+  const std::vector<std::pair<std::filesystem::path, std::filesystem::path>> places = {
+      {empty.Path() / "inner", empty.Path()},  // an empty folder
+      {game.Root(), game.Root()},              // the game's main folder instead of game/
+      {game.Data(), game.Root()},              // its shared data folder
+  };
+  for (const auto& [folder, watched] : places) {
+    for (const char* tool : {"KAVRNKLT", "KAVCHRNX"}) {
+      SCOPED_TRACE(folder.string() + " " + tool);
+      const auto before = Tree(watched);
+      const PluginRun run = RunPluginScript(folder, "close\n", {".\\plugins", tool, "1"});
+      EXPECT_EQ(run.exitCode, 0) << run.errors;
+      ASSERT_EQ(run.events.size(), 1u) << run.output;
+      const JsonValue& box = run.events[0];
+      EXPECT_EQ(box["event"].AsString(), "msgbox");
+      EXPECT_EQ(box["caption"].AsString(),
+                std::string(tool) == "KAVRNKLT" ? "KAV Ranklet 1.98" : "KAV Chronix 1.5");
+      EXPECT_EQ(box["buttons"].AsString(), "ok");
+      EXPECT_EQ(box["icon"].AsString(), "warning");
+      // The text names the folder tried on a line of its own, and the game's files.
+      const std::string text = box["text"].AsString();
+      const auto start = text.find("\n\n"), end = text.find("\n\n", start + 2);
+      ASSERT_NE(end, std::string::npos) << text;
+      std::error_code ec;
+      EXPECT_TRUE(std::filesystem::equivalent(HostPath(text.substr(start + 2, end - start - 2)),
+                                              folder, ec))
+          << text;
+      EXPECT_NE(text.find("circdb.dat"), std::string::npos) << text;
+      EXPECT_NE(text.find("card.inf"), std::string::npos) << text;
+      EXPECT_EQ(Tree(watched), before);
+    }
+  }
+}
+
 TEST(StartupE2E, TheDataFolderChoosesTheToolAndItsCaption) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"KAVRNKLT", "KAV Ranklet 1.98"},
@@ -40,6 +97,7 @@ TEST(StartupE2E, TheDataFolderChoosesTheToolAndItsCaption) {
   };
   for (const auto& [folder, caption] : cases) {
     TempDir dir;
+    dir.Write("circdb.dat", "");
     const PluginRun run = RunPluginScript(dir.Path(), "close\n", {".\\plugins", folder, "1"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     const auto progress = run.Events("progress");
@@ -54,6 +112,7 @@ TEST(StartupE2E, TheDataFolderChoosesTheToolAndItsCaption) {
 
 TEST(StartupE2E, TheContenderCountRoundTripsAndTheHistoryFolderIsEmptied) {
   TempDir dir;
+  dir.Write("card.inf", "");
   dir.Write("KAVRNKLT/conf.cnf", "12\r\n");
   dir.Write("tempwlr/Someone.dat", "x\r\n");
   dir.Write("tempwlr/keep/inner.dat", "x\r\n");
@@ -66,6 +125,7 @@ TEST(StartupE2E, TheContenderCountRoundTripsAndTheHistoryFolderIsEmptied) {
 
 TEST(StartupE2E, AMissingConfFileGivesFiveAndIsWrittenAtExit) {
   TempDir dir;
+  dir.Write("CIRCDB.DAT", "");  // the game's names in any letter case
   const PluginRun run = RunPluginScript(dir.Path(), "", {".\\plugins", "KAVCHRNX", "1"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(dir.Read("KAVCHRNX/conf.cnf"), "5\r\n");
@@ -82,6 +142,7 @@ TEST(StartupE2E, HelpAndVersion) {
 
 TEST(StartupE2E, ABadScriptEndsWithExitCodeTwo) {
   TempDir dir;
+  dir.Write("circdb.dat", "");
   const PluginRun run =
       RunPluginScript(dir.Path(), "click 99999\n", {".\\plugins", "KAVRNKLT", "1"});
   EXPECT_EQ(run.exitCode, 2);
