@@ -1,9 +1,11 @@
 // Start-up and shutdown of the real executable, driven by the script backend.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <thread>
 
 #include "support/run_plugin.h"
 #include "support/temp_dir.h"
@@ -131,13 +133,70 @@ TEST(StartupE2E, AMissingConfFileGivesFiveAndIsWrittenAtExit) {
   EXPECT_EQ(dir.Read("KAVCHRNX/conf.cnf"), "5\r\n");
 }
 
-TEST(StartupE2E, HelpAndVersion) {
+// --help and --version wherever they stand; an unknown "--" option is an error on standard error
+// with exit code 2. None of them touches the folder.
+TEST(StartupE2E, TheCommandLinesOptions) {
   TempDir dir;
-  const PluginRun help = RunCommand(dir.Path(), {KAV_PLUGIN_EXE, "--help"});
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.output.find("--script"), std::string::npos);
-  const PluginRun version = RunCommand(dir.Path(), {KAV_PLUGIN_EXE, "--version"});
-  EXPECT_EQ(version.output, "KAV Ranklet 1.98\nKAV Chronix 1.5\n");
+  dir.Write("circdb.dat", "");
+  const auto before = Tree(dir.Path());
+  const std::vector<std::vector<std::string>> helps = {
+      {"--help"}, {".\\plugins", "KAVRNKLT", "1", "--help"}, {"--script", "x", "--help", "--foo"}};
+  for (const auto& args : helps) {
+    const PluginRun run = RunPluginWords(dir.Path(), args);
+    EXPECT_EQ(run.exitCode, 0) << args.back();
+    EXPECT_TRUE(run.output.starts_with("usage: kavplugin")) << run.output;
+    EXPECT_NE(run.output.find("--script FILE"), std::string::npos);
+  }
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--version"}, {".\\plugins", "KAVCHRNX", "--version", "1"}}) {
+    const PluginRun run = RunPluginWords(dir.Path(), args);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "KAV Ranklet 1.98\nKAV Chronix 1.5\n");
+  }
+  for (const auto& [args, named] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--foo"}, "--foo"},
+           {{".\\plugins", "KAVRNKLT", "1", "--verbose"}, "--verbose"},
+           {{"--script", "-", "--window", ".\\plugins", "KAVRNKLT"}, "--window"}}) {
+    const PluginRun run = RunPluginWords(dir.Path(), args, "close\n");
+    EXPECT_EQ(run.exitCode, 2) << named;
+    EXPECT_EQ(run.output, "");
+    EXPECT_NE(run.errors.find("unknown option " + named), std::string::npos) << run.errors;
+  }
+  EXPECT_EQ(Tree(dir.Path()), before);
+}
+
+// The script is the caller's own input: a pipe (standard input, or a named pipe) is read to its
+// end; a script that cannot be read is named with the reason.
+TEST(StartupE2E, TheScriptFromAPipe) {
+  TempDir dir;
+  dir.Write("circdb.dat", "");
+  const auto expectRanklet = [](const PluginRun& run) {
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const auto dialogs = run.Events("dialog");
+    ASSERT_FALSE(dialogs.empty()) << run.output;
+    EXPECT_EQ((*dialogs[0])["caption"].AsString(), "KAV Ranklet 1.98");
+    ASSERT_NE(run.LastDump(1090), nullptr) << run.output;
+  };
+  expectRanklet(RunPluginWords(dir.Path(), {"--script", "-", ".\\plugins", "KAVRNKLT", "1"},
+                               "dump 1090\nclose\n"));
+
+  const std::filesystem::path fifo = dir.Path() / "script.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::ofstream out(fifo, std::ios::binary);  // waits for the plugin to open it
+    out << "dump 1090\n" << std::flush;
+    out << "close\n";
+  });
+  const PluginRun fromFifo =
+      RunPluginWords(dir.Path(), {"--script", fifo.string(), ".\\plugins", "KAVRNKLT", "1"});
+  writer.join();
+  expectRanklet(fromFifo);
+
+  const PluginRun folder =
+      RunPluginWords(dir.Path(), {"--script", dir.Path().string(), ".\\plugins", "KAVRNKLT"});
+  EXPECT_EQ(folder.exitCode, 2);
+  EXPECT_NE(folder.errors.find("cannot read the script"), std::string::npos) << folder.errors;
+  EXPECT_NE(folder.errors.find(": "), std::string::npos) << folder.errors;  // and why
 }
 
 TEST(StartupE2E, ABadScriptEndsWithExitCodeTwo) {

@@ -48,6 +48,9 @@ std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode);
 // Reads a plain file whole into bytes, whose buffer is reused; false when it is no plain file
 // or cannot be read (bytes then empty).
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
+// Reads what a caller names as its own input whole, waiting for it: a file, a pipe or a device
+// (unlike the game's files, which must be plain files). False with the system's reason.
+bool ReadInputFile(const std::filesystem::path& path, std::string& bytes, std::string& reason);
 // Cuts a file opened for writing (its buffer flushed) to its first `size` bytes.
 bool CutFile(std::FILE* file, std::uint64_t size);
 

@@ -4,6 +4,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "platform/process.h"
@@ -150,6 +152,22 @@ bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::strin
 
 std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode) {
   return _wfopen(path.c_str(), Widen(mode).c_str());
+}
+
+bool ReadInputFile(const std::filesystem::path& path, std::string& bytes, std::string& reason) {
+  bytes.clear();
+  std::FILE* f = OpenNativeFile(path, "rb");
+  if (f == nullptr) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  char buffer[65536];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, got);
+  const bool ok = !std::ferror(f);
+  if (!ok) reason = std::strerror(errno);
+  std::fclose(f);
+  return ok;
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
