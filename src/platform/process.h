@@ -31,6 +31,12 @@ void UseBinaryStandardOutput();
 // The system's text viewer: "notepad" on Windows, "xdg-open" elsewhere.
 const char* DefaultViewer();
 
+// Where an installed plugin keeps a file of its own that no game folder holds (the help page):
+// share/kavplugin/NAME beside the executable's bin folder (the executable's own folder on
+// Windows, where the plugin is installed into the game's plugin folder). Empty when there is no
+// such plain file or the system cannot tell where the executable lies.
+std::filesystem::path InstalledDataFile(std::string_view name);
+
 // Forces a written file's bytes to the disk.
 bool SyncFile(std::FILE* file);
 

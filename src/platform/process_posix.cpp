@@ -81,6 +81,15 @@ void UseBinaryStandardOutput() {}
 
 const char* DefaultViewer() { return "xdg-open"; }
 
+std::filesystem::path InstalledDataFile(std::string_view name) {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return {};
+  std::filesystem::path file =
+      exe.parent_path().parent_path() / "share" / "kavplugin" / std::string(name);
+  return std::filesystem::is_regular_file(file, ec) ? file : std::filesystem::path();
+}
+
 bool SyncFile(std::FILE* file) { return fsync(fileno(file)) == 0; }
 
 std::filesystem::path PathFromBytes(std::string_view bytes) {

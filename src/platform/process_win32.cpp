@@ -115,6 +115,16 @@ void UseBinaryStandardOutput() {
 
 const char* DefaultViewer() { return "notepad"; }
 
+std::filesystem::path InstalledDataFile(std::string_view name) {
+  wchar_t exe[32768];
+  const DWORD n = GetModuleFileNameW(nullptr, exe, static_cast<DWORD>(std::size(exe)));
+  if (n == 0 || n >= std::size(exe)) return {};
+  std::filesystem::path file =
+      std::filesystem::path(std::wstring(exe, n)).parent_path() / PathFromBytes(name);
+  std::error_code ec;
+  return std::filesystem::is_regular_file(file, ec) ? file : std::filesystem::path();
+}
+
 bool ProgramExists(const std::string& program) {
   if (program.empty()) return false;
   const std::wstring name = Widen(program);

@@ -44,8 +44,9 @@ std::string MissingPage(const std::string& page) {
   return "<html><body><h2>The help page could not be found</h2>"
          "<p>The plugin looked for its help page here:</p><p><tt>" +
          HtmlEscaped(page) +
-         "</tt></p><p>The page, readmewc.htm, belongs in the plugin's folder. Installing the "
-         "plugin again puts it back.</p></body></html>";
+         "</tt></p><p>The page, readmewc.htm, belongs in the game's plugin folder, the one "
+         "the game names as the plugin's path; the plugin's package also installs a copy in "
+         "share/kavplugin, which is shown when the game's folder has none.</p></body></html>";
 }
 
 // Links that leave the page's own files open in the desktop's browser; the view follows the rest.
