@@ -98,8 +98,7 @@ void RunHelpWindow(FltkUi& ui, const std::string& page, int width, int height, i
   }
 
   ui.PlaceWindow(window, 0, true, 0, 0);
-  window.show();
-  SetFrameControls(window, true, true, true);
+  ShowTopLevel(window, 0, {.closeBox = true, .minimizeBox = true, .resizable = true});
   view->take_focus();
   if (shown) shown(window);
   // The window's own loop: it returns when the window has been closed, and dispatches the tool
