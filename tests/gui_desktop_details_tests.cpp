@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "startup/game_folder.h"
 #include "support/gui_driver.h"  // FLTK and X11, after GoogleTest
 #include "support/temp_dir.h"
 #include "ui/fltk/controls.h"
@@ -67,7 +68,6 @@ TEST_F(DesktopDetails, MessageBoxTextsKeepTheirMeasuredLines) {
     MessageBoxSpec box;
     bool oneLine;
   };
-  const std::string folder = "/home/player/kav/mygame";
   const std::vector<Case> cases = {
       {"",  // its picture is message_box.png, made by the message box's own test
        {.text = "Do you really want to exit the program?",
@@ -80,11 +80,7 @@ TEST_F(DesktopDetails, MessageBoxTextsKeepTheirMeasuredLines) {
        {.text = "Please choose a title first.", .caption = "KAV Ranklet 1.98"},
        true},
       {"message_box_wrong_folder.png",
-       {.text = "This folder holds no running KAV game:\n\n" + folder +
-                "\n\nThe game starts its plugins in the folder of the running game, the one "
-                "that holds circdb.dat, card.inf and the rest of that game's files. Please "
-                "start the plugin from within KAV, or by hand in that folder. Nothing has been "
-                "changed.",
+       {.text = startup::NotAGameFolderText("/home/player/kav/mygame"),
         .caption = "KAV Chronix 1.5",
         .icon = MessageIcon::Warning},
        false},
