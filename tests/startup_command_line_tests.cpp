@@ -98,6 +98,22 @@ TEST(ReadOptions, HelpAndVersionAnywhereUnknownOptionsAndTheScript) {
   }
 }
 
+// A command's own options are its words; before a command's name they are still unknown.
+TEST(ReadOptions, ACommandKeepsItsOwnOptions) {
+  const HelpEntry commands[] = {{"export GAME", "x"}, {"site", "y"}};
+  const std::vector<std::string> args = {"export", "--out", "x", "--help"};
+  EXPECT_EQ(ReadOptions(args, commands).action, Options::Action::Help);
+  const std::vector<std::string> own = {"--script", "s", "site", "--out=x", "g"};
+  const Options o = ReadOptions(own, commands);
+  EXPECT_EQ(o.action, Options::Action::Run);
+  EXPECT_EQ(o.words, (std::vector<std::string>{"site", "--out=x", "g"}));
+  EXPECT_EQ(o.scriptFile, "s");
+  const std::vector<std::string> before = {"--out", "site"};
+  EXPECT_EQ(ReadOptions(before, commands).action, Options::Action::Error);
+  const std::vector<std::string> notFirst = {"game", "site", "--out"};
+  EXPECT_EQ(ReadOptions(notFirst, commands).action, Options::Action::Error);
+}
+
 // Commands added to the table appear in the help text beside the options, lined up.
 TEST(HelpText, ListsTheCommandsAndEveryOption) {
   const std::string plain = HelpText({});

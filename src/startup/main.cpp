@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,13 @@
 int main(int argc, char** argv) {
   kav::platform::UseBinaryStandardOutput();
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const kav::startup::Options options = kav::startup::ReadOptions(args);
+  // The commands of their own that the plugin knows (none yet): their help lines, whose first
+  // words name them.
+  const std::span<const kav::startup::HelpEntry> commands;
+  const kav::startup::Options options = kav::startup::ReadOptions(args, commands);
   switch (options.action) {
     case kav::startup::Options::Action::Help:
-      std::fputs(kav::startup::HelpText({}).c_str(), stdout);
+      std::fputs(kav::startup::HelpText(commands).c_str(), stdout);
       return 0;
     case kav::startup::Options::Action::Version:
       std::fputs(kav::startup::VersionText().c_str(), stdout);
@@ -37,7 +41,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string>& rest = options.words;
   const bool haveScript = options.haveScript;
   const std::string& scriptFile = options.scriptFile;
-  // Commands of their own (a dispatch table of commands/) would take the words here.
+  // A command of its own would take the words here.
   // The host's argument text: on this system the arguments arrive split, so they are joined
   // with blanks and split again as the host's text is.
   std::string argumentText;

@@ -33,13 +33,20 @@ void AppendTable(std::string& out, std::string_view heading, std::span<const Hel
 
 }  // namespace
 
-Options ReadOptions(std::span<const std::string> args) {
+Options ReadOptions(std::span<const std::string> args, std::span<const HelpEntry> commands) {
   Options o;
   bool help = false, version = false, optionsEnd = false;
   std::string error;
+  const auto namesCommand = [&](const std::string& word) {
+    return std::any_of(commands.begin(), commands.end(), [&](const HelpEntry& c) {
+      return c.usage.substr(0, c.usage.find(' ')) == word;
+    });
+  };
+  bool commandWords = false;  // the words after a command's name are its own
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnd || !arg.starts_with("--")) {
+      if (o.words.empty() && namesCommand(arg)) commandWords = true;
       o.words.push_back(arg);
     } else if (arg == "--") {
       optionsEnd = true;
@@ -62,6 +69,8 @@ Options ReadOptions(std::span<const std::string> args) {
         o.haveScript = true;
         o.scriptFile = file;
       }
+    } else if (commandWords) {
+      o.words.push_back(arg);
     } else if (error.empty()) {
       error = "unknown option " + arg;
     }

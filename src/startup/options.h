@@ -37,8 +37,9 @@ struct Options {
 
 // Reads the words after the program's name. "--help" and "--version" win wherever they stand
 // (before a "--"); any other word that starts with "--" and is no option is an error, since the
-// game's words never start with "--".
-Options ReadOptions(std::span<const std::string> args);
+// game's words never start with "--". When the first word names one of the commands (the first
+// word of a usage), the words after it that start with "--" are the command's own and kept.
+Options ReadOptions(std::span<const std::string> args, std::span<const HelpEntry> commands = {});
 
 // The whole help text: the usage, the game's words, the commands (may be empty) and the options.
 std::string HelpText(std::span<const HelpEntry> commands);
