@@ -9,6 +9,7 @@
 
 #include "database/roster.h"
 #include "platform/cp1252.h"
+#include "ranklet/control_ids.h"
 #include "ranklet/zoom_and_logs.h"
 #include "ratings/contenders.h"
 #include "ratings/ratings_report.h"
@@ -139,7 +140,8 @@ std::string ClassPart(const std::string& mapping) { return mapping.substr(0, map
 // A generated game has the help page in its plugin folder, as an installed game has it.
 TEST(RankletGameE2E, BrowseHelpOpensTheGamesOwnPage) {
   GeneratedGame g;
-  const PluginRun run = RunPluginScript(g.Game(), "click 1029\n", kRankletArgs);
+  const PluginRun run = RunPluginScript(
+      g.Game(), "click " + std::to_string(ranklet::id::kBrowseHelp) + "\n", kRankletArgs);
   const auto help = run.Events("help");
   ASSERT_EQ(help.size(), 1u) << run.output;
   const std::filesystem::path page = HostPath((*help[0])["page"].AsString());

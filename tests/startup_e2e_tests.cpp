@@ -7,6 +7,7 @@
 #include <map>
 #include <thread>
 
+#include "ranklet/control_ids.h"
 #include "support/run_plugin.h"
 #include "support/temp_dir.h"
 #include "support/temp_game.h"
@@ -165,6 +166,8 @@ TEST(StartupE2E, TheCommandLinesOptions) {
   EXPECT_EQ(Tree(dir.Path()), before);
 }
 
+const std::string kDumpCount = "dump " + std::to_string(ranklet::id::kContenderCount) + "\n";
+
 // The script is the caller's own input: a pipe (standard input, or a named pipe) is read to its
 // end; a script that cannot be read is named with the reason.
 TEST(StartupE2E, TheScriptFromAPipe) {
@@ -175,16 +178,16 @@ TEST(StartupE2E, TheScriptFromAPipe) {
     const auto dialogs = run.Events("dialog");
     ASSERT_FALSE(dialogs.empty()) << run.output;
     EXPECT_EQ((*dialogs[0])["caption"].AsString(), "KAV Ranklet 1.98");
-    ASSERT_NE(run.LastDump(1090), nullptr) << run.output;
+    ASSERT_NE(run.LastDump(ranklet::id::kContenderCount), nullptr) << run.output;
   };
   expectRanklet(RunPluginWords(dir.Path(), {"--script", "-", ".\\plugins", "KAVRNKLT", "1"},
-                               "dump 1090\nclose\n"));
+                               kDumpCount + "close\n"));
 
   const std::filesystem::path fifo = dir.Path() / "script.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::thread writer([&] {
     std::ofstream out(fifo, std::ios::binary);  // waits for the plugin to open it
-    out << "dump 1090\n" << std::flush;
+    out << kDumpCount << std::flush;
     out << "close\n";
   });
   const PluginRun fromFifo =
