@@ -127,6 +127,12 @@ class MapWatcher {
  public:
   MapWatcher() : display_(XOpenDisplay(nullptr)) {
     if (!display_) return;
+    // Windows of other tests on the display may be gone before their hints are read: errors on
+    // the watcher's own connection are passed over, the others handled as before.
+    watching_ = display_;
+    previous_ = XSetErrorHandler([](Display* d, XErrorEvent* e) {
+      return d == watching_ ? 0 : previous_ ? previous_(d, e) : 0;
+    });
     XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
     XSync(display_, False);
     thread_ = std::thread([this] { Run(); });
@@ -134,7 +140,11 @@ class MapWatcher {
   ~MapWatcher() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
-    if (display_) XCloseDisplay(display_);
+    if (display_) {
+      XCloseDisplay(display_);
+      XSetErrorHandler(previous_);
+      watching_ = nullptr;
+    }
   }
   bool Ok() const { return display_ != nullptr; }
   // What was read when the window was mapped; waits a little for the watcher to see it.
@@ -181,6 +191,8 @@ class MapWatcher {
     }
   }
 
+  static inline Display* watching_ = nullptr;
+  static inline XErrorHandler previous_ = nullptr;
   Display* display_;
   std::thread thread_;
   std::atomic<bool> stop_{false};
