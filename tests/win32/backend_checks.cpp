@@ -435,6 +435,8 @@ int main(int argc, char** argv) {
   CheckBoxesAndPrompt(ui);
   CheckMakeDispatch();
   kav::win32checks::CheckPlatform();
+  kav::win32checks::CheckManifestAtWork();
+  if (argc > 1) kav::win32checks::CheckManifest(argv[1]);
   if (argc > 1) kav::win32checks::CheckGameWindowOwner(argv[1]);
   std::printf("%d passed, %d failed\n", kav::win32checks::passed, kav::win32checks::failed);
   return kav::win32checks::failed == 0 ? 0 : 1;

@@ -62,6 +62,10 @@ class DialogWindow final : public Dialog {
   INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Initialise();
   void OnCommand(ControlId id, int code);
+  void OnDpiChanged(int dpi);
+  void FitDropDown(ControlId id);
+  int HeaderTextWidth(ControlId id, const std::string& text) const;
+  int ColumnRoomOf(ControlId id) const;
   void Dispatch(const Event& event);
   ControlKind KindOf(ControlId id) const;
   HWND Control(ControlId id) const;
@@ -80,7 +84,15 @@ class DialogWindow final : public Dialog {
   int quiet_ = 0;
   // The control that had the keyboard focus when the dialog was last deactivated.
   HWND focusMemory_ = nullptr;
-  std::vector<HFONT> fonts_;
+  // The dots per inch that the fonts and column widths below were made for.
+  int dpi_ = 96;  // the design DPI until the window exists
+  // Fonts of our own, made for controls that do not use the dialog's font.
+  struct OwnFont {
+    ControlId id;
+    int points;
+    HFONT font;
+  };
+  std::vector<OwnFont> fonts_;
 };
 
 }  // namespace kav::ui::win32
