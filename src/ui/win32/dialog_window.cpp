@@ -20,7 +20,7 @@ struct Quiet {
   int& depth_;
 };
 
-// Drop-down lists show this many entries at most; more scroll.
+// Drop-down lists show every entry up to this many rows; more scroll.
 constexpr int kDropDownRows = 15;
 
 std::string Bytes(std::string_view text) { return std::string(text); }
@@ -133,6 +133,7 @@ void DialogWindow::Initialise() {
     if (c.kind == ControlKind::ListView)
       Send(c.id, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES,
            LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    // The common controls of version 6 size a drop-down list to its entries, up to this cap.
     if (c.kind == ControlKind::ComboBox) Send(c.id, CB_SETMINVISIBLE, kDropDownRows);
     if (!c.font.face.empty() && c.font.points > 0) {
       if (HFONT font = CreatePointFont(c.font.face, c.font.points, dpi_)) {
@@ -166,27 +167,9 @@ void DialogWindow::OnDpiChanged(int dpi) {
   dpi_ = dpi;
 }
 
-void DialogWindow::FitDropDown(ControlId id) {
-  // The list's height is the combo box's window height less the selection field: room for
-  // every entry up to kDropDownRows (the template's height alone may show fewer).
-  HWND combo = Control(id);
-  if (!combo) return;
-  const int rows = std::clamp(static_cast<int>(Send(id, CB_GETCOUNT)), 1, kDropDownRows);
-  const int item = static_cast<int>(Send(id, CB_GETITEMHEIGHT, 0));
-  RECT field;
-  if (item <= 0 || !GetWindowRect(combo, &field)) return;
-  const int height = (field.bottom - field.top) + rows * item + 2 * GetSystemMetrics(SM_CYBORDER);
-  SetWindowPos(combo, nullptr, 0, 0, field.right - field.left, height,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void DialogWindow::OnCommand(ControlId id, int code) {
   const ControlSpec* control = template_.Find(id);
   if (!control) return;
-  if (control->kind == ControlKind::ComboBox && code == CBN_DROPDOWN) {
-    FitDropDown(id);
-    return;
-  }
   Notification n = Notification::Init;
   switch (control->kind) {
     case ControlKind::Button:

@@ -63,7 +63,6 @@ class DialogWindow final : public Dialog {
   void Initialise();
   void OnCommand(ControlId id, int code);
   void OnDpiChanged(int dpi);
-  void FitDropDown(ControlId id);
   int HeaderTextWidth(ControlId id, const std::string& text) const;
   int ColumnRoomOf(ControlId id) const;
   void Dispatch(const Event& event);
