@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -509,6 +510,12 @@ int main(int argc, char** argv) {
   CheckTemplateBytes();
   CheckFlags();
   CheckColumnWidths();
+  // The test run says at which DPI it set Wine's screen.
+  if (const char* asked = std::getenv("KAV_WINE_DPI")) {
+    HDC screen = GetDC(nullptr);
+    CheckEqual(GetDeviceCaps(screen, LOGPIXELSY), std::atoi(asked), "the screen's DPI");
+    ReleaseDC(nullptr, screen);
+  }
   CheckControls(ui);
   CheckProgress(ui);
   CheckBoxesAndPrompt(ui);
