@@ -137,7 +137,7 @@ void DialogWindow::Initialise() {
     if (c.kind == ControlKind::ComboBox) Send(c.id, CB_SETMINVISIBLE, kDropDownRows);
     if (!c.font.face.empty() && c.font.points > 0) {
       if (HFONT font = CreatePointFont(c.font.face, c.font.points, dpi_)) {
-        fonts_.push_back({c.id, c.font.points, font});
+        fonts_.push_back({c.id, font});
         Send(c.id, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         KeepOwnFontOnDpiChange(Control(c.id));
       }
@@ -149,14 +149,13 @@ void DialogWindow::OnDpiChanged(int dpi) {
   if (dpi <= 0 || dpi == dpi_) return;
   for (OwnFont& f : fonts_) {
     const ControlSpec* control = template_.Find(f.id);
-    HFONT font = control ? CreatePointFont(control->font.face, f.points, dpi) : nullptr;
+    HFONT font = control ? CreatePointFont(control->font.face, control->font.points, dpi) : nullptr;
     if (!font) continue;
     Send(f.id, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     DeleteObject(f.font);
     f.font = font;
   }
   // Column widths as they are now (the user may have dragged them), in the new DPI.
-  Quiet quiet(quiet_);
   for (const ControlSpec& c : template_.controls) {
     if (c.kind != ControlKind::ListView) continue;
     for (int i = 0, n = ColumnCount(c.id); i < n; ++i) {
@@ -498,7 +497,7 @@ int DialogWindow::HeaderTextWidth(ControlId id, const std::string& text) const {
   if (text.empty()) return 0;
   const int textWidth =
       static_cast<int>(Send(id, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text.c_str())));
-  // The header keeps a margin on both sides of its text.
+  // The header keeps a margin on both sides of its text, and a pixel or two for its divider.
   HWND header = reinterpret_cast<HWND>(Send(id, LVM_GETHEADER));
   int margin = header ? static_cast<int>(SendMessageA(header, HDM_GETBITMAPMARGIN, 0, 0)) : 0;
   if (margin <= 0) margin = 3 * GetSystemMetrics(SM_CXEDGE);

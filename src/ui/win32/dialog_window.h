@@ -83,12 +83,12 @@ class DialogWindow final : public Dialog {
   int quiet_ = 0;
   // The control that had the keyboard focus when the dialog was last deactivated.
   HWND focusMemory_ = nullptr;
-  // The dots per inch that the fonts and column widths below were made for.
-  int dpi_ = 96;  // the design DPI until the window exists
-  // Fonts of our own, made for controls that do not use the dialog's font.
+  // The dots per inch that the column widths and our fonts are made for (96 until the window
+  // exists).
+  int dpi_ = 96;
+  // Fonts of our own, for the controls whose template names a font.
   struct OwnFont {
     ControlId id;
-    int points;
     HFONT font;
   };
   std::vector<OwnFont> fonts_;
