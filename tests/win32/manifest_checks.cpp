@@ -50,8 +50,8 @@ void CheckManifest(const std::string& plugin) {
       {"<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true</dpiAware>",
        "system-aware DPI for systems before per-monitor version 2"},
       {"<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
-       "PerMonitorV2</dpiAwareness>",
-       "per-monitor DPI awareness version 2"},
+       "PerMonitorV2, System</dpiAwareness>",
+       "per-monitor DPI awareness version 2, else system-aware"},
       {"{e2011457-1546-43c5-a5fe-008deee3d3f0}", "supported: Windows Vista"},
       {"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "supported: Windows 7"},
       {"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", "supported: Windows 8"},
