@@ -434,16 +434,21 @@ WorldRuns RunBothTools(const HostileWorld& world) {
 
 // ---- The worlds ----------------------------------------------------------------------------
 
-TEST(HostileFolder, EveryFileMissing) {
-  HostileWorld world;
-  const WorldRuns r = RunBothTools(world);
-  // Empty tables and the defaults.
-  EXPECT_EQ(ItemCount(r.rankletLook, 1014), 0u);
-  EXPECT_EQ(ItemCount(r.rankletLook, 1023), 0u);
-  const JsonValue* count = r.rankletLook.LastDump(1090);
-  ASSERT_NE(count, nullptr);
-  EXPECT_EQ((*count)["text"].AsString(), "5");
-  EXPECT_EQ(ItemCount(r.chronixLook, 1093), 0u);
+// A game folder is known by its roster file or its card archive; every other file is missing.
+TEST(HostileFolder, EveryOtherFileMissing) {
+  for (const char* marker : {"game/circdb.dat", "game/card.inf"}) {
+    SCOPED_TRACE(marker);
+    HostileWorld world;
+    world.Put(marker, "");
+    const WorldRuns r = RunBothTools(world);
+    // Empty tables and the defaults.
+    EXPECT_EQ(ItemCount(r.rankletLook, 1014), 0u);
+    EXPECT_EQ(ItemCount(r.rankletLook, 1023), 0u);
+    const JsonValue* count = r.rankletLook.LastDump(1090);
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ((*count)["text"].AsString(), "5");
+    EXPECT_EQ(ItemCount(r.chronixLook, 1093), 0u);
+  }
 }
 
 TEST(HostileFolder, EveryFileEmpty) {
@@ -1164,17 +1169,21 @@ TEST(HostileFolder, SignalsEndTheRunAsTheCloseBoxWould) {
     while (ReadWhole(output).find(c.waitFor) == std::string::npos &&
            std::chrono::steady_clock::now() - started < std::chrono::seconds(30))
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    kill(pid, c.signal);
     if (c.twice) {
-      // Apart, so that the system does not merge them into one: the run is still idling then.
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
+      // Two requests that reach the run together: sent while it is stopped (one signal of a kind
+      // would merge with its like, so the second is SIGINT), both arrive when it goes on.
+      kill(pid, SIGSTOP);
+      kill(pid, c.signal);
+      kill(pid, SIGINT);
+      kill(pid, SIGCONT);
+    } else {
       kill(pid, c.signal);
     }
     const int exitCode = Finish(pid);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
     const std::string brands = ReadWhole(game / "brands.dat");
     if (c.twice) {
-      EXPECT_EQ(exitCode, 128 + c.signal);
+      EXPECT_TRUE(exitCode == 128 + c.signal || exitCode == 128 + SIGINT) << exitCode;
       EXPECT_TRUE(brands == oldBrands || brands == oldBrands + "Signal Brand\r\n") << brands;
     } else {
       EXPECT_EQ(exitCode, 0) << ReadWhole(output);

@@ -1,9 +1,12 @@
 #include "startup/startup.h"
 
+#include <filesystem>
+
 #include "database/startup_steps.h"
 #include "platform/process.h"
 #include "platform/tool_lock.h"
 #include "startup/command_line.h"
+#include "startup/game_folder.h"
 #include "startup/game_window_finder.h"
 #include "startup/plugin_files.h"
 #include "startup/run_tool.h"
@@ -25,6 +28,20 @@ void RefuseToRunAlone(Session& session) {
 
 void RefuseSecondTool(Session& session) {
   session.ui.Message({.text = std::string(kAnotherToolText),
+                      .caption = session.run.toolTitle,
+                      .buttons = ui::MessageButtons::Ok,
+                      .icon = ui::MessageIcon::Warning,
+                      .taskModal = true,
+                      .foreground = true});
+}
+
+// A run by hand in another folder would leave the plugin's files there: it is refused before
+// anything is created.
+void RefuseForeignFolder(Session& session) {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::absolute(session.fs.WorkingFolder(), ec);
+  if (ec) folder = session.fs.WorkingFolder();
+  session.ui.Message({.text = NotAGameFolderText(platform::NameBytes(folder)),
                       .caption = session.run.toolTitle,
                       .buttons = ui::MessageButtons::Ok,
                       .icon = ui::MessageIcon::Warning,
@@ -128,8 +145,15 @@ int RunPlugin(Session& s, std::string_view argumentText) {
   if (s.run.mode == database::PluginMode::Chronix && s.run.toolTitle != std::string(kLibraryTitle))
     s.run.showRecord = 1;
 
-  // One tool per game: the lock is held until the process ends. A folder that cannot hold the
-  // lock file cannot hold a save either, so the run goes on there without it.
+  if (!HoldsRunningGame(s.fs)) {
+    RefuseForeignFolder(s);
+    s.names.TearDown();
+    return 0;
+  }
+
+  // One tool per game, taken once the folder is known to hold the game: the lock is held until
+  // the process ends. A folder that cannot hold the lock file cannot hold a save either, so the
+  // run goes on there without it.
   platform::ToolLock lock;
   if (lock.Take(s.fs.WorkingFolder() / platform::PathFromBytes(platform::kToolLockName)) ==
       platform::ToolLock::Result::HeldByAnother) {
