@@ -10,6 +10,7 @@
 #include "platform/process.h"
 #include "session/session.h"
 #include "startup/command_line.h"
+#include "startup/commands.h"
 #include "startup/startup.h"
 #include "ui/script/script_ui.h"
 #if defined(KAV_HAVE_FLTK) || defined(KAV_HAVE_WIN32)
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (rest.empty() && arg == "--help") {
       std::fputs(kUsage, stdout);
+      std::fputs(("\n" + kav::startup::CommandListText()).c_str(), stdout);
       return 0;
     }
     if (rest.empty() && arg == "--version") {
@@ -57,12 +59,15 @@ int main(int argc, char** argv) {
     }
     rest.push_back(arg);
   }
+  // Our own commands (export, site, the tools on a game folder) before the host's arguments.
+  const auto command = kav::startup::RunCommand(rest);
+  if (command.exitCode) return *command.exitCode;
   // The host's argument text: on this system the arguments arrive split, so they are joined
   // with blanks and split again as the host's text is.
   std::string argumentText;
   for (std::size_t i = 0; i < rest.size(); ++i) argumentText += (i ? " " : "") + rest[i];
   // Where the system keeps the text as the host wrote it (Windows), that text is split instead.
-  if (!haveScript)
+  if (!haveScript && !command.taken)
     if (auto raw = kav::platform::RawArgumentText()) argumentText = *raw;
 
   kav::platform::FileSystem fs;

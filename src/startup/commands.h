@@ -1,0 +1,33 @@
+// Our own commands beside the game's command line: the tools on a game folder, the exports and
+// the history website. The list is one table; --help prints it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kav::startup {
+
+struct CommandInfo {
+  std::string_view name;
+  std::string_view usage;  // the arguments after the name
+  std::string_view help;   // one line
+};
+
+const std::vector<CommandInfo>& Commands();
+
+// The commands, one line each, for --help.
+std::string CommandListText();
+
+struct CommandOutcome {
+  bool taken = false;           // args named one of our commands
+  std::optional<int> exitCode;  // set when the command ran to its end here
+};
+
+// When args (the arguments after the program's options) begin with a command's name: export
+// and site run and give their exit code; ranklet and chronix make the game folder the working
+// folder and replace args by the host's arguments, so the run goes on as the game starts it.
+CommandOutcome RunCommand(std::vector<std::string>& args);
+
+}  // namespace kav::startup
