@@ -99,7 +99,8 @@ std::string HostPathFor(const fs::path& game) {
   return ".\\plugins";
 }
 
-int ToolCommand(std::string_view name, std::vector<std::string>& args) {
+int ToolCommand(std::string_view name, std::vector<std::string>& args,
+                const std::vector<std::string*>& keptPaths) {
   std::vector<std::string> rest(args.begin() + 1, args.end());
   for (const auto& a : rest)
     if (a.rfind("--", 0) == 0) return Fail(name, "unknown option " + a);
@@ -108,6 +109,10 @@ int ToolCommand(std::string_view name, std::vector<std::string>& args) {
   const fs::path game = GameFolderOf(name, rest.empty() ? std::string() : rest[0]);
   if (game.empty()) return kUsageError;
   const std::string host = HostPathFor(game);
+  for (std::string* path : keptPaths) {
+    std::error_code ec;
+    if (*path != "-") *path = platform::NameBytes(fs::absolute(platform::PathFromBytes(*path), ec));
+  }
   if (!platform::SetWorkingFolder(game))
     return Fail(name, "cannot enter the folder " + platform::NameBytes(game), 1);
   args = {host, name == "ranklet" ? std::string(kRankletId) : std::string(kChronixId), "1"};
@@ -247,7 +252,8 @@ std::string CommandListText() {
   return text;
 }
 
-CommandOutcome RunCommand(std::vector<std::string>& args) {
+CommandOutcome RunCommand(std::vector<std::string>& args,
+                          const std::vector<std::string*>& keptPaths) {
   if (args.empty()) return {};
   const CommandInfo* command = FindCommand(args[0]);
   if (!command) return {};
@@ -257,7 +263,7 @@ CommandOutcome RunCommand(std::vector<std::string>& args) {
   }
   if (command->name == "export") return {true, ExportCommand(args)};
   if (command->name == "site") return {true, SiteCommand(args)};
-  const int code = ToolCommand(command->name, args);
+  const int code = ToolCommand(command->name, args, keptPaths);
   if (code >= 0) return {true, code};
   return {true, std::nullopt};
 }

@@ -27,7 +27,10 @@ struct CommandOutcome {
 
 // When args (the arguments after the program's options) begin with a command's name: export
 // and site run and give their exit code; ranklet and chronix make the game folder the working
-// folder and replace args by the host's arguments, so the run goes on as the game starts it.
-CommandOutcome RunCommand(std::vector<std::string>& args);
+// folder and replace args by the host's arguments, so the run goes on as the game starts it;
+// the paths in keptPaths (files named before the command, "-" aside) are made absolute first,
+// so that they still name the same files.
+CommandOutcome RunCommand(std::vector<std::string>& args,
+                          const std::vector<std::string*>& keptPaths = {});
 
 }  // namespace kav::startup

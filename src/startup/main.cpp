@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     rest.push_back(arg);
   }
   // Our own commands (export, site, the tools on a game folder) before the host's arguments.
-  const auto command = kav::startup::RunCommand(rest);
+  const auto command = kav::startup::RunCommand(rest, {&scriptFile});
   if (command.exitCode) return *command.exitCode;
   // The host's argument text: on this system the arguments arrive split, so they are joined
   // with blanks and split again as the host's text is.
