@@ -62,21 +62,47 @@ std::string TypeName(int matchType) {
   }
 }
 
-std::string WrestlerLink(const SiteData& site, std::string_view name, std::string_view root) {
+void AppendWrestlerLink(std::string& out, const SiteData& site, std::string_view name,
+                        std::string_view root) {
   const auto it = site.wrestlerPage.find(std::string(name));
-  if (it == site.wrestlerPage.end()) return Html(name);
-  return "<a href=\"" + std::string(root) + it->second + "\">" + Html(name) + "</a>";
+  if (it == site.wrestlerPage.end()) return AppendHtml(out, name);
+  out += "<a href=\"";
+  out += root;
+  out += it->second;
+  out += "\">";
+  AppendHtml(out, name);
+  out += "</a>";
+}
+
+std::string WrestlerLink(const SiteData& site, std::string_view name, std::string_view root) {
+  std::string out;
+  AppendWrestlerLink(out, site, name, root);
+  return out;
+}
+
+void AppendPersonsLinks(std::string& out, const SiteData& site,
+                        const std::vector<std::string>& persons, std::string_view root) {
+  for (std::size_t i = 0; i < persons.size(); ++i) {
+    if (i) out += i + 1 == persons.size() ? " and " : ", ";
+    AppendWrestlerLink(out, site, persons[i], root);
+  }
 }
 
 std::string PersonsLinks(const SiteData& site, const std::vector<std::string>& persons,
                          std::string_view root) {
   std::string out;
-  for (std::size_t i = 0; i < persons.size(); ++i) {
-    if (i) out += i + 1 == persons.size() ? " and " : ", ";
-    out += WrestlerLink(site, persons[i], root);
-  }
+  AppendPersonsLinks(out, site, persons, root);
   return out;
 }
+
+// The opening of a sortable table with its header row, for tables written row by row.
+std::string SortableTableStart(const std::vector<std::string>& headers) {
+  std::string out = "<table class=\"sortable\">\n<thead><tr>";
+  for (const auto& h : headers) out += "<th>" + h + "</th>";
+  return out + "</tr></thead>\n<tbody>\n";
+}
+
+constexpr std::string_view kTableEnd = "</tbody>\n</table>\n";
 
 std::string TitleLink(const TitleInfo& t, std::string_view root) {
   return "<a href=\"" + std::string(root) + t.page + "\">" + Html(t.name) + "</a>";
@@ -96,18 +122,18 @@ HtmlCell Cell(std::string html) { return {std::move(html)}; }
 
 // A part's lines as HTML: lines the card wrapped run on; indented lines (eliminations, lists)
 // start lines of their own.
-std::string ReadableText(std::string_view part) {
-  std::string out;
+void AppendReadableText(std::string& out, std::string_view part) {
   std::size_t start = 0;
+  bool first = true;
   while (start <= part.size()) {
     auto at = part.find("||", start);
     if (at == std::string_view::npos) at = part.size();
     const std::string_view line = part.substr(start, at - start);
-    if (!out.empty()) out += !line.empty() && line[0] == ' ' ? "<br>" : " ";
-    out += Html(line);
+    if (!first) out += !line.empty() && line[0] == ' ' ? "<br>" : " ";
+    AppendHtml(out, line);
+    first = false;
     start = at + 2;
   }
-  return out;
 }
 
 std::string Signed(int n) { return n > 0 ? "+" + std::to_string(n) : std::to_string(n); }
@@ -311,31 +337,49 @@ std::string WrestlerPage(Game& game, const SiteData& site, const std::string& wr
   const auto& table = game.history.opponents;
   const auto shown = history::FillRecordsTable(table, true);
   body += "<h2>Record against every opponent</h2>\n";
-  std::vector<std::vector<HtmlCell>> rows;
+  if (table.order.empty())
+    body += "<p>No opponents.</p>\n";
+  else
+    body += SortableTableStart({"#", "Opponent", "Matches", "Wins", "Losses", "Draws", "Score"});
   for (std::size_t i = 0; i < table.order.size(); ++i) {
     const auto& o = table.records[table.order[i]];
-    rows.push_back({HtmlCell{shown.rows[i][0], true, std::to_string(i + 1)},
-                    Cell(WrestlerLink(site, o.name, root)), Num(o.matches), Num(o.wins),
-                    Num(o.losses), Num(o.draws), HtmlCell{Signed(o.score), true}});
+    body += "<tr><td class=\"n\" data-v=\"" + std::to_string(i + 1) + "\">" + shown.rows[i][0] +
+            "</td><td>";
+    AppendWrestlerLink(body, site, o.name, root);
+    body += "</td><td class=\"n\">" + std::to_string(o.matches) + "</td><td class=\"n\">" +
+            std::to_string(o.wins) + "</td><td class=\"n\">" + std::to_string(o.losses) +
+            "</td><td class=\"n\">" + std::to_string(o.draws) + "</td><td class=\"n\">" +
+            Signed(o.score) + "</td></tr>\n";
   }
-  body += rows.empty()
-              ? std::string("<p>No opponents.</p>\n")
-              : HtmlTable({"#", "Opponent", "Matches", "Wins", "Losses", "Draws", "Score"}, rows);
+  if (!table.order.empty()) body += kTableEnd;
 
   body += "<h2>Matches</h2>\n";
-  rows.clear();
+  if (matches.empty())
+    body += "<p>No matches.</p>\n";
+  else
+    body += SortableTableStart({"Card", "Result", "Opponents", "Match", "Result text"});
   for (const auto& m : matches) {
-    const std::string word(ResultWord(m.entry.letter));
-    std::string text = ReadableText(m.entry.resultPart);
-    const std::string notes = ReadableText(m.entry.afterPart);
-    if (!notes.empty()) text += (text.empty() ? "" : "<br>") + notes;
-    rows.push_back(
-        {HtmlCell{CardCell(m.entry.overview, m.entry.card), false, std::to_string(m.entry.card)},
-         HtmlCell{word, false, {}, word}, Cell(PersonsLinks(site, m.opponents, root)),
-         Cell(Html(m.entry.header)), HtmlCell{text, false, {}, "text"}});
+    const std::string_view word = ResultWord(m.entry.letter);
+    const std::string card = std::to_string(m.entry.card);
+    body += "<tr><td data-v=\"" + card + "\">";
+    AppendHtml(body, m.entry.overview);
+    body += " <small>(card " + card + ")</small></td><td class=\"";
+    body += word;
+    body += "\">";
+    body += word;
+    body += "</td><td>";
+    AppendPersonsLinks(body, site, m.opponents, root);
+    body += "</td><td>";
+    AppendHtml(body, m.entry.header);
+    body += "</td><td class=\"text\">";
+    AppendReadableText(body, m.entry.resultPart);
+    if (!m.entry.afterPart.empty()) {
+      if (!m.entry.resultPart.empty()) body += "<br>";
+      AppendReadableText(body, m.entry.afterPart);
+    }
+    body += "</td></tr>\n";
   }
-  body += rows.empty() ? std::string("<p>No matches.</p>\n")
-                       : HtmlTable({"Card", "Result", "Opponents", "Match", "Result text"}, rows);
+  if (!matches.empty()) body += kTableEnd;
   return PageFrame(Cp1252ToUtf8(wrestler), root, body, site.cardCount);
 }
 

@@ -5,7 +5,23 @@
 
 namespace kav::commands {
 
-std::string Html(std::string_view gameText) { return XmlEscape(platform::Cp1252ToUtf8(gameText)); }
+void AppendHtml(std::string& out, std::string_view gameText) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < gameText.size(); ++i) {
+    if (static_cast<unsigned char>(gameText[i]) < 0x80) continue;
+    AppendXmlEscaped(out, gameText.substr(start, i - start));
+    out += platform::Cp1252ToUtf8(gameText.substr(i, 1));
+    start = i + 1;
+  }
+  AppendXmlEscaped(out, gameText.substr(start));
+}
+
+std::string Html(std::string_view gameText) {
+  std::string out;
+  out.reserve(gameText.size() + 8);
+  AppendHtml(out, gameText);
+  return out;
+}
 
 std::string HtmlUtf8(std::string_view utf8) { return XmlEscape(utf8); }
 

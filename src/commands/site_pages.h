@@ -9,6 +9,7 @@ namespace kav::commands {
 
 // Game text (Windows-1252) as escaped HTML text.
 std::string Html(std::string_view gameText);
+void AppendHtml(std::string& out, std::string_view gameText);
 // UTF-8 text as escaped HTML text.
 std::string HtmlUtf8(std::string_view utf8);
 

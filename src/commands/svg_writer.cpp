@@ -1,42 +1,35 @@
 #include "commands/svg_writer.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace kav::commands {
+
+void AppendXmlEscaped(std::string& out, std::string_view text) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '&' && c != '<' && c != '>' && c != '"') continue;
+    out.append(text.data() + start, i - start);
+    out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : "&quot;";
+    start = i + 1;
+  }
+  out.append(text.data() + start, text.size() - start);
+}
 
 std::string XmlEscape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
+  AppendXmlEscaped(out, text);
   return out;
 }
 
 std::string Coordinate(double value) {
-  const double rounded = std::round(value * 10) / 10;
-  char text[32];
-  if (rounded == std::floor(rounded))
-    std::snprintf(text, sizeof text, "%.0f", rounded);
-  else
-    std::snprintf(text, sizeof text, "%.1f", rounded);
-  return std::string(text) == "-0" ? "0" : text;
+  // Tenths as a whole number, written with one decimal where it is not zero.
+  const long long tenths = std::llround(value * 10);
+  std::string text = std::to_string(tenths / 10);
+  if (tenths < 0 && tenths > -10) text = "-0";
+  if (tenths % 10 != 0) text += "." + std::to_string(std::llabs(tenths % 10));
+  return text == "-0" ? "0" : text;
 }
 
 SvgWriter::SvgWriter(int width, int height, std::string_view label) {

@@ -11,6 +11,7 @@ namespace kav::commands {
 
 // Text with the XML special characters escaped (&, <, >, ").
 std::string XmlEscape(std::string_view text);
+void AppendXmlEscaped(std::string& out, std::string_view text);
 // A coordinate with at most one decimal and no trailing zero: 12, 12.5, -3.
 std::string Coordinate(double value);
 
