@@ -120,17 +120,22 @@ std::string CardCell(std::string_view overview, int card) {
 HtmlCell Num(long long n) { return {std::to_string(n), true}; }
 HtmlCell Cell(std::string html) { return {std::move(html)}; }
 
-// A part's lines as HTML: lines the card wrapped run on; indented lines (eliminations, lists)
-// start lines of their own.
+// A part's lines as HTML: lines the card wrapped run on (after a line of exactly 80 characters
+// with no blank, else after one); indented lines (eliminations, lists) start lines of their own.
 void AppendReadableText(std::string& out, std::string_view part) {
-  std::size_t start = 0;
+  constexpr std::size_t kWrapWidth = 80;
+  std::size_t start = 0, previous = 0;
   bool first = true;
   while (start <= part.size()) {
     auto at = part.find("||", start);
     if (at == std::string_view::npos) at = part.size();
     const std::string_view line = part.substr(start, at - start);
-    if (!first) out += !line.empty() && line[0] == ' ' ? "<br>" : " ";
+    if (!first && !line.empty() && line[0] == ' ')
+      out += "<br>";
+    else if (!first && previous != kWrapWidth)
+      out += ' ';
     AppendHtml(out, line);
+    previous = line.size();
     first = false;
     start = at + 2;
   }
@@ -208,7 +213,7 @@ std::string IndexPage(Game& game, const SiteData& site) {
       const auto& r = ratings.rows[i];
       const std::string name = platform::Utf8ToCp1252(r[1]);
       rows.push_back({Cell(r[0]), Cell(WrestlerLink(site, name, "")),
-                      Cell(r[2] + "-" + r[3] + "-" + r[4]), HtmlCell{r[5], true}});
+                      HtmlCell{r[2] + "-" + r[3] + "-" + r[4], true}, HtmlCell{r[5], true}});
     }
     body += "<section><h3>" + std::string(label) + "</h3>\n" +
             (rows.empty() ? std::string("<p>No rated matches.</p>\n")

@@ -37,7 +37,7 @@ td.text { font-size: 13px; color: #3a4450; }
 .win { color: #1d6f42; font-weight: 600; }
 .loss { color: #a4262c; font-weight: 600; }
 .draw { color: #6b5a00; font-weight: 600; }
-.columns { display: grid; grid-template-columns: repeat(auto-fit, minmax(300px, 1fr)); gap: 0 24px; }
+.columns { display: grid; grid-template-columns: repeat(auto-fit, minmax(420px, 1fr)); gap: 0 24px; }
 .chart { overflow-x: auto; background: #fff; border: 1px solid #dde3ea; padding: 6px; }
 svg text { font: 12px system-ui, "Segoe UI", "DejaVu Sans", sans-serif; fill: #1d232b; }
 svg .band { fill: #f3f6f9; }
