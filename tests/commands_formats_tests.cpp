@@ -6,6 +6,7 @@
 
 #include "commands/options.h"
 #include "commands/output_formats.h"
+#include "commands/progress.h"
 #include "commands/svg_writer.h"
 #include "platform/cp1252.h"
 #include "support/json.h"
@@ -123,6 +124,36 @@ TEST(SvgWriter, TickStepsAreOneTwoOrFiveTimesAPowerOfTen) {
     int count, step;
   } cases[] = {{200, 8, 50}, {10000, 8, 2000}, {7, 5, 2}, {3, 8, 1}, {0, 8, 1}, {95, 5, 20}};
   for (const auto& c : cases) EXPECT_EQ(TickStep(c.range, c.count), c.step) << c.range;
+}
+
+// What a command's progress wrote to a stream, for a terminal or not.
+std::string ProgressText(bool terminal) {
+  std::FILE* stream = std::tmpfile();
+  {
+    Progress p(stream, terminal);
+    p.Start("Parsing", 4);
+    p.Set(1);
+    p.Set(1);
+    p.Set(2);
+    p.Start("Writing", 0);
+  }
+  std::rewind(stream);
+  std::string text;
+  for (int c; (c = std::fgetc(stream)) != EOF;) text += static_cast<char>(c);
+  std::fclose(stream);
+  return text;
+}
+
+TEST(CommandProgress, DrawsABarInPlaceOnATerminalAndOneLinePerStageElsewhere) {
+  const std::string bar = ProgressText(true);
+  EXPECT_NE(bar.find("\rParsing [" + std::string(7, '#') + std::string(23, '.') + "]  25%"),
+            std::string::npos)
+      << bar;
+  // A step that changes nothing on the bar is not drawn again.
+  EXPECT_EQ(bar.find("25%"), bar.rfind("25%"));
+  EXPECT_NE(bar.find("Parsing [" + std::string(30, '#') + "] 100%\n"), std::string::npos);
+  EXPECT_NE(bar.find("Writing [" + std::string(30, '#') + "] 100%\n"), std::string::npos);
+  EXPECT_EQ(ProgressText(false), "kavplugin: Parsing\nkavplugin: Writing\n");
 }
 
 }  // namespace

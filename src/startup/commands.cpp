@@ -64,12 +64,11 @@ bool WantsHelp(const std::vector<std::string>& args) {
 
 // The running game's folder named by --game (the current folder without it); empty, with the
 // refusal printed, when it holds no game.
-fs::path GameFolderOf(std::string_view command, const std::string& given) {
-  const fs::path folder = RunningGameFolder(given.empty() ? fs::path(".") : fs::path(given));
+fs::path GameFolderOf(const std::string& given) {
+  const fs::path tried = platform::PathFromBytes(given.empty() ? std::string(".") : given);
+  const fs::path folder = RunningGameFolder(tried);
   if (HoldsRunningGame(folder)) return folder;
-  std::fprintf(stderr, "%s\n",
-               NotAGameFolderText(given.empty() ? fs::path(".") : fs::path(given)).c_str());
-  (void)command;
+  std::fprintf(stderr, "%s\n", NotAGameFolderText(tried).c_str());
   return {};
 }
 
@@ -106,7 +105,7 @@ int ToolCommand(std::string_view name, std::vector<std::string>& args,
     if (a.rfind("--", 0) == 0) return Fail(name, "unknown option " + a);
   if (rest.size() > 1)
     return Fail(name, "takes one game folder, not " + std::to_string(rest.size()));
-  const fs::path game = GameFolderOf(name, rest.empty() ? std::string() : rest[0]);
+  const fs::path game = GameFolderOf(rest.empty() ? std::string() : rest[0]);
   if (game.empty()) return kUsageError;
   const std::string host = HostPathFor(game);
   for (std::string* path : keptPaths) {
@@ -194,7 +193,7 @@ int ExportCommand(std::vector<std::string>& args) {
   if (!options.positional.empty())
     return Fail(name, "unexpected argument " + options.positional[0]);
   if (auto e = commands::CheckExportOptions(*kind, options)) return Fail(name, *e);
-  const fs::path game = GameFolderOf(name, options.Value("game"));
+  const fs::path game = GameFolderOf(options.Value("game"));
   if (game.empty()) return kUsageError;
 
   commands::Progress progress(stderr, platform::IsTerminal(stderr));
@@ -217,7 +216,7 @@ int SiteCommand(std::vector<std::string>& args) {
   if (auto e = commands::ParseOptions({args.begin() + 1, args.end()}, {{"game"}}, options))
     return Fail(name, *e);
   if (options.positional.size() != 1) return Fail(name, "needs one output folder: site OUTDIR");
-  const fs::path game = GameFolderOf(name, options.Value("game"));
+  const fs::path game = GameFolderOf(options.Value("game"));
   if (game.empty()) return kUsageError;
   commands::Progress progress(stderr, platform::IsTerminal(stderr));
   LoadedGame loaded;
