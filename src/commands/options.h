@@ -14,6 +14,7 @@ namespace kav::commands {
 struct OptionSpec {
   std::string_view name;  // without the leading "--"
   bool takesValue = true;
+  std::string_view value = "X";  // what the value is, for the command's help
 };
 
 struct Options {

@@ -46,12 +46,13 @@ void PrintUsage(const CommandInfo& c) {
   if (c.name == "export") {
     std::printf("\nWHAT and its options:\n");
     for (const auto& k : commands::ExportKinds()) {
-      std::printf("  %-11.*s %.*s\n             ", static_cast<int>(k.name.size()), k.name.data(),
+      std::printf("  %-11.*s %.*s\n", static_cast<int>(k.name.size()), k.name.data(),
                   static_cast<int>(k.help.size()), k.help.data());
-      for (const auto& o : k.options)
-        std::printf(" --%.*s%s", static_cast<int>(o.name.size()), o.name.data(),
-                    o.takesValue ? " X" : "");
-      std::printf("\n");
+      for (const auto& o : k.options) {
+        const std::string text = "--" + std::string(o.name) +
+                                 (o.takesValue ? " " + std::string(o.value) : std::string());
+        std::printf("      %s\n", text.c_str());
+      }
     }
   }
 }
