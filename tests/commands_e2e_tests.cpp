@@ -203,6 +203,28 @@ TEST_F(Commands, RatingsExportIsTheRatingsTableForEveryChoice) {
   EXPECT_EQ(bare[0], (std::vector<std::string>{"rank", "name"}));
 }
 
+TEST_F(Commands, RatingsExportFollowsAWeightClassAndABrandByName) {
+  const PluginRun lists = Window("KAVRNKLT", "dump 1013\ndump 1079\n");
+  const Rows classes = DumpRows(*lists.LastDump(1013));
+  const auto brands = (*lists.LastDump(1079))["items"].Strings();
+  ASSERT_GE(classes.size(), 2u);
+  ASSERT_GE(brands.size(), 2u);
+  const PluginRun window = Window(
+      "KAVRNKLT", "click 1003\nclick 1011\nclick 1057\nclick 1063\nselect 1079 1\nselect 1013 " +
+                      std::to_string(classes.size() - 1) + "\ndump 1014\n");
+  Rows exported =
+      Export({"ratings", "--type", "tag", "--class", classes.back()[0], "--brand", brands[1]});
+  exported.erase(exported.begin());
+  EXPECT_FALSE(exported.empty());
+  EXPECT_EQ(exported, DumpRows(*window.LastDump(1014)));
+  // The names are found in any letter case.
+  std::string upper = brands[1];
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  Rows again = Export({"ratings", "--type", "tag", "--class", classes.back()[0], "--brand", upper});
+  again.erase(again.begin());
+  EXPECT_EQ(again, exported);
+}
+
 TEST_F(Commands, ContendersExportIsTheContenderListOfEveryTitle) {
   const PluginRun titles = Window("KAVRNKLT", "dump 1023\n");
   const auto names = (*titles.LastDump(1023))["items"].Strings();
