@@ -7,6 +7,7 @@
 #include "commands/options.h"
 #include "commands/output_formats.h"
 #include "commands/progress.h"
+#include "commands/site_charts.h"
 #include "commands/svg_writer.h"
 #include "platform/cp1252.h"
 #include "support/json.h"
@@ -124,6 +125,34 @@ TEST(SvgWriter, TickStepsAreOneTwoOrFiveTimesAPowerOfTen) {
     int count, step;
   } cases[] = {{200, 8, 50}, {10000, 8, 2000}, {7, 5, 2}, {3, 8, 1}, {0, 8, 1}, {95, 5, 20}};
   for (const auto& c : cases) EXPECT_EQ(TickStep(c.range, c.count), c.step) << c.range;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(SiteCharts, TheTimelineHasARowPerHolderAndABarPerReign) {
+  const std::string svg = ReignTimelineSvg({{"Ann", 1, 10, false, "Ann: 1st reign"},
+                                            {"Bea & Co", 11, 5, false, "Bea"},
+                                            {"Ann", 16, 4, true, "Ann: 2nd reign"}},
+                                           20, "World Title");
+  EXPECT_EQ(Count(svg, "class=\"bar\""), 2u);
+  EXPECT_EQ(Count(svg, "class=\"bar current\""), 1u);
+  EXPECT_EQ(Count(svg, ">Ann</text>"), 1u);  // one row for both of Ann's reigns
+  EXPECT_EQ(Count(svg, ">Bea &amp; Co</text>"), 1u);
+  EXPECT_NE(svg.find("<title>Ann: 2nd reign</title>"), std::string::npos);
+  EXPECT_NE(ReignTimelineSvg({}, 20, "T").find("No title changes"), std::string::npos);
+}
+
+TEST(SiteCharts, TheFormChartEndsAtTheLastValueAndMarksThePeak) {
+  const std::string svg = FormChartSvg({{3, 1}, {5, 3}, {9, 2}}, 12, "Ann");
+  EXPECT_NE(svg.find(">now +2</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">peak +3</text>"), std::string::npos);
+  EXPECT_EQ(Count(svg, "<polyline"), 1u);
+  EXPECT_NE(svg.find("class=\"zero\""), std::string::npos);
+  EXPECT_NE(FormChartSvg({}, 12, "Ann").find("No matches"), std::string::npos);
 }
 
 // What a command's progress wrote to a stream, for a terminal or not.
