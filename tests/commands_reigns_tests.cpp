@@ -71,7 +71,7 @@ TEST_F(TitleLineage, ReignsCountCardsAndDefensesAsTheHoldersTable) {
   database::RunState run;
   history::HistoryState state;
   history::ChronixContext ctx{fs, db, run, state};
-  const auto holders = history::FillHoldersTable(ctx, kTitle);
+  const auto holders = history::HoldersTable(ctx, kTitle);
   ASSERT_EQ(holders.rows.size(), reigns.size());
   for (std::size_t i = 0; i < reigns.size(); ++i) {
     const auto& r = reigns[reigns.size() - 1 - i];  // the table lists the latest reign first

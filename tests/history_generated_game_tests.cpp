@@ -132,19 +132,18 @@ TEST(GeneratedGame, ParsingTwiceInOneRunDiffersOnlyByTheCarriedOverHolders) {
   EXPECT_FALSE(debug.empty());
 
   // Every wrestler file names a wrestler the list can show, and the views read them.
-  const std::vector<std::string> all = FillWrestlerList(g.ctx, kAllNames);
+  const std::vector<std::string> all = WrestlerList(g.ctx, kAllNames);
   ASSERT_FALSE(all.empty());
   std::size_t withOpponents = 0;
   for (const std::string& w : all) {
     ComputeOpponentRecords(g.ctx, w, kAllMatches);
     if (!g.state.opponents.records.empty()) ++withOpponents;
-    ShowTitlesHeld(g.ctx, w);
+    TitlesHeld(g.ctx, w);
   }
   EXPECT_GT(withOpponents, all.size() / 2);
   std::size_t titlesWithHolders = 0;
   for (int t = 1; t <= g.db.TitleCount(); ++t)
-    if (!FillHoldersTable(g.ctx, g.db.titles[t].displayName.View()).rows.empty())
-      ++titlesWithHolders;
+    if (!HoldersTable(g.ctx, g.db.titles[t].displayName.View()).rows.empty()) ++titlesWithHolders;
   EXPECT_GT(titlesWithHolders, 0u);
 }
 

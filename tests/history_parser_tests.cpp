@@ -98,9 +98,9 @@ TEST(ParseCardArchive, WritesTheFourHistoryFileKindsWithHandovers) {
                        "Y pinned Z in 0:03:00.", "", "(Y retained the Big Title.)"}));
 
   // The views read what the parse wrote.
-  EXPECT_EQ(FillHoldersTable(world.ctx, "Big Title").rows,
+  EXPECT_EQ(HoldersTable(world.ctx, "Big Title").rows,
             (std::vector<std::vector<std::string>>{{"2", "Y", "0+", "1"}, {"1", "X", "3", "1"}}));
-  EXPECT_EQ(ShowTitlesHeld(world.ctx, "Y")[6], "          From: (handed over)");
+  EXPECT_EQ(TitlesHeld(world.ctx, "Y")[6], "          From: (handed over)");
 }
 
 // One segment's parse in a fresh world; the check sees the world afterwards.

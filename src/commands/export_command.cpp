@@ -87,7 +87,7 @@ std::optional<std::vector<int>> ChosenTitles(Game& game, const Options& options,
 std::optional<std::string> HistoryName(Game& game, const std::string& given, std::string& error) {
   const std::string wanted = platform::ArgumentBytes(given);
   auto ctx = game.Chronix();
-  const auto names = history::FillWrestlerList(ctx, history::kAllNames);
+  const auto names = history::WrestlerList(ctx, history::kAllNames);
   for (const auto& n : names)
     if (n == wanted) return n;
   for (const auto& n : names)
@@ -145,7 +145,7 @@ std::optional<Table> Records(Game& game, const Options& o, std::string& error) {
     // Without the option, the names the Chronix window starts with.
     const int shown = game.run.rosterScope == 0 ? history::kHiredOnly : history::kAllNames;
     const int filter = IndexOf(kWrestlerFilters, o.Value("wrestlers"), shown);
-    wrestlers = history::FillWrestlerList(ctx, filter);
+    wrestlers = history::WrestlerList(ctx, filter);
   }
   return RecordsExport(game, wrestlers, matchFilter);
 }

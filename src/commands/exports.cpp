@@ -87,7 +87,7 @@ Table RecordsExport(Game& game, const std::vector<std::string>& wrestlers, int m
   for (const auto& wrestler : wrestlers) {
     history::ComputeOpponentRecords(ctx, wrestler, matchFilter);
     const auto& opponents = game.history.opponents;
-    const auto shown = history::FillRecordsTable(opponents, true);
+    const auto shown = history::RecordsTable(opponents, true);
     for (std::size_t r = 0; r < opponents.order.size(); ++r) {
       const auto& o = opponents.records[opponents.order[r]];
       table.rows.push_back({Cp1252ToUtf8(wrestler), shown.rows[r][0], Cp1252ToUtf8(o.name),

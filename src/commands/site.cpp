@@ -159,7 +159,7 @@ SiteData Gather(Game& game) {
     site.titles.push_back(std::move(info));
   }
   auto ctx = game.Chronix();
-  site.wrestlers = history::FillWrestlerList(ctx, history::kAllNames);
+  site.wrestlers = history::WrestlerList(ctx, history::kAllNames);
   for (std::size_t i = 0; i < site.wrestlers.size(); ++i)
     site.wrestlerPage[site.wrestlers[i]] =
         "wrestlers/" + PageName("w", static_cast<int>(i) + 1, site.wrestlers[i]);
@@ -340,7 +340,7 @@ std::string WrestlerPage(Game& game, const SiteData& site, const std::string& wr
   auto ctx = game.Chronix();
   history::ComputeOpponentRecords(ctx, wrestler, history::kAllMatches);
   const auto& table = game.history.opponents;
-  const auto shown = history::FillRecordsTable(table, true);
+  const auto shown = history::RecordsTable(table, true);
   body += "<h2>Record against every opponent</h2>\n";
   if (table.order.empty())
     body += "<p>No opponents.</p>\n";

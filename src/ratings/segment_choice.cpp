@@ -113,7 +113,7 @@ JoinGives JoinOf(const char* before, std::string_view line, const std::vector<st
   head = FirstBlank(line.data(), line.size());
   if (blank == 80 || (head == line.size() && line.size() == 80)) return JoinGives::kAnyName;
   // (The characters a, b are neighbours in some run: pairs has a bit for each such pair.)
-  if (!CardArchiveReader::JoinPairIn(pairs.data(), before[79], line[0])) return JoinGives::kNothing;
+  if (!OutlineWalk::JoinPairIn(pairs.data(), before[79], line[0])) return JoinGives::kNothing;
   tail = blank + 1;
   return JoinGives::kWord;
 }
@@ -183,7 +183,7 @@ SegmentChoice::SegmentChoice(std::string_view noteKey, std::vector<ChoiceEntry> 
     joinRuns_.Add(runs.front());
     const std::string& longest = runs.front();
     for (std::size_t k = 0; k + 1 < longest.size(); ++k) {
-      const unsigned pair = CardArchiveReader::JoinPairBit(longest[k], longest[k + 1]);
+      const unsigned pair = OutlineWalk::JoinPairBit(longest[k], longest[k + 1]);
       joinPairs_[pair / 64] |= std::uint64_t{1} << (pair % 64);
     }
   }
