@@ -69,7 +69,7 @@ fs::path GameFolderOf(const std::string& given) {
   const fs::path tried = platform::PathFromBytes(given.empty() ? std::string(".") : given);
   const fs::path folder = RunningGameFolder(tried);
   if (HoldsRunningGame(folder)) return folder;
-  std::fprintf(stderr, "%s\n", NotAGameFolderText(tried).c_str());
+  std::fprintf(stderr, "%s\n", NotAGameFolderLine(tried).c_str());
   return {};
 }
 
@@ -236,20 +236,27 @@ const std::vector<CommandInfo>& Commands() {
       {"ranklet", "[GAME]", "open the Ranklet on a game folder (the current folder by default)"},
       {"chronix", "[GAME]", "open the Chronix on a game folder (the current folder by default)"},
       {"export", "WHAT [--game GAME] [--format csv|json] [--output FILE] [OPTIONS]",
-       "ratings, contenders, records, matches or titles as CSV or JSON"},
+       "ratings, contenders, records, matches or titles as CSV or JSON", "WHAT [OPTIONS]"},
       {"site", "[--game GAME] OUTDIR", "write the promotion's history as a static website"},
   };
   return commands;
 }
 
-std::string CommandListText() {
-  std::string text = "Commands (kavplugin COMMAND --help tells more):\n";
-  for (const auto& c : Commands()) {
-    std::string name(c.name);
-    name.resize(9, ' ');
-    text += "  " + name + std::string(c.help) + "\n";
-  }
-  return text;
+std::span<const HelpEntry> CommandHelp() {
+  // Built once from the table: the entries view the usage texts kept beside them.
+  static const std::vector<std::string> usages = [] {
+    std::vector<std::string> out;
+    for (const auto& c : Commands())
+      out.push_back(std::string(c.name) + " " + std::string(c.brief));
+    return out;
+  }();
+  static const std::vector<HelpEntry> entries = [] {
+    std::vector<HelpEntry> out;
+    for (std::size_t i = 0; i < Commands().size(); ++i)
+      out.push_back({usages[i], Commands()[i].help});
+    return out;
+  }();
+  return entries;
 }
 
 CommandOutcome RunCommand(std::vector<std::string>& args,

@@ -3,22 +3,26 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "startup/options.h"
 
 namespace kav::startup {
 
 struct CommandInfo {
   std::string_view name;
-  std::string_view usage;  // the arguments after the name
-  std::string_view help;   // one line
+  std::string_view usage;          // the arguments after the name
+  std::string_view help;           // one line
+  std::string_view brief = usage;  // the arguments as the overall help shows them
 };
 
 const std::vector<CommandInfo>& Commands();
 
-// The commands, one line each, for --help.
-std::string CommandListText();
+// The commands as help lines ("name usage", one line of help), for --help and the man page.
+std::span<const HelpEntry> CommandHelp();
 
 struct CommandOutcome {
   bool taken = false;           // args named one of our commands

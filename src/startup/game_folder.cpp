@@ -2,16 +2,24 @@
 
 #include <system_error>
 
-#include "platform/file_system.h"
 #include "platform/process.h"
 
 namespace kav::startup {
 
-bool HoldsRunningGame(const std::filesystem::path& folder) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) return false;
-  platform::FileSystem fs(folder);
+bool HoldsRunningGame(platform::FileSystem& fs) {
   return fs.Exists("circdb.dat") || fs.Exists("card.inf");
+}
+
+bool HoldsRunningGame(const std::filesystem::path& folder) {
+  platform::FileSystem fs(folder);
+  return HoldsRunningGame(fs);
+}
+
+std::string NotAGameFolderText(const std::string& folder) {
+  return "This folder holds no running KAV game:\n\n" + folder +
+         "\n\nThe game starts its plugins in the folder of the running game, the one that holds "
+         "circdb.dat, card.inf and the rest of that game's files. Please start the plugin from "
+         "within KAV, or by hand in that folder. Nothing has been changed.";
 }
 
 std::filesystem::path RunningGameFolder(const std::filesystem::path& given) {
@@ -23,7 +31,7 @@ std::filesystem::path RunningGameFolder(const std::filesystem::path& given) {
   return given;
 }
 
-std::string NotAGameFolderText(const std::filesystem::path& tried) {
+std::string NotAGameFolderLine(const std::filesystem::path& tried) {
   std::error_code ec;
   const auto shown = std::filesystem::absolute(tried, ec);
   return "kavplugin: " + platform::NameBytes(ec ? tried : shown) +
