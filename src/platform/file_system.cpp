@@ -513,6 +513,7 @@ void FileSystem::RemoveUnlessCrashed(const fs::path& path) {
 }
 
 std::string FileSystem::WriteRefusal(const fs::path& path) const {
+  if (!keepToGame_) return {};
   const fs::path main = root_.parent_path();
   const fs::path normal = path.lexically_normal();
   const fs::path rel = normal.lexically_relative(main);

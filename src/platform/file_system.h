@@ -85,6 +85,11 @@ class FileSystem {
 
   const std::filesystem::path& WorkingFolder() const { return root_; }
 
+  // The file system of a command-line tool's output, which goes where the user names it: its
+  // writes are not kept to the game's places (a save still never follows a link in its last
+  // component).
+  void WriteWhereNamed() { keepToGame_ = false; }
+
   // A game path ("..\data\wclasses.dat", "tempwlr\x.dat", "CARD.INF") as a native path: "\" and
   // "/" separate components; where the exact path does not exist each component is matched
   // case-insensitively against the folder's entries; components that match nothing keep the
@@ -222,6 +227,7 @@ class FileSystem {
   const FolderIndex& FolderEntries(const std::filesystem::path& folder);
 
   std::filesystem::path root_;
+  bool keepToGame_ = true;  // writes only in the game's places (WriteRefusal)
   FaultPlan* faults_ = nullptr;
   std::uint64_t temporaryCounter_ = 0;  // the random part of temporary names
   struct StagedFile {

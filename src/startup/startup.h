@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "session/session.h"
@@ -14,6 +15,10 @@ int RunPlugin(Session& session, std::string_view argumentText);
 
 // The steps, for callers that drive them one by one.
 void LoadDatabase(Session& session);  // progress positions 1 to 9
+// The same load on any files and tables, telling each position to step. A save that a run
+// ended in the middle of is completed first.
+void LoadGameFiles(platform::FileSystem& fs, database::NameStore& names, database::Database& db,
+                   database::RunState& run, const std::function<void(int)>& step);
 // Saves (all files as one set; a failure is told in a message box), the temporary folder, the
 // name store.
 void Shutdown(Session& session);
