@@ -55,7 +55,8 @@ const PointsTable* RatingsFor(Database& db, int matchType) {
 
 struct Candidate {
   NameText name;
-  int mark = 0;  // 0 free, 1 holds a title, else the index of the title that took it
+  int mark = 0;       // 0 free, 1 holds a title, else the index of the title that took it
+  int wrestler = -1;  // FindWrestler of the name, once looked up
 };
 
 // The eligible entries of the title's ratings, best first.
@@ -199,12 +200,20 @@ std::optional<std::vector<std::string>> BuildContenders(platform::FileSystem& fs
     if (t.brandIndex != 0 && tj.brandIndex != t.brandIndex) continue;
     const std::string h = HolderAsNames(tj.holder.View());
     const int wanted = places - tj.contenders.count;
-    for (int place = 1; place <= wanted; ++place) {
+    // Every place is tried while some candidate is free: one that fails a place is tested
+    // again, with its trace line, for the next.
+    bool anyFree = true;
+    for (int place = 1; place <= wanted && anyFree; ++place) {
       bool taken = false;
+      anyFree = false;
       for (std::size_t c = 0; c < candidates.size() && !taken; ++c) {
         Candidate& candidate = candidates[c];
         if (candidate.mark != 0) continue;
-        const int wcIndex = database::FindWrestler(db, candidate.name.View());
+        anyFree = true;
+        // (A candidate that fails is tested again for every place left.)
+        if (candidate.wrestler < 0)
+          candidate.wrestler = database::FindWrestler(db, candidate.name.View());
+        const int wcIndex = candidate.wrestler;
         const Wrestler& wc = RosterRecord(db, wcIndex);
         fs.AppendLogLine(Num(j) + " " + Num(wcIndex) + " " + tj.displayName.Str() + Num(place) +
                          Num(static_cast<int>(c) + 1) + " " + candidate.name.Str() +
@@ -217,7 +226,6 @@ std::optional<std::vector<std::string>> BuildContenders(platform::FileSystem& fs
                            tj.displayName.Str());
         }
       }
-      if (!taken) break;  // no free candidate fits: the next title
     }
   }
 
