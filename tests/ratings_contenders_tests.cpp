@@ -110,6 +110,32 @@ TEST(BuildContendersTrace, EveryPlaceIsTriedWhileACandidateIsFree) {
   EXPECT_EQ(w.Contenders(t), Lines{});
 }
 
+TEST(BuildContendersChoice, ChampionsAreNotTheirOwnContenders) {
+  // The points tables name a team with its members after it; the title names the team alone, or
+  // its members joined by "/".
+  World w;
+  w.Team("The Golden Assassins (Bruce Zanvic and Brad Jarrett)", 900);
+  w.Team("The Golden Assassins (Brad Jarrett and Bruce Zanvic)", 850);
+  w.Team("Al A and Bo B (The Bruisers)", 800);
+  w.Team("The Golden Assassinsx", 700);
+  w.Team("Cy C and Di D", 600);
+  const int world = w.AddTitle("The Golden Assassins", "World Tag Titles", 2);
+  const int tv = w.AddTitle("Al A/Bo B", "TV Tag Titles", 2);
+  const std::optional<Lines> list = w.Build(world);
+  ASSERT_TRUE(list.has_value());
+  EXPECT_EQ(*list,
+            (Lines{"Champions. The Golden Assassins", "--------------------------------------",
+                   "Al A/Bo B (+0)", "The Golden Assassinsx (+0)", "Cy C and Di D (+0)"}));
+  // The first entry of each holder is marked as holding a title; the champions' second entry
+  // is free, but never their own title's contender.
+  const Lines log = w.ReadLines("log.txt");
+  EXPECT_NE(std::find(log.begin(), log.end(),
+                      "Used: The Golden Assassins (Bruce Zanvic and Brad Jarrett)"),
+            log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "Used: Al A and Bo B (The Bruisers)"), log.end());
+  EXPECT_EQ(w.Contenders(tv), (Lines{"The Golden Assassins (Brad Jarrett and Bruce Zanvic)"}));
+}
+
 TEST(BuildContendersChoice, EarlierTitlesChooseFirstWhicheverTitleIsShown) {
   for (const int shown : {1, 2}) {
     World w;
