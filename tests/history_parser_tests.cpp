@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "history/parser.h"
+#include "history/records.h"
 #include "history/title_history.h"
 #include "support/history_world.h"
 
@@ -111,6 +112,26 @@ struct SegmentCase {
   std::function<void(HistoryWorld&)> check;
   std::function<void(HistoryWorld&)> prepare = {};
 };
+
+TEST(ParseCardArchive, MatchesAgainstShowAMatchWithoutNotesOrEmptyLine) {
+  // Without a note line and an empty line a match has its whole text in the after part: the
+  // matches list shows that text instead of an empty result part.
+  HistoryWorld world;
+  for (const char* name : {"X", "Y"}) world.AddWrestler(name);
+  world.WriteArchive({{{"Singles Match", {"X pinned Y after a long", "match in 0:05:00."}},
+                       {"Singles Match", {"Y pinned X in 0:04:00.", "", "Match rating: 50%"}}}},
+                     {"Show One"});
+  ParseCardArchive(world.ctx, {});
+  ComputeOpponentRecords(world.ctx, "X", kAllMatches);
+  EXPECT_EQ(ShowMatchesAgainst(world.ctx, "Y"),
+            (std::vector<std::string>{
+                "At \"Show One\" (1st card):", "X pinned Y after a long", "match in 0:05:00.", "",
+                "At \"Show One\" (1st card):", "Y pinned X in 0:04:00.", ""}));
+  // The history file keeps the parts as they are.
+  EXPECT_NE(
+      world.Read("tempwlr\\X.dat").find("\r\n\r\nX pinned Y after a long||match in 0:05:00.\r\n"),
+      std::string::npos);
+}
 
 TEST(ParseCardArchive, SegmentEdgeCases) {
   const std::string eighty = std::string(74, 'a') + " abcde";
