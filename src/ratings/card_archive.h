@@ -184,10 +184,13 @@ class CardArchiveReader {
   // NextSegment would have handed out in its place. Valid until the next call on the reader.
   const CardSegment& ReadOutlined();
   // How many of the last outline's kept lines from its note boundary on (CardSegment::
-  // noteBoundary; line 0 reads as the empty line) hold `text`, as the segment that ReadOutlined
-  // gives tells: for a caller that only wants the lines of the title notes, which are then
-  // nearly always not read in full (no views of the lines, no header, no bye flag).
-  int OutlinedNoteLinesHolding(std::string_view text);
+  // noteBoundary; line 0 reads as the empty line), with the title notes that the game wrapped
+  // joined (database::JoinTitleNotes), hold `text`, as the segment that ReadOutlined gives
+  // tells: for a caller that only wants the lines of the title notes, which are then nearly
+  // always not read in full (no views of the lines, no header, no bye flag). acrossLines:
+  // whether a joined note may hold the text across a line end (SegmentChoice tells); the
+  // segment is then read in full. Where it is false, no joined note may hold it so.
+  int OutlinedNoteLinesHolding(std::string_view text, bool acrossLines);
   // The name of the card file that holds the current card.
   const std::string& FileName() const { return fileName_; }
   // The bytes of the card file that holds the current card, up to its end or its first byte 26
@@ -223,8 +226,9 @@ class CardArchiveReader {
   bool SomeJoinMatters(const JoinTest& joinMayMatter, std::span<const std::size_t> joins);
   bool SomeJoinMatters(const JoinTest& joinMayMatter);
 
-  LineEnds lineEnds_;     // of the current file, for the outlines
-  bool indexed_ = false;  // lineEnds_ is that of the current file
+  std::vector<std::string> joinedNotes_;  // OutlinedNoteLinesHolding's lines, when it joins
+  LineEnds lineEnds_;                     // of the current file, for the outlines
+  bool indexed_ = false;                  // lineEnds_ is that of the current file
   // The number of the line end (LineEnds::Ends) where the last outline walk of the file stopped,
   // from which the next one counts to its own.
   std::size_t endNumber_ = 0;
