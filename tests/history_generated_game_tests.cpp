@@ -170,7 +170,8 @@ TEST(GeneratedGame, WrappedTitleNotesGiveTheirTitlesWholeHistories) {
 
   // The game wraps the six-man notes, whose holders name three people, onto a second line.
   std::size_t wrapped = 0;
-  for (std::string_view line : SplitPieces(Log(g.fs, "debug.log"), "\r\n"))
+  const std::string debug = Log(g.fs, "debug.log");
+  for (std::string_view line : SplitPieces(debug, "\r\n"))
     wrapped += line.starts_with('(') && !line.ends_with(')');
   ASSERT_GT(wrapped, 10u);
 
