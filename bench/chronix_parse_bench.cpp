@@ -178,8 +178,8 @@ int main(int argc, char** argv) {
     }
     const auto start = Clock::now();
     kav::history::ComputeOpponentRecords(g.ctx, busiest, kav::history::kAllMatches);
-    kav::history::FillRecordsTable(g.state.opponents, true);
-    kav::history::ShowTitlesHeld(g.ctx, busiest);
+    kav::history::RecordsTable(g.state.opponents, true);
+    kav::history::TitlesHeld(g.ctx, busiest);
     openTime = Seconds(start);
 
     for (int run = 1; run < 5; ++run) {

@@ -18,9 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "database/card_archive.h"
 #include "platform/file_system.h"
-#include "ratings/card_archive.h"
 #include "ratings/contenders.h"
+#include "ratings/outline_walk.h"
 #include "ratings/rank_contenders.h"
 #include "ratings/segment_choice.h"
 #include "support/ratings_game.h"
@@ -68,10 +69,11 @@ std::vector<std::string> PerEntryLogs(kav::platform::FileSystem& files) {
 std::size_t RankingSteps(kav::platform::FileSystem& files, kav::database::Database& db, int title,
                          int steps) {
   using namespace kav::ratings;
+  using namespace kav::database;
   const ContenderSearch search = ContenderSearchOf(files, db, title);
   SegmentChoice choice(search.noteKey, search.entries);
   const std::vector<std::string> folderFiles = files.List("*.*");
-  CardArchiveReader archive(files, folderFiles);
+  OutlineWalk archive(files, folderFiles);
   std::size_t sink = 0;
   if (steps <= 2) {
     std::string bytes;
@@ -88,7 +90,7 @@ std::size_t RankingSteps(kav::platform::FileSystem& files, kav::database::Databa
     }
     return sink;
   }
-  const CardArchiveReader::JoinTest joinMayName{
+  const OutlineWalk::JoinTest joinMayName{
       [&](std::string_view line, std::string_view next) { return choice.JoinMayName(line, next); },
       choice.JoinPairs()};
   std::size_t walked = 0;
@@ -160,10 +162,10 @@ int main(int argc, char** argv) {
     std::size_t logBytes = 0;
     for (const auto& log : logs) logBytes += log.second.size();
 
-    const int cards = kav::ratings::CardArchiveReader(game.fs).CardCount();
+    const int cards = kav::database::CardArchiveReader(game.fs).CardCount();
     std::vector<std::string> archiveFiles = {"card.inf"};
-    for (int c = 1; c <= cards; c += kav::ratings::kCardsPerFile)
-      archiveFiles.push_back(kav::ratings::CardFileName(c));
+    for (int c = 1; c <= cards; c += kav::database::kCardsPerFile)
+      archiveFiles.push_back(kav::database::CardFileName(c));
 
     // The floor reads the card files into a buffer of its own, as the walk does: one that has
     // held the large shared logs read above would be filled at another speed (FileSystem::ReadAll).

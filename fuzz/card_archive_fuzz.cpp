@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "database/card_archive.h"
 #include "platform/file_system.h"
-#include "ratings/card_archive.h"
+#include "ratings/outline_walk.h"
 #include "support/fuzz_folder.h"
 
+namespace d = kav::database;
 namespace r = kav::ratings;
 
 namespace {
@@ -36,21 +38,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   std::vector<Seen> seen;
 
-  r::CardArchiveReader archive(fs);
+  d::CardArchiveReader archive(fs);
   int segments = 0;
   int lastCard = 0;
   while (archive.NextCard()) {
     Check(archive.CardNumber() == lastCard + 1);
     lastCard = archive.CardNumber();
-    while (const r::CardSegment* s = archive.NextSegment()) {
+    while (const d::CardSegment* s = archive.NextSegment()) {
       ++segments;
       Check(s->cardNumber == lastCard);
-      Check(s->keptCount >= 0 && s->keptCount <= r::kMaxKeptLines);
+      Check(s->keptCount >= 0 && s->keptCount <= d::kMaxKeptLines);
       Check(s->noteBoundary >= 0 && s->noteBoundary <= s->keptCount);
-      const r::ResultSentenceText sentence = r::ResultSentence(*s);
+      const d::ResultSentenceText sentence = d::ResultSentence(*s);
       Check(sentence.next >= 1 && sentence.next <= s->keptCount + 1);
       Check(sentence.text.find("  ") == std::string::npos);
-      const auto again = r::ReadSegmentAt(fs, s->fileName, s->position);
+      const auto again = d::ReadSegmentAt(fs, s->fileName, s->position);
       Check(again.has_value());
       Check(again->header == s->header && again->lineCount == s->lineCount &&
             again->keptCount == s->keptCount && again->bye == s->bye &&
@@ -68,9 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(segments <= static_cast<int>(size) + 1);
   }
   // The walk visits the cards that the two files can hold, and no more than card.inf names.
-  Check(lastCard <= archive.CardCount() && lastCard <= 2 * r::kCardsPerFile);
+  Check(lastCard <= archive.CardCount() && lastCard <= 2 * d::kCardsPerFile);
 
-  r::CardArchiveReader outlines(fs);
+  r::OutlineWalk outlines(fs);
   std::size_t n = 0;
   while (outlines.NextCard()) {
     while (const r::SegmentOutline* o = outlines.NextOutline()) {
@@ -89,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (at < o->keptEnd && outlines.FileBytes()[at] == '\n') ++at;
       }
       if (n % 2 == 0) {
-        const r::CardSegment& full = outlines.ReadOutlined();
+        const d::CardSegment& full = outlines.ReadOutlined();
         Check(full.position == s.position && full.keptCount == o->keptCount);
         for (int i = 1; i <= full.keptCount; ++i) Check(full.Line(i) == s.lines[i - 1]);
       }
@@ -101,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The walk that passes over segments: told to reach no position it hands out every segment;
   // told to reach the end of each file, exactly those that join a line directly.
   for (const bool toTheEnd : {false, true}) {
-    r::CardArchiveReader reaching(fs);
+    r::OutlineWalk reaching(fs);
     std::size_t m = 0;
     auto passOver = [&] {
       while (toTheEnd && m < seen.size() && !seen[m].directJoin) ++m;

@@ -7,10 +7,10 @@
 #include <regex>
 #include <set>
 
+#include "database/card_archive.h"
 #include "database/points_tables.h"
 #include "database/roster.h"
 #include "database/startup_steps.h"
-#include "ratings/card_archive.h"
 #include "startup/plugin_files.h"
 #include "support/run_plugin.h"
 #include "support/temp_game.h"
@@ -65,7 +65,7 @@ TEST(SampleGame, CardsFollowTheArchiveLayout) {
   EXPECT_EQ(fs.OpenText("card.inf").ReadInt(), 75);
   int cards = 0;
   for (int file = 1; file <= 3; ++file) {
-    platform::TextReader r = fs.OpenText(ratings::CardFileName(30 * (file - 1) + 1));
+    platform::TextReader r = fs.OpenText(database::CardFileName(30 * (file - 1) + 1));
     ASSERT_TRUE(r.IsOpen()) << file;
     while (!r.AtEnd()) {
       const int t = r.ReadInt();
@@ -101,8 +101,8 @@ TEST(SampleGame, TheArchiveUsesEveryConventionOfTheResultText) {
     }
   }
   ASSERT_FALSE(cardNames.empty());
-  ratings::CardArchiveReader archive(fs);
-  archive.Walk([&](const ratings::CardSegment& s) {
+  database::CardArchiveReader archive(fs);
+  archive.Walk([&](const database::CardSegment& s) {
     const auto note = [&](const char* what) { seen.insert(what); };
     for (const char* kind : {"Interview", "Announcement", "Royal", "Elimination Match",
                              "Four Corners", "Triangle", "Elimination Tag"})
@@ -140,15 +140,15 @@ TEST(SampleGame, TheArchiveUsesEveryConventionOfTheResultText) {
         if (Contains(line, name)) note("card name");
     }
     if ((Contains(s.header, "Four Corners") || Contains(s.header, "Triangle")) && s.keptCount > 0) {
-      const ratings::ResultSentenceText sentence = ratings::ResultSentence(s);
+      const database::ResultSentenceText sentence = database::ResultSentence(s);
       if (Contains(s.Line(sentence.next), "  x "))
         note("x line after the sentence");
       else
         note("told in one sentence");
     }
-    if (s.noteBoundary > 0 && ratings::IsNoteLine(s.Line(s.noteBoundary + 1))) note("note line");
+    if (s.noteBoundary > 0 && database::IsNoteLine(s.Line(s.noteBoundary + 1))) note("note line");
     if (s.keptCount >= 2 && s.Line(s.keptCount - 1).starts_with("(") &&
-        !ratings::IsNoteLine(s.Line(s.keptCount - 1)))
+        !database::IsNoteLine(s.Line(s.keptCount - 1)))
       note("wrapped note");
   });
   for (const char* expected : {"Interview",
@@ -212,8 +212,8 @@ TEST(SampleGame, PointsFilesAgreeWithTheArchive) {
                                                  {"Texas Tornado Match", 2},
                                                  {"Six Man Tag Match", 3}};
   int counted[4] = {0, 0, 0, 0};
-  ratings::CardArchiveReader archive(fs);
-  archive.Walk([&](const ratings::CardSegment& s) {
+  database::CardArchiveReader archive(fs);
+  archive.Walk([&](const database::CardSegment& s) {
     auto size = headerSize.find(s.header);
     if (size != headerSize.end()) ++counted[size->second];
     if (auto t = titleSize.find(s.header); t != titleSize.end()) ++counted[t->second];
@@ -251,8 +251,8 @@ TEST(SampleGame, TheTitleFileAgreesWithTheLastTitleNotes) {
   }
   std::map<std::string, std::string> last;  // title -> holder
   const std::regex note(R"(^\((.*) (won|retained|vacated) the (.*)\.\)$)");
-  ratings::CardArchiveReader archive(fs);
-  archive.Walk([&](const ratings::CardSegment& s) {
+  database::CardArchiveReader archive(fs);
+  archive.Walk([&](const database::CardSegment& s) {
     int empty = 0;
     for (int i = 1; i <= s.keptCount; ++i)
       if (s.Line(i).empty()) empty = i;

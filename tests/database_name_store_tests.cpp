@@ -25,7 +25,7 @@ TEST(NameStore, NamesAreCopiesReadBackUpToTheirFirstZero) {
 }
 
 TEST(NameStore, TypedArraysHaveTheirElementSizes) {
-  const std::vector<std::pair<int, int>> sizes = {{1, 1}, {2, 2}, {3, 2}, {4, 4}, {5, 4}, {6, 4},
+  const std::vector<std::pair<int, int>> sizes = {{1, 1}, {2, 2},  {3, 2},  {4, 4},  {5, 4}, {6, 4},
                                                   {7, 8}, {8, 10}, {10, 4}, {11, 0}, {0, 0}};
   NameStore store;
   for (const auto& [type, size] : sizes) {

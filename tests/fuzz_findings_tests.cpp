@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "database/card_archive.h"
 #include "database/name_store.h"
 #include "database/participants.h"
 #include "database/roster.h"
 #include "history/result_line.h"
 #include "platform/file_system.h"
 #include "platform/text_reader.h"
-#include "ratings/card_archive.h"
 #include "support/temp_dir.h"
 
 namespace kav {
@@ -31,11 +31,11 @@ TEST(FuzzFindings, AHugeCardCountEndsWithTheLastCardFile) {
   dir.Write("CARDRA.003", "3\r\n1\r\nSixty-first\r\nC pinned D.\r\n");
   dir.Write("cardra.4", "3\r\n1\r\nNever\r\nnot a card file name\r\n");
   platform::FileSystem fs(dir.Path());
-  ratings::CardArchiveReader archive(fs);
+  database::CardArchiveReader archive(fs);
   EXPECT_EQ(archive.CardCount(), 2147483647);
   std::vector<int> cards;
   std::vector<std::string> headers;
-  archive.Walk([&](const ratings::CardSegment& s) { headers.push_back(s.header); },
+  archive.Walk([&](const database::CardSegment& s) { headers.push_back(s.header); },
                [&](int c) { cards.push_back(c); });
   EXPECT_EQ(headers, (std::vector<std::string>{"First", "Sixty-first"}));
   ASSERT_EQ(cards.size(), 90u);
@@ -56,9 +56,9 @@ TEST(FuzzFindings, OnlyCardFileNamesWrittenTheWalksWayCount) {
     dir.Write("cardra.001", "3\r\n1\r\nFirst\r\nA pinned B.\r\n");
     dir.Write(name, "3\r\n1\r\nLast\r\nC pinned D.\r\n");
     platform::FileSystem fs(dir.Path());
-    ratings::CardArchiveReader archive(fs);
+    database::CardArchiveReader archive(fs);
     int visited = 0;
-    archive.Walk([](const ratings::CardSegment&) {}, [&](int) { ++visited; });
+    archive.Walk([](const database::CardSegment&) {}, [&](int) { ++visited; });
     EXPECT_EQ(visited, cards) << name;
   }
 }
@@ -69,9 +69,9 @@ TEST(FuzzFindings, ACardCountBelowTheFilesStillEndsTheWalk) {
   dir.Write("cardra.001", "3\r\n1\r\nFirst\r\nA pinned B.\r\n3\r\n1\r\nSecond\r\nx.\r\n");
   dir.Write("cardra.002", "3\r\n1\r\nLater\r\nx.\r\n");
   platform::FileSystem fs(dir.Path());
-  ratings::CardArchiveReader archive(fs);
+  database::CardArchiveReader archive(fs);
   int cards = 0;
-  archive.Walk([](const ratings::CardSegment&) {}, [&](int) { ++cards; });
+  archive.Walk([](const database::CardSegment&) {}, [&](int) { ++cards; });
   EXPECT_EQ(cards, 1);
 }
 

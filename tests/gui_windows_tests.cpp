@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  Answer::Yes},
                       AnswerCase{"NoByClick", MessageButtons::YesNo,
                                  [](Fl_Window& w) { PressLabelled(w, "&No"); }, Answer::No}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(WindowsTest, PromptReturnsTheTypedTextOrNothing) {
   Later([&] {

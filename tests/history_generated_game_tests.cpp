@@ -133,24 +133,23 @@ TEST(GeneratedGame, ParsingTwiceInOneRunDiffersOnlyByTheCarriedOverHolders) {
   EXPECT_FALSE(debug.empty());
 
   // Every wrestler file names a wrestler the list can show, and the views read them.
-  const std::vector<std::string> all = FillWrestlerList(g.ctx, kAllNames);
+  const std::vector<std::string> all = WrestlerList(g.ctx, kAllNames);
   ASSERT_FALSE(all.empty());
   std::size_t withOpponents = 0;
   for (const std::string& w : all) {
     ComputeOpponentRecords(g.ctx, w, kAllMatches);
     if (!g.state.opponents.records.empty()) ++withOpponents;
-    ShowTitlesHeld(g.ctx, w);
+    TitlesHeld(g.ctx, w);
   }
   EXPECT_GT(withOpponents, all.size() / 2);
   std::size_t titlesWithHolders = 0;
   for (int t = 1; t <= g.db.TitleCount(); ++t)
-    if (!FillHoldersTable(g.ctx, g.db.titles[t].displayName.View()).rows.empty())
-      ++titlesWithHolders;
+    if (!HoldersTable(g.ctx, g.db.titles[t].displayName.View()).rows.empty()) ++titlesWithHolders;
   EXPECT_GT(titlesWithHolders, 0u);
 }
 
 // The titles a wrestler's "Titles Held:" lines name ("  TITLE (N reigns)").
-std::vector<std::string> TitlesHeld(const std::vector<std::string>& lines) {
+std::vector<std::string> TitlesNamedHeld(const std::vector<std::string>& lines) {
   std::vector<std::string> titles;
   auto at = std::find(lines.begin(), lines.end(), "Titles Held:");
   for (auto line = at == lines.end() ? at : at + 1;
@@ -197,11 +196,11 @@ TEST(GeneratedGame, WrappedTitleNotesGiveTheirTitlesWholeHistories) {
     if (g.db.titles[t].matchType == 3) sixMan = t;
   ASSERT_GT(sixMan, 0);
   const std::string six = g.db.titles[sixMan].displayName.Str();
-  const ListTable holders = FillHoldersTable(g.ctx, six);
+  const database::ListTable holders = HoldersTable(g.ctx, six);
   EXPECT_GE(holders.rows.size(), 2u);
   std::size_t holdingSix = 0;
-  for (const std::string& w : FillWrestlerList(g.ctx, kAllNames)) {
-    for (const std::string& t : TitlesHeld(ShowTitlesHeld(g.ctx, w))) {
+  for (const std::string& w : WrestlerList(g.ctx, kAllNames)) {
+    for (const std::string& t : TitlesNamedHeld(TitlesHeld(g.ctx, w))) {
       EXPECT_FALSE(fragment(t)) << w << " holds " << t;
       holdingSix += t == six;
     }

@@ -99,9 +99,9 @@ TEST(ParseCardArchive, WritesTheFourHistoryFileKindsWithHandovers) {
                        "Y pinned Z in 0:03:00.", "", "(Y retained the Big Title.)"}));
 
   // The views read what the parse wrote.
-  EXPECT_EQ(FillHoldersTable(world.ctx, "Big Title").rows,
+  EXPECT_EQ(HoldersTable(world.ctx, "Big Title").rows,
             (std::vector<std::vector<std::string>>{{"2", "Y", "0+", "1"}, {"1", "X", "3", "1"}}));
-  EXPECT_EQ(ShowTitlesHeld(world.ctx, "Y")[6], "          From: (handed over)");
+  EXPECT_EQ(TitlesHeld(world.ctx, "Y")[6], "          From: (handed over)");
 }
 
 // One segment's parse in a fresh world; the check sees the world afterwards.
@@ -123,7 +123,7 @@ TEST(ParseCardArchive, MatchesAgainstShowAMatchWithoutNotesOrEmptyLine) {
                      {"Show One"});
   ParseCardArchive(world.ctx, {});
   ComputeOpponentRecords(world.ctx, "X", kAllMatches);
-  EXPECT_EQ(ShowMatchesAgainst(world.ctx, "Y"),
+  EXPECT_EQ(MatchesAgainst(world.ctx, "Y"),
             (std::vector<std::string>{
                 "At \"Show One\" (1st card):", "X pinned Y after a long", "match in 0:05:00.", "",
                 "At \"Show One\" (1st card):", "Y pinned X in 0:04:00.", ""}));

@@ -54,7 +54,7 @@ class RecordsWorld : public ::testing::Test {
 
   Rows RecordRows(const std::string& w, int filter) {
     ComputeOpponentRecords(ctx, w, filter);
-    return FillRecordsTable(state.opponents, true).rows;
+    return RecordsTable(state.opponents, true).rows;
   }
 
   kav::testing::TempDir dir;
@@ -81,7 +81,7 @@ TEST_F(RecordsWorld, PartnersSameSideDrawsAndUnknownParticipantsGiveNoRow) {
   EXPECT_EQ(t.records[0].draws, 1);
   EXPECT_EQ(t.records[1].name, "Y");
   // Y (+2) before X (+1).
-  EXPECT_EQ(FillRecordsTable(t, true).rows,
+  EXPECT_EQ(RecordsTable(t, true).rows,
             (Rows{{"1", "Y", "1", "0", "0", "+2"}, {"2", "X", "1", "1", "1", "+1"}}));
   // The wrestler itself, the partner and the unknown participant each leave a mylog.log entry.
   fs.FlushLogs();
@@ -126,12 +126,10 @@ TEST_F(RecordsWorld, EqualScoresShareTheirNumberAndScoresCarryTheirSign) {
                                                 {"4", "E", "0", "0", "1", "+1"},
                                                 {"5", "F", "1", "1", "0", "0"},
                                                 {"6", "G", "0", "1", "0", "-2"}}));
-  const ListTable names = FillRecordsTable(state.opponents, false);
-  ASSERT_EQ(names.columns.size(), 2u);
-  EXPECT_EQ(names.columns[1].text, "Entry");
-  EXPECT_EQ(names.columns[1].width, 410);
-  EXPECT_EQ(names.rows[1], (std::vector<std::string>{"", "B"}));
-  EXPECT_EQ(FillRecordsTable(state.opponents, true).columns.size(), 6u);
+  const database::ListTable nameOnly = RecordsTable(state.opponents, false);
+  EXPECT_EQ(nameOnly.columns, (std::vector<std::string>{"#", "Entry"}));
+  EXPECT_EQ(nameOnly.rows[1], (std::vector<std::string>{"", "B"}));
+  EXPECT_EQ(RecordsTable(state.opponents, true).columns.size(), 6u);
 }
 
 TEST_F(RecordsWorld, MatchesAgainstListTheCountedEntriesOfTheLastComputation) {
@@ -139,11 +137,11 @@ TEST_F(RecordsWorld, MatchesAgainstListTheCountedEntriesOfTheLastComputation) {
   Match("W", 2, {"W:w", "Y:l"}, "w", 1, "W pinned Y.");
   Match("W", 21, {"W:l", "X:w"}, "l", 1, "X beat W||in a long match.");
   ComputeOpponentRecords(ctx, "W", kAllMatches);
-  EXPECT_EQ(ShowMatchesAgainst(ctx, "X"),
+  EXPECT_EQ(MatchesAgainst(ctx, "X"),
             (std::vector<std::string>{"At \"Show 1\" (1st card):", "W pinned X after a slam.", "",
                                       "At \"Show 21\" (21st card):", "X beat W", "in a long match.",
                                       ""}));
-  EXPECT_FALSE(ShowMatchesAgainst(ctx, "Nobody").has_value());
+  EXPECT_FALSE(MatchesAgainst(ctx, "Nobody").has_value());
   // A missing file gives an empty table.
   ComputeOpponentRecords(ctx, "Ghost", kAllMatches);
   EXPECT_TRUE(state.opponents.records.empty());
@@ -166,7 +164,7 @@ TEST_F(RecordsWorld, WrestlerListTakesNamesByFilterAndLogsTheOthers) {
   };
   for (const auto& c : cases) {
     fs.Delete("debug.log");
-    EXPECT_EQ(FillWrestlerList(ctx, c.filter), c.names) << c.filter;
+    EXPECT_EQ(WrestlerList(ctx, c.filter), c.names) << c.filter;
     fs.FlushLogs();
     EXPECT_EQ(dir.Read("debug.log"), c.notTaking) << c.filter;
   }

@@ -80,7 +80,7 @@ TEST_F(TitleWorld, AReignFromWinToLossWithItsSourceDefensesAndSuccessor) {
   Holder("Big Title", 12, "W", 0);
   Holder("Big Title", 15, "W", 0);
   Holder("Big Title", 20, "Z", 1);
-  EXPECT_EQ(ShowTitlesHeld(ctx, "W"),
+  EXPECT_EQ(TitlesHeld(ctx, "W"),
             (Lines{"Titles Held:", "  Big Title (1 reign)", "", "Big Title", "  1st reign",
                    "    Won:  Show 10", "          From: X",
                    "    Lost: Show 20 (10 cards, 2 defenses)", "          To:   Z"}));
@@ -94,20 +94,20 @@ TEST_F(TitleWorld, RunningReignsVacantAndHandedOverSourcesAndReignCounts) {
   Holder("Belt", 5, "W", 1);
   Holder("Belt", 6, "W", 0);
   EXPECT_EQ(
-      ShowTitlesHeld(ctx, "W"),
+      TitlesHeld(ctx, "W"),
       (Lines{"Titles Held:", "  Belt (3 reigns)", "", "Belt", "  1st reign", "    Won:  Show 1",
              "          From: vacant", "    Lost: Show 2 (1 card, 0 defenses)", "          To:   Y",
              "  2nd reign", "    Won:  Show 3", "          From: (handed over)",
              "    Lost: Show 4 (1 card, 0 defenses)", "          To:   Y", "  3rd reign",
              "    Won:  Show 5 (1 defense so far)", "          From: Y"}));
   Holder("Cup", 7, "V", 1);
-  EXPECT_EQ(ShowTitlesHeld(ctx, "V"),
+  EXPECT_EQ(TitlesHeld(ctx, "V"),
             (Lines{"Titles Held:", "  Cup (1 reign)", "", "Cup", "  1st reign",
                    "    Won:  Show 7 (0 defenses so far)", "          From: vacant"}));
   // Only retained lines: no reign is counted, nothing at all is listed.
   Holder("Cup", 8, "R", 0);
-  EXPECT_TRUE(ShowTitlesHeld(ctx, "R").empty());
-  EXPECT_TRUE(ShowTitlesHeld(ctx, "Nobody").empty());
+  EXPECT_TRUE(TitlesHeld(ctx, "R").empty());
+  EXPECT_TRUE(TitlesHeld(ctx, "Nobody").empty());
 }
 
 TEST_F(TitleWorld, TagReignsNameThePartnerWhoseEntriesNeitherEndNorExtendIt) {
@@ -117,7 +117,7 @@ TEST_F(TitleWorld, TagReignsNameThePartnerWhoseEntriesNeitherEndNorExtendIt) {
   Holder("Tag Belt", 6, "B", 0, "|W|", "Tag Match");
   Holder("Tag Belt", 9, "C", 1, "|D|", "Tag Match");
   Holder("Tag Belt", 9, "D", 1, "|C|", "Tag Match");
-  EXPECT_EQ(ShowTitlesHeld(ctx, "W"),
+  EXPECT_EQ(TitlesHeld(ctx, "W"),
             (Lines{"Titles Held:", "  Tag Belt (1 reign)", "", "Tag Belt", "  1st reign (with B)",
                    "    Won:  Show 4", "          From: vacant",
                    "    Lost: Show 9 (5 cards, 1 defense)", "          To:   C and D"}));
@@ -131,12 +131,10 @@ TEST_F(TitleWorld, HoldersListTheLatestReignFirstWithARunningReignMarked) {
   Change("Big Title", 9, "B", 0);
   Change("Big Title", 11, "B", 0);
   dir.Write("card.inf", "12\r\n");
-  const ListTable t = FillHoldersTable(ctx, "Big Title");
-  ASSERT_EQ(t.columns.size(), 4u);
-  EXPECT_EQ(t.columns[1].text, "Name");
-  EXPECT_EQ(t.columns[1].width, 235);
+  const database::ListTable t = HoldersTable(ctx, "Big Title");
+  EXPECT_EQ(t.columns, (Rows::value_type{"#", "Name", "Cards", "Defenses"}));
   EXPECT_EQ(t.rows, (Rows{{"2", "B", "4+", "2"}, {"1", "A", "5", "1"}}));
-  const ListTable empty = FillHoldersTable(ctx, "");
+  const database::ListTable empty = HoldersTable(ctx, "");
   EXPECT_EQ(empty.columns.size(), 4u);
   EXPECT_TRUE(empty.rows.empty());
 }
@@ -174,8 +172,8 @@ TEST_F(TitleWorld, DefensesTextSelectsAReignAndTheChangeThatEndedIt) {
       {4, false, ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ShowTitleDefenses(ctx, "T", c.reign, c.ignore), c.text) << c.reign << c.ignore;
-  EXPECT_EQ(ShowTitleDefenses(ctx, "Missing", 0, false), "");
+    EXPECT_EQ(TitleDefenses(ctx, "T", c.reign, c.ignore), c.text) << c.reign << c.ignore;
+  EXPECT_EQ(TitleDefenses(ctx, "Missing", 0, false), "");
 }
 
 TEST_F(TitleWorld, TitleListCountsMatchesAndChangesPerTitle) {
@@ -185,9 +183,8 @@ TEST_F(TitleWorld, TitleListCountsMatchesAndChangesPerTitle) {
   Change("World", 1, "A", 1);
   Change("World", 2, "A", 0);
   Change("Tag \"Gold\"", 2, "B", 1);
-  const ListTable t = FillTitleList(ctx);
-  ASSERT_EQ(t.columns.size(), 4u);
-  EXPECT_EQ(t.columns[0].text, "Title Name");
+  const database::ListTable t = TitleListTable(ctx);
+  EXPECT_EQ(t.columns, (Rows::value_type{"Title Name", "Type", "Matches", "Changes"}));
   EXPECT_EQ(
       t.rows,
       (Rows{{"World", "SNG", "2", "1"}, {"Tag \"Gold\"", "TAG", "1", "1"}, {"Odd", "", "0", "0"}}));

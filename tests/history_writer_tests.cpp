@@ -39,7 +39,8 @@ TEST(HistoryWriter, EveryFileHoldsItsEntriesInOrderWhateverTheBound) {
         const std::string name = i % 3 == 0 ? "small " + std::to_string(i % 97) + ".dat"
                                             : "big " + std::to_string(i % 5) + "_raw.log";
         const std::string number = std::to_string(i);
-        const std::string filler(i == 1234 ? 200 * 1024 : 40 + i % 300, 'a' + i % 26);
+        const std::string filler(i == 1234 ? 200 * 1024 : 40 + i % 300,
+                                 static_cast<char>('a' + i % 26));
         writer.Append(writer.FileNamed(name), {number, "\r\n", filler, "\r\n"});
         expected[name] += number + "\r\n" + filler + "\r\n";
       }
@@ -78,7 +79,7 @@ TEST(AppendBuffer, KeepsTheBytesAcrossBlocksAndReusesThemThroughThePool) {
   std::string expected;
   for (int i = 0; i < 500; ++i) {
     const std::string piece(i == 250 ? 3 * platform::AppendBuffer::kLargestBlock : 1 + i,
-                            'x' + i % 3);
+                            static_cast<char>('x' + i % 3));
     buffer.Append({piece, "|"});
     expected += piece + "|";
   }

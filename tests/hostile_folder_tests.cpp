@@ -28,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+#include "chronix/control_ids.h"
+#include "ranklet/control_ids.h"
 #include "support/json.h"
 #include "support/temp_dir.h"
 
@@ -300,38 +302,43 @@ std::size_t ItemCount(const BoundedRun& run, int id) {
 // first run showed it.
 std::string RankletScript(const BoundedRun& look, const std::vector<std::size_t>& contenders) {
   std::ostringstream s;
-  for (int id : {1002, 1003, 1004, 1007, 1009, 1010, 1011, 1057, 1058, 1056, 1059, 1060, 1061, 1064,
-                 1063, 1040, 1040})
+  using namespace ranklet::id;
+  for (ui::ControlId id :
+       {kSinglesRatings, kTagTeamRatings, kSixManRatings, kOverallRatings, kMaleOnly, kFemaleOnly,
+        kAllGenders, kSortRanking, kSortName, kSortWins, kSortLosses, kSortDraws, kSortStreak,
+        kOrderInverted, kOrderNormal, kShowRecord, kShowRecord})
     s << "click " << id << "\n";
-  for (std::size_t i = 0; i < std::min<std::size_t>(ItemCount(look, 1013), 3); ++i)
-    s << "select 1013 " << i << "\n";
-  s << "select 1013 0\n";
-  for (std::size_t i = 0; i < std::min<std::size_t>(ItemCount(look, 1079), 3); ++i)
-    s << "select 1079 " << i << "\n";
-  s << "select 1079 0\n";
+  for (std::size_t i = 0; i < std::min<std::size_t>(ItemCount(look, kWeightClassList), 3); ++i)
+    s << "select " << kWeightClassList << " " << i << "\n";
+  s << "select " << kWeightClassList << " 0\n";
+  for (std::size_t i = 0; i < std::min<std::size_t>(ItemCount(look, kBrandList), 3); ++i)
+    s << "select " << kBrandList << " " << i << "\n";
+  s << "select " << kBrandList << " 0\n";
   for (std::size_t i = 0; i < contenders.size(); ++i) {
-    s << "select 1023 " << i << "\n";
+    s << "select " << kTitleList << " " << i << "\n";
     // Lines 0 and 1 are the champion and the separator; the contenders follow.
     for (std::size_t line = 2; line < std::min<std::size_t>(contenders[i], 5); ++line)
-      s << "dblclick 1024 " << line << "\n";
-    s << "click 1089\n";
-    s << "click 1086\n";
-    if (contenders[i] > 2) s << "dblclick 1087 2\n";
-    s << "click 1088\n";
-    s << "click 1091\n";
+      s << "dblclick " << kContenderList << " " << line << "\n";
+    s << "click " << kLastDefenses << "\n";
+    s << "click " << kZoom << "\n";
+    if (contenders[i] > 2) s << "dblclick " << kZoomList << " 2\n";
+    s << "click " << kZoomOk << "\n";
+    s << "click " << kExportContenders << "\n";
   }
-  s << "settext 1090 \"3\"\nblur 1090\n";
-  s << "click 1027\n";
-  s << "click 1029\n";
-  s << "click 1092\nclose\n";
+  s << "settext " << kContenderCount << " \"3\"\nblur " << kContenderCount << "\n";
+  s << "click " << kExportRatings << "\n";
+  s << "click " << kBrowseHelp << "\n";
+  s << "click " << kWrestlerRecords << "\nclose\n";
   s << "dump\n";
-  s << "answer yes\nclick 1028\n";
+  s << "answer yes\nclick " << kExit << "\n";
   return s.str();
 }
 
 std::string RankletLookAtTitles(std::size_t titles) {
   std::ostringstream s;
-  for (std::size_t i = 0; i < titles; ++i) s << "select 1023 " << i << "\ndump 1024\n";
+  for (std::size_t i = 0; i < titles; ++i)
+    s << "select " << ranklet::id::kTitleList << " " << i << "\ndump "
+      << ranklet::id::kContenderList << "\n";
   return s.str();
 }
 
@@ -339,16 +346,21 @@ std::string RankletLookAtTitles(std::size_t titles) {
 // and the matches against their first opponents, the title histories with the first titles.
 std::string ChronixScript(const BoundedRun& look) {
   std::ostringstream s;
-  for (int id : {1114, 1115, 1113, 1096, 1097, 1098}) s << "click " << id << "\n";
-  s << "click 1115\n";
-  const std::size_t wrestlers = std::min<std::size_t>(ItemCount(look, 1093), 6);
-  for (std::size_t i = 0; i < wrestlers; ++i) s << "select 1093 " << i << "\ndump 1014\n";
-  s << "click 1102\n";
-  const std::size_t titles = std::min<std::size_t>(ItemCount(look, 1100), 6);
-  for (std::size_t i = 0; i < titles; ++i) s << "select 1100 " << i << "\ndump 1101\n";
-  s << "click 1105\nclick 1105\n";
-  s << "click 1106\n";
-  s << "dump\nclick 1108\n";
+  using namespace chronix::id;
+  for (ui::ControlId id :
+       {kAllInDatabase, kAllNames, kHiredOnly, kSinglesOnly, kTagsOnly, kAllMatches})
+    s << "click " << id << "\n";
+  s << "click " << kAllNames << "\n";
+  const std::size_t wrestlers = std::min<std::size_t>(ItemCount(look, kWrestlers), 6);
+  for (std::size_t i = 0; i < wrestlers; ++i)
+    s << "select " << kWrestlers << " " << i << "\ndump " << kRecords << "\n";
+  s << "click " << kTitleHistories << "\n";
+  const std::size_t titles = std::min<std::size_t>(ItemCount(look, kTitles), 6);
+  for (std::size_t i = 0; i < titles; ++i)
+    s << "select " << kTitles << " " << i << "\ndump " << kHolders << "\n";
+  s << "click " << kIgnoreDefenses << "\nclick " << kIgnoreDefenses << "\n";
+  s << "click " << kTitleHistoriesOk << "\n";
+  s << "dump\nclick " << kOk << "\n";
   return s.str();
 }
 
@@ -386,7 +398,10 @@ WorldRuns RunBothTools(const HostileWorld& world) {
   ExpectSound(r.ranklet, "Ranklet");
   EXPECT_NE(r.ranklet.LastDump(1092), nullptr) << "the Ranklet run ended early";
 
-  r.chronixLook = RunBounded(world.Game(), "dump\nclick 1102\ndump\nclose\n", kChronixArgs);
+  r.chronixLook =
+      RunBounded(world.Game(),
+                 "dump\nclick " + std::to_string(chronix::id::kTitleHistories) + "\ndump\nclose\n",
+                 kChronixArgs);
   ExpectSound(r.chronixLook, "Chronix, first look");
   r.chronix = RunBounded(world.Game(), ChronixScript(r.chronixLook), kChronixArgs);
   ExpectSound(r.chronix, "Chronix");
@@ -509,7 +524,10 @@ TEST(HostileFolder, NamesThatLookLikePathsStayNames) {
   // The Chronix lists the wrestlers it parsed, path-like names included. (Names with "/" never
   // match on a card: "/" separates partners there.) (Names with "/" never
   // match on a card: "/" separates partners there.)
-  const BoundedRun all = RunBounded(world.Game(), "click 1115\ndump 1093\n", kChronixArgs);
+  const BoundedRun all = RunBounded(world.Game(),
+                                    "click " + std::to_string(chronix::id::kAllNames) + "\ndump " +
+                                        std::to_string(chronix::id::kWrestlers) + "\n",
+                                    kChronixArgs);
   ExpectSound(all, "Chronix, all names");
   const JsonValue* list = all.LastDump(1093);
   ASSERT_NE(list, nullptr);
@@ -593,7 +611,10 @@ TEST(HostileFolder, BinaryBytesNulsEndOfFileMarksAndLoneLineEnds) {
     world.Put(f, everyByte);
   const WorldRuns r = RunBothTools(world);
   // circdb.dat ends at byte 26: two wrestlers.
-  const BoundedRun all = RunBounded(world.Game(), "click 1115\ndump 1093\n", kChronixArgs);
+  const BoundedRun all = RunBounded(world.Game(),
+                                    "click " + std::to_string(chronix::id::kAllNames) + "\ndump " +
+                                        std::to_string(chronix::id::kWrestlers) + "\n",
+                                    kChronixArgs);
   ExpectSound(all, "Chronix, all names");
   EXPECT_EQ(ItemCount(r.rankletLook, 1023), 2u);
 }

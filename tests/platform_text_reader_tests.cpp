@@ -22,8 +22,12 @@ TEST(TextReaderLines, FollowTheGameConventions) {
       {"a\nb\r\nc", {"a\nb", "c"}},            // a lone LF stays in the line
       {"a\r\n\nb\r\n", {"a", "\nb"}},          // only one LF is consumed after the CR
       {"a\r\n\r\n\r\nb", {"a", "", "", "b"}},  // empty lines
-      {"a\r\nb\x1a" "c\r\n", {"a", "b"}},     // byte 26 ends the file
-      {"\x1a" "abc", {}},
+      {"a\r\nb\x1a"
+       "c\r\n",
+       {"a", "b"}},  // byte 26 ends the file
+      {"\x1a"
+       "abc",
+       {}},
       {"", {}},
   };
   for (const auto& c : cases) {
@@ -48,14 +52,14 @@ TEST(TextReaderNumbers, FollowTheGameConventions) {
       {"  12  \r\nnext", {12}, "next"},
       {"1,2,3\r\nnext", {1, 2, 3}, "next"},
       {"1 2\r\nnext", {1, 2}, "next"},
-      {"\r\nnext", {0}, "next"},         // an empty line reads as 0 and is consumed
-      {"abc\r\nnext", {0}, "next"},      // not a number
+      {"\r\nnext", {0}, "next"},     // an empty line reads as 0 and is consumed
+      {"abc\r\nnext", {0}, "next"},  // not a number
       {"12abc\r\nnext", {0}, "next"},
       {"-3.5\r\nnext", {-3.5}, "next"},
-      {"1\t2\r\nnext", {12}, "next"},    // tabs are skipped, not collected
+      {"1\t2\r\nnext", {12}, "next"},  // tabs are skipped, not collected
       {"7\r\n\r\nnext", {7, 0}, "next"},
       {"1e3\r\n", {1000}, ""},
-      {"5\n\n,6\r\n", {5, 6}, ""},       // LFs skipped before the comma
+      {"5\n\n,6\r\n", {5, 6}, ""},  // LFs skipped before the comma
   };
   for (const auto& c : cases) {
     TextReader r(c.bytes);
@@ -66,8 +70,12 @@ TEST(TextReaderNumbers, FollowTheGameConventions) {
 
 TEST(TextReaderNumbers, IntegersRoundToNearestAndStayInRange) {
   const std::vector<std::pair<std::string, int>> cases = {
-      {"2.5", 3},          {"-2.5", -3},         {"2.4", 2},
-      {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}, {"", 0},
+      {"2.5", 3},
+      {"-2.5", -3},
+      {"2.4", 2},
+      {"99999999999", 2147483647},
+      {"-99999999999", -2147483647 - 1},
+      {"", 0},
   };
   for (const auto& [text, expected] : cases) {
     TextReader r(text + "\r\n");
@@ -77,8 +85,14 @@ TEST(TextReaderNumbers, IntegersRoundToNearestAndStayInRange) {
 
 TEST(TextReaderNumbers, PlainIntegersConvertLikeAnyDecimal) {
   const std::vector<std::pair<std::string, double>> cases = {
-      {"+7", 7},  {"-0", 0},  {"007", 7},        {"123456789012345", 123456789012345.0},
-      {"1234567890123456789", 1234567890123456789.0}, {"-", 0}, {"+", 0}, {"1-2", 0},
+      {"+7", 7},
+      {"-0", 0},
+      {"007", 7},
+      {"123456789012345", 123456789012345.0},
+      {"1234567890123456789", 1234567890123456789.0},
+      {"-", 0},
+      {"+", 0},
+      {"1-2", 0},
   };
   for (const auto& [text, expected] : cases) EXPECT_DOUBLE_EQ(ParseDecimal(text), expected) << text;
 }

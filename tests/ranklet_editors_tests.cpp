@@ -3,12 +3,16 @@
 // runs the real window code with the script backend playing the user.
 #include <gtest/gtest.h>
 
+#include "ranklet/control_ids.h"
 #include "ranklet/main_window.h"
 #include "ranklet/zoom_and_logs.h"
 #include "support/ranklet_world.h"
+#include "support/script_lines.h"
 
 namespace kav::testing {
 namespace {
+
+namespace id = ranklet::id;
 
 std::vector<int> Brands(const RankletWorld& w) {
   std::vector<int> b;
@@ -31,12 +35,13 @@ std::vector<std::string> ClassNames(const RankletWorld& w) {
 // --- brands ------------------------------------------------------------------------------
 
 TEST(RankletBrands, DeletingABrandRenumbersWrestlersAndTitles) {
-  RankletWorld w(
-      "select 1079 2\n"
-      "answer yes\n"
-      "click 1082\n"
-      "dump 1079\n"
-      "dump 1023\n");
+  RankletWorld w(Script({
+      Line("select", id::kBrandList, "2"),
+      "answer yes\n",
+      Line("click", id::kDeleteBrand),
+      Line("dump", id::kBrandList),
+      Line("dump", id::kTitleList),
+  }));
   for (const char* b : {"A", "B", "C", "D"}) w.AddBrand(b);
   w.AddWrestler("Wes", 0, 2);
   w.AddWrestler("Xan", 0, 3);
@@ -62,22 +67,25 @@ TEST(RankletBrands, DeletingABrandRenumbersWrestlersAndTitles) {
   EXPECT_EQ(w.s.db.titles[1].brandIndex, 0);
   EXPECT_EQ(w.s.db.titles[2].brandIndex, 3);
   // The deleted brand was the chosen one: "All" is chosen now, so every title stays listed.
-  const JsonValue brands = w.LastDump(1079);
+  const JsonValue brands = w.LastDump(id::kBrandList);
   EXPECT_EQ(brands["items"].Strings(), (std::vector<std::string>{"All", "A", "C", "D"}));
   EXPECT_EQ(brands["selected"].Ints(), (std::vector<int>{0}));
   EXPECT_EQ(w.s.view.brandFilter, 0);
-  EXPECT_EQ(w.LastDump(1023)["items"].Strings(), (std::vector<std::string>{"Belt B", "Belt D"}));
+  EXPECT_EQ(w.LastDump(id::kTitleList)["items"].Strings(),
+            (std::vector<std::string>{"Belt B", "Belt D"}));
 }
 
 TEST(RankletBrands, DeleteAnsweredNoAndCommandsOnAllChangeNothing) {
   RankletWorld w(
       // "All" is selected: neither rename nor delete asks anything.
-      "click 1081\n"
-      "click 1082\n"
-      "select 1079 1\n"
-      "answer no\n"
-      "click 1082\n"
-      "dump 1079\n");
+      Script({
+          Line("click", id::kEditBrand),
+          Line("click", id::kDeleteBrand),
+          Line("select", id::kBrandList, "1"),
+          "answer no\n",
+          Line("click", id::kDeleteBrand),
+          Line("dump", id::kBrandList),
+      }));
   w.AddBrand("A");
   w.AddWrestler("Wes", 0, 1);
   ranklet::RunRankletWindow(w.s);
@@ -90,22 +98,23 @@ TEST(RankletBrands, DeleteAnsweredNoAndCommandsOnAllChangeNothing) {
 }
 
 TEST(RankletBrands, AddAndRenameKeepTheChosenBrandAndItsTitles) {
-  RankletWorld w(
-      "select 1079 1\n"
-      "input \"  Raw Deal  \"\n"
-      "click 1080\n"
-      "dump 1079\n"
-      "dump 1023\n"
-      "input \"   \"\n"
-      "click 1081\n"
-      "input \" Smack \"\n"
-      "click 1081\n"
-      "dump 1079\n"
-      "input-cancel\n"
-      "click 1080\n"
-      "input \"\"\n"
-      "click 1080\n"
-      "dump 1079\n");
+  RankletWorld w(Script({
+      Line("select", id::kBrandList, "1"),
+      "input \"  Raw Deal  \"\n",
+      Line("click", id::kAddBrand),
+      Line("dump", id::kBrandList),
+      Line("dump", id::kTitleList),
+      "input \"   \"\n",
+      Line("click", id::kEditBrand),
+      "input \" Smack \"\n",
+      Line("click", id::kEditBrand),
+      Line("dump", id::kBrandList),
+      "input-cancel\n",
+      Line("click", id::kAddBrand),
+      "input \"\"\n",
+      Line("click", id::kAddBrand),
+      Line("dump", id::kBrandList),
+  }));
   w.AddBrand("A");
   w.AddTitle("Belt A", 1, 0, 1);
   w.AddTitle("Belt Free", 1, 0, 0);
@@ -134,25 +143,26 @@ TEST(RankletBrands, AddAndRenameKeepTheChosenBrandAndItsTitles) {
 // --- weight classes ----------------------------------------------------------------------
 
 TEST(RankletWeightClasses, TheDialogChecksNameMinimumAndMaximumInTurn) {
-  RankletWorld w(
-      "click 1016\n"
-      "dump 1030\n"
-      "dump 1032\n"
-      "settext 1030 \"   \"\n"
-      "click 1038\n"
-      "settext 1030 \" Heavy \"\n"
-      "settext 1032 \"\"\n"
-      "click 1038\n"
-      "settext 1032 \"300\"\n"
-      "settext 1035 \" \"\n"
-      "click 1038\n"
-      "settext 1035 \"200\"\n"
-      "click 1038\n"
+  RankletWorld w(Script({
+      Line("click", id::kAddClass),
+      Line("dump", id::weight_class::kNameField),
+      Line("dump", id::weight_class::kMinimumField),
+      Line("settext", id::weight_class::kNameField, "\"   \""),
+      Line("click", id::weight_class::kOk),
+      Line("settext", id::weight_class::kNameField, "\" Heavy \""),
+      Line("settext", id::weight_class::kMinimumField, "\"\""),
+      Line("click", id::weight_class::kOk),
+      Line("settext", id::weight_class::kMinimumField, "\"300\""),
+      Line("settext", id::weight_class::kMaximumField, "\" \""),
+      Line("click", id::weight_class::kOk),
+      Line("settext", id::weight_class::kMaximumField, "\"200\""),
+      Line("click", id::weight_class::kOk),
       // Cancel adds nothing.
-      "click 1016\n"
-      "settext 1030 \"Never\"\n"
-      "click 1039\n"
-      "dump 1013\n");
+      Line("click", id::kAddClass),
+      Line("settext", id::weight_class::kNameField, "\"Never\""),
+      Line("click", id::weight_class::kCancel),
+      Line("dump", id::kWeightClassList),
+  }));
   ranklet::RunRankletWindow(w.s);
 
   EXPECT_EQ(w.MessageTexts(), (std::vector<std::string>{"Please give the weight class a name.",
@@ -163,27 +173,28 @@ TEST(RankletWeightClasses, TheDialogChecksNameMinimumAndMaximumInTurn) {
     EXPECT_EQ(box["icon"].AsString(), "none");
     EXPECT_EQ(box["caption"].AsString(), "KAV Ranklet 1.98");
   }
-  EXPECT_EQ(w.LastDump(1030)["text"].AsString(), "");
-  EXPECT_EQ(w.LastDump(1032)["text"].AsString(), "0");
+  EXPECT_EQ(w.LastDump(id::weight_class::kNameField)["text"].AsString(), "");
+  EXPECT_EQ(w.LastDump(id::weight_class::kMinimumField)["text"].AsString(), "0");
   const auto closed = w.Events("closed");
   ASSERT_GE(closed.size(), 2u);
   EXPECT_EQ(closed[0]["result"].AsNumber(), -1);
   EXPECT_EQ(closed[1]["result"].AsNumber(), 0);
   // Stored as typed: blanks kept, minimum above maximum accepted, appended after "All".
-  const JsonValue rows = w.LastDump(1013)["rows"];
+  const JsonValue rows = w.LastDump(id::kWeightClassList)["rows"];
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].Strings(), (std::vector<std::string>{"All", "0", "999"}));
   EXPECT_EQ(rows[1].Strings(), (std::vector<std::string>{" Heavy ", "300", "200"}));
 }
 
 TEST(RankletWeightClasses, EditAndDeleteNeedAClassOtherThanAll) {
-  RankletWorld w(
-      "click 1017\n"
-      "click 1018\n"
-      "select 1013 1\n"
-      "select 1013 0\n"
-      "click 1017\n"
-      "dump 1013\n");
+  RankletWorld w(Script({
+      Line("click", id::kEditClass),
+      Line("click", id::kDeleteClass),
+      Line("select", id::kWeightClassList, "1"),
+      Line("select", id::kWeightClassList, "0"),
+      Line("click", id::kEditClass),
+      Line("dump", id::kWeightClassList),
+  }));
   w.AddClass("Light", 0, 150);
   ranklet::RunRankletWindow(w.s);
   EXPECT_EQ(w.MessageTexts(), std::vector<std::string>(3, "Please select a weight class first."));
@@ -192,33 +203,35 @@ TEST(RankletWeightClasses, EditAndDeleteNeedAClassOtherThanAll) {
 }
 
 TEST(RankletWeightClasses, EditChangesTheChosenClassAndKeepsItChosen) {
-  RankletWorld w(
-      "select 1013 2\n"
-      "click 1017\n"
-      "dump 1030\n"
-      "dump 1032\n"
-      "dump 1035\n"
-      "settext 1030 \"Cruiser\"\n"
-      "settext 1035 \"215.6\"\n"
-      "click 1038\n"
-      "dump 1013\n");
+  RankletWorld w(Script({
+      Line("select", id::kWeightClassList, "2"),
+      Line("click", id::kEditClass),
+      Line("dump", id::weight_class::kNameField),
+      Line("dump", id::weight_class::kMinimumField),
+      Line("dump", id::weight_class::kMaximumField),
+      Line("settext", id::weight_class::kNameField, "\"Cruiser\""),
+      Line("settext", id::weight_class::kMaximumField, "\"215.6\""),
+      Line("click", id::weight_class::kOk),
+      Line("dump", id::kWeightClassList),
+  }));
   w.AddClass("Light", 0, 150);
   w.AddClass("Middle", 151, 200);
   ranklet::RunRankletWindow(w.s);
-  EXPECT_EQ(w.LastDump(1030)["text"].AsString(), "Middle");
-  EXPECT_EQ(w.LastDump(1032)["text"].AsString(), "151");
-  EXPECT_EQ(w.LastDump(1035)["text"].AsString(), "200");
-  const JsonValue list = w.LastDump(1013);
+  EXPECT_EQ(w.LastDump(id::weight_class::kNameField)["text"].AsString(), "Middle");
+  EXPECT_EQ(w.LastDump(id::weight_class::kMinimumField)["text"].AsString(), "151");
+  EXPECT_EQ(w.LastDump(id::weight_class::kMaximumField)["text"].AsString(), "200");
+  const JsonValue list = w.LastDump(id::kWeightClassList);
   EXPECT_EQ(list["rows"][2].Strings(), (std::vector<std::string>{"Cruiser", "151", "216"}));
   EXPECT_EQ(list["selected"].Ints(), (std::vector<int>{2}));
 }
 
 TEST(RankletWeightClasses, DeletingAClassResetsAndReportsWhatPointedToIt) {
-  RankletWorld w(
-      "select 1013 2\n"
-      "answer yes\n"
-      "click 1018\n"
-      "dump 1013\n");
+  RankletWorld w(Script({
+      Line("select", id::kWeightClassList, "2"),
+      "answer yes\n",
+      Line("click", id::kDeleteClass),
+      Line("dump", id::kWeightClassList),
+  }));
   w.AddClass("Light", 0, 100);
   w.AddClass("Middle", 101, 200);
   w.AddClass("Heavy", 201, 300);
@@ -253,16 +266,18 @@ TEST(RankletWeightClasses, DeletingAClassResetsAndReportsWhatPointedToIt) {
   EXPECT_EQ(w.s.db.wrestlers[2].weightClassIndex, 3);
   // "All" is the chosen class afterwards, and its row is highlighted.
   EXPECT_EQ(w.s.view.currentWeightClass, 0);
-  EXPECT_EQ(w.LastDump(1013)["selected"].Ints(), (std::vector<int>{0}));
-  EXPECT_EQ(w.LastDump(1013)["rows"].size(), 4u);
+  EXPECT_EQ(w.LastDump(id::kWeightClassList)["selected"].Ints(), (std::vector<int>{0}));
+  EXPECT_EQ(w.LastDump(id::kWeightClassList)["rows"].size(), 4u);
 }
 
 TEST(RankletWeightClasses, DeleteAnsweredNoOrWithNothingPointingToItShowsNoReport) {
-  RankletWorld w(
-      "select 1013 1\n"
-      "click 1018\n"  // the default answer is No
-      "answer yes\n"
-      "click 1018\n");
+  RankletWorld w(Script({
+      Line("select", id::kWeightClassList, "1"),
+      Line("click", id::kDeleteClass),
+      // the default answer is No
+      "answer yes\n",
+      Line("click", id::kDeleteClass),
+  }));
   w.AddClass("Light", 0, 100);
   w.AddClass("Heavy", 101, 300);
   w.AddTitle("Heavy Belt", 1, 2);
@@ -278,17 +293,18 @@ TEST(RankletWeightClasses, DeleteAnsweredNoOrWithNothingPointingToItShowsNoRepor
 // --- title mapping -----------------------------------------------------------------------
 
 TEST(RankletTitleMapping, AStyleMaskOfZeroShowsAllAndIsStoredAsEveryStyle) {
-  RankletWorld w(
-      "dblclick 1023 0\n"
-      "dump 1041\n"
-      "dump 1051\n"
-      "dump 1054\n"
-      "dump 1076\n"
-      "dump 1084\n"
-      "click 1038\n"
-      "dblclick 1023 0\n"
-      "dump 1076\n"
-      "click 1039\n");
+  RankletWorld w(Script({
+      Line("dblclick", id::kTitleList, "0"),
+      Line("dump", id::title_mapping::kNameField),
+      Line("dump", id::title_mapping::kWeightClassList),
+      Line("dump", id::title_mapping::kGenderList),
+      Line("dump", id::title_mapping::kStyleList),
+      Line("dump", id::title_mapping::kBrandList),
+      Line("click", id::title_mapping::kOk),
+      Line("dblclick", id::kTitleList, "0"),
+      Line("dump", id::title_mapping::kStyleList),
+      Line("click", id::title_mapping::kCancel),
+  }));
   w.AddClass("Light", 0, 150);
   w.AddBrand("Raw");
   w.AddTitle("World Title", 1, 1, 1);
@@ -315,23 +331,25 @@ TEST(RankletTitleMapping, AStyleMaskOfZeroShowsAllAndIsStoredAsEveryStyle) {
 }
 
 TEST(RankletTitleMapping, OkWritesTheChoicesAndCancelKeepsTheTitle) {
-  RankletWorld w(
-      "dblclick 1023 1\n"
-      "select 1051 2\n"
-      "select 1054 1\n"
-      "select 1076 0\n"  // "All" off: no style at all
-      "select 1084 1\n"
-      "click 1038\n"
-      "dblclick 1023 0\n"
-      "select 1051 1\n"
-      "select 1076 0\n"
-      "select 1076 3\n"
-      "select 1076 5\n"
-      "click 1038\n"
-      "dblclick 1023 0\n"
-      "select 1051 0\n"
-      "select 1054 0\n"
-      "click 1039\n");
+  RankletWorld w(Script({
+      Line("dblclick", id::kTitleList, "1"),
+      Line("select", id::title_mapping::kWeightClassList, "2"),
+      Line("select", id::title_mapping::kGenderList, "1"),
+      Line("select", id::title_mapping::kStyleList, "0"),
+      // "All" off: no style at all
+      Line("select", id::title_mapping::kBrandList, "1"),
+      Line("click", id::title_mapping::kOk),
+      Line("dblclick", id::kTitleList, "0"),
+      Line("select", id::title_mapping::kWeightClassList, "1"),
+      Line("select", id::title_mapping::kStyleList, "0"),
+      Line("select", id::title_mapping::kStyleList, "3"),
+      Line("select", id::title_mapping::kStyleList, "5"),
+      Line("click", id::title_mapping::kOk),
+      Line("dblclick", id::kTitleList, "0"),
+      Line("select", id::title_mapping::kWeightClassList, "0"),
+      Line("select", id::title_mapping::kGenderList, "0"),
+      Line("click", id::title_mapping::kCancel),
+  }));
   w.AddClass("Light", 0, 150);
   w.AddClass("Heavy", 151, 400);
   w.AddBrand("Raw");
@@ -353,20 +371,22 @@ TEST(RankletTitleMapping, OkWritesTheChoicesAndCancelKeepsTheTitle) {
 }
 
 TEST(RankletTitleMapping, AnUnknownGenderMustBeChosenAndEqualClassNamesGiveTheFirst) {
-  RankletWorld w(
-      "dblclick 1023 0\n"
-      "dump 1054\n"
-      "dump 1051\n"
-      "click 1038\n"
-      "select 1054 0\n"
-      "click 1038\n");
+  RankletWorld w(Script({
+      Line("dblclick", id::kTitleList, "0"),
+      Line("dump", id::title_mapping::kGenderList),
+      Line("dump", id::title_mapping::kWeightClassList),
+      Line("click", id::title_mapping::kOk),
+      Line("select", id::title_mapping::kGenderList, "0"),
+      Line("click", id::title_mapping::kOk),
+  }));
   w.AddClass("Same", 0, 150);
   w.AddClass("Same", 151, 400);
   const int t = w.AddTitle("Odd", 1, 2);
   w.s.db.titles[t].gender = 7;
   ranklet::RunRankletWindow(w.s);
-  EXPECT_EQ(w.LastDump(1054)["selected"].Ints(), std::vector<int>{});
-  EXPECT_EQ(w.LastDump(1051)["selected"].Ints(), (std::vector<int>{2}));
+  EXPECT_EQ(w.LastDump(id::title_mapping::kGenderList)["selected"].Ints(), std::vector<int>{});
+  EXPECT_EQ(w.LastDump(id::title_mapping::kWeightClassList)["selected"].Ints(),
+            (std::vector<int>{2}));
   EXPECT_EQ(w.MessageTexts(),
             (std::vector<std::string>{"Please assign a weight class and a gender."}));
   EXPECT_EQ(w.s.db.titles[t].gender, 0);
@@ -376,20 +396,24 @@ TEST(RankletTitleMapping, AnUnknownGenderMustBeChosenAndEqualClassNamesGiveTheFi
 // --- wrestler mappings -------------------------------------------------------------------
 
 TEST(RankletWrestlerMapping, PendingClassesSurviveSwitchingAndOkCommitsThem) {
-  RankletWorld w(
-      "click 1074\n"
-      "dump 1073\n"
-      "dump 1069\n"
-      "select 1073 1\n"
-      "dump 1069\n"
-      "select 1069 0\n"  // Amy into class 2
-      "select 1073 2\n"
-      "dump 1069\n"
-      "select 1069 0\n"  // Amy into class 3: out of class 2
-      "select 1069 1\n"  // Bob out of class 3
-      "select 1073 1\n"
-      "dump 1069\n"
-      "click 1067\n");
+  RankletWorld w(Script({
+      Line("click", id::kEditRules),
+      Line("dump", id::wrestler_mapping::kChoice),
+      Line("dump", id::wrestler_mapping::kWrestlerList),
+      Line("select", id::wrestler_mapping::kChoice, "1"),
+      Line("dump", id::wrestler_mapping::kWrestlerList),
+      Line("select", id::wrestler_mapping::kWrestlerList, "0"),
+      // Amy into class 2
+      Line("select", id::wrestler_mapping::kChoice, "2"),
+      Line("dump", id::wrestler_mapping::kWrestlerList),
+      Line("select", id::wrestler_mapping::kWrestlerList, "0"),
+      // Amy into class 3: out of class 2
+      Line("select", id::wrestler_mapping::kWrestlerList, "1"),
+      // Bob out of class 3
+      Line("select", id::wrestler_mapping::kChoice, "1"),
+      Line("dump", id::wrestler_mapping::kWrestlerList),
+      Line("click", id::wrestler_mapping::kOk),
+  }));
   w.AddClass("A", 0, 100);
   w.AddClass("B", 101, 200);
   w.AddClass("C", 201, 300);
@@ -417,15 +441,20 @@ TEST(RankletWrestlerMapping, PendingClassesSurviveSwitchingAndOkCommitsThem) {
 }
 
 TEST(RankletWrestlerMapping, CancelOrTheCloseBoxKeepEveryAssignment) {
-  for (const char* leave : {"click 1068\n", "close\n"}) {
-    RankletWorld w(std::string("click 1083\n"
-                               "select 1073 0\n"
-                               "select 1069 0\n"
-                               "select 1069 1\n") +
+  for (const std::string& leave :
+       {Line("click", id::wrestler_mapping::kCancel), std::string("close\n")}) {
+    RankletWorld w(Script({
+                       Line("click", id::kBrandMapping),
+                       Line("select", id::wrestler_mapping::kChoice, "0"),
+                       Line("select", id::wrestler_mapping::kWrestlerList, "0"),
+                       Line("select", id::wrestler_mapping::kWrestlerList, "1"),
+                   }) +
                    leave +
-                   "click 1074\n"
-                   "select 1073 0\n"
-                   "select 1069 1\n" +
+                   Script({
+                       Line("click", id::kEditRules),
+                       Line("select", id::wrestler_mapping::kChoice, "0"),
+                       Line("select", id::wrestler_mapping::kWrestlerList, "1"),
+                   }) +
                    leave);
     w.AddBrand("Raw");
     w.AddClass("Light", 0, 100);
@@ -442,33 +471,36 @@ TEST(RankletWrestlerMapping, CancelOrTheCloseBoxKeepEveryAssignment) {
 }
 
 TEST(RankletWrestlerMapping, BrandMappingAssignsBrandsWithoutAnAllEntry) {
-  RankletWorld w(
-      "click 1083\n"
-      "dump 1066\n"
-      "dump 1073\n"
-      "select 1073 1\n"
-      "select 1069 1\n"
-      "click 1067\n");
+  RankletWorld w(Script({
+      Line("click", id::kBrandMapping),
+      Line("dump", id::wrestler_mapping::kChoiceLabel),
+      Line("dump", id::wrestler_mapping::kChoice),
+      Line("select", id::wrestler_mapping::kChoice, "1"),
+      Line("select", id::wrestler_mapping::kWrestlerList, "1"),
+      Line("click", id::wrestler_mapping::kOk),
+  }));
   w.AddBrand("Raw");
   w.AddBrand("Smack");
   w.AddWrestler("Zed");
   w.AddWrestler("Amy", 0, 1);
   ranklet::RunRankletWindow(w.s);
-  EXPECT_EQ(w.LastDump(1066)["text"].AsString(), "Brand");
-  EXPECT_EQ(w.LastDump(1073)["items"].Strings(), (std::vector<std::string>{"Raw", "Smack"}));
+  EXPECT_EQ(w.LastDump(id::wrestler_mapping::kChoiceLabel)["text"].AsString(), "Brand");
+  EXPECT_EQ(w.LastDump(id::wrestler_mapping::kChoice)["items"].Strings(),
+            (std::vector<std::string>{"Raw", "Smack"}));
   // Line 1 is Zed (name order); Amy keeps her brand.
   EXPECT_EQ(Brands(w), (std::vector<int>{2, 1}));
 }
 
 TEST(RankletEditors, ClassesAndBrandsCanBeAddedPastFifty) {
-  RankletWorld w(
-      "input \"Brand 51\"\n"
-      "click 1080\n"
-      "click 1016\n"
-      "settext 1030 \"Class 51\"\n"
-      "click 1038\n"
-      "dump 1079\n"
-      "dump 1013\n");
+  RankletWorld w(Script({
+      "input \"Brand 51\"\n",
+      Line("click", id::kAddBrand),
+      Line("click", id::kAddClass),
+      Line("settext", id::weight_class::kNameField, "\"Class 51\""),
+      Line("click", id::weight_class::kOk),
+      Line("dump", id::kBrandList),
+      Line("dump", id::kWeightClassList),
+  }));
   for (int i = 1; i <= 50; ++i) {
     w.AddBrand("Brand " + std::to_string(i));
     w.AddClass("Class " + std::to_string(i), i, i);
@@ -476,8 +508,8 @@ TEST(RankletEditors, ClassesAndBrandsCanBeAddedPastFifty) {
   ranklet::RunRankletWindow(w.s);
   EXPECT_EQ(w.s.db.BrandCount(), 51);
   EXPECT_EQ(w.s.db.WeightClassCount(), 51);
-  EXPECT_EQ(w.LastDump(1079)["items"].size(), 52u);
-  EXPECT_EQ(w.LastDump(1013)["rows"][51][0].AsString(), "Class 51");
+  EXPECT_EQ(w.LastDump(id::kBrandList)["items"].size(), 52u);
+  EXPECT_EQ(w.LastDump(id::kWeightClassList)["rows"][51][0].AsString(), "Class 51");
 }
 
 // --- the contender count -----------------------------------------------------------------
@@ -486,30 +518,36 @@ TEST(RankletContenderCount, TheBoxSetsTheCountUpToTheTablesSize) {
   const std::vector<std::tuple<std::string, int, std::string>> cases = {
       {"12", 12, "12"}, {"", 0, ""}, {"250", 100, "100"}, {"100", 100, "100"}, {"007", 7, "007"}};
   for (const auto& [typed, count, shown] : cases) {
-    RankletWorld w("settext 1090 \"" + typed + "\"\nblur 1090\ndump 1090\n");
+    RankletWorld w("settext 1090 \"" + typed +
+                   Script({
+                       "\"\n",
+                       Line("blur", id::kContenderCount),
+                       Line("dump", id::kContenderCount),
+                   }));
     ranklet::RunRankletWindow(w.s);
     EXPECT_EQ(w.s.run.contenderShowCount, count) << typed;
-    EXPECT_EQ(w.LastDump(1090)["text"].AsString(), shown) << typed;
+    EXPECT_EQ(w.LastDump(id::kContenderCount)["text"].AsString(), shown) << typed;
   }
 }
 
 TEST(RankletContenderCount, ContenderLinesPastTheCountOpenNoLog) {
   // Count 1, but the first title takes both later holders as its contenders.
-  RankletWorld w(
-      "settext 1090 \"1\"\n"
-      "blur 1090\n"
-      "select 1023 0\n"
-      "dump 1024\n"
-      "dblclick 1024 0\n"
-      "dblclick 1024 1\n"
-      "dblclick 1024 3\n"
-      "dblclick 1024 2\n");
+  RankletWorld w(Script({
+      Line("settext", id::kContenderCount, "\"1\""),
+      Line("blur", id::kContenderCount),
+      Line("select", id::kTitleList, "0"),
+      Line("dump", id::kContenderList),
+      Line("dblclick", id::kContenderList, "0"),
+      Line("dblclick", id::kContenderList, "1"),
+      Line("dblclick", id::kContenderList, "3"),
+      Line("dblclick", id::kContenderList, "2"),
+  }));
   for (const char* holder : {"Ace", "Bob", "Cy"}) {
     const int t = w.AddTitle(std::string(holder) + " Belt");
     w.s.db.titles[t].holder = w.s.names.Make(holder);
   }
   ranklet::RunRankletWindow(w.s);
-  const auto items = w.LastDump(1024)["items"].Strings();
+  const auto items = w.LastDump(id::kContenderList)["items"].Strings();
   ASSERT_EQ(items.size(), 4u) << w.out.str();
   EXPECT_EQ(items[0], "Champion: Ace");
   const auto opened = w.Events("open");
@@ -521,15 +559,16 @@ TEST(RankletContenderCount, ContenderLinesPastTheCountOpenNoLog) {
 // --- the zoom window and the viewers -----------------------------------------------------
 
 TEST(RankletZoom, TheCopyHoldsEveryLineAndOpensOnlyTheFirstFiveLogs) {
-  RankletWorld w(
-      "dump 1087\n"
-      "dblclick 1087 0\n"
-      "dblclick 1087 1\n"
-      "dblclick 1087 4\n"
-      "dblclick 1087 6\n"
-      "dblclick 1087 7\n"
-      "dblclick 1087 8\n"
-      "click 1088\n");
+  RankletWorld w(Script({
+      Line("dump", id::kZoomList),
+      Line("dblclick", id::kZoomList, "0"),
+      Line("dblclick", id::kZoomList, "1"),
+      Line("dblclick", id::kZoomList, "4"),
+      Line("dblclick", id::kZoomList, "6"),
+      Line("dblclick", id::kZoomList, "7"),
+      Line("dblclick", id::kZoomList, "8"),
+      Line("click", id::kZoomOk),
+  }));
   std::vector<std::string> lines = {"Champion: Ace", std::string(38, '-')};
   auto& order = w.s.ratings.contenderOrder;
   order.assign(1, 0);
@@ -539,7 +578,7 @@ TEST(RankletZoom, TheCopyHoldsEveryLineAndOpensOnlyTheFirstFiveLogs) {
   }
   ranklet::ZoomWindow(w.s, lines, 0);
 
-  EXPECT_EQ(w.LastDump(1087)["items"].Strings(), lines);
+  EXPECT_EQ(w.LastDump(id::kZoomList)["items"].Strings(), lines);
   std::vector<std::string> opened;
   for (const auto& e : w.Events("open")) opened.push_back(e["file"].AsString());
   // Lines 4 and 6 are positions 3 and 5; line 7 (position 6) is past the zoom's limit.

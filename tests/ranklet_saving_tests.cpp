@@ -3,12 +3,16 @@
 // and the contender count.
 #include <gtest/gtest.h>
 
+#include "ranklet/control_ids.h"
 #include "ranklet/main_window.h"
 #include "startup/startup.h"
 #include "support/ranklet_world.h"
+#include "support/script_lines.h"
 
 namespace kav::testing {
 namespace {
+
+namespace id = ranklet::id;
 
 std::string CircdbRecord(const std::string& name) {
   std::string record = name + "\r\n0\r\n1\r\n";
@@ -19,29 +23,31 @@ std::string CircdbRecord(const std::string& name) {
 TEST(RankletSaving, EditsReachTheFilesOnlyAtShutdown) {
   RankletWorld w(
       // A class, a brand, a wrestler's class and brand, a title's mapping and the count.
-      "click 1016\n"
-      "settext 1030 \"Heavy\"\n"
-      "settext 1032 \"151\"\n"
-      "settext 1035 \"400\"\n"
-      "click 1038\n"
-      "input \"ECW\"\n"
-      "click 1080\n"
-      "click 1083\n"
-      "select 1073 0\n"
-      "select 1069 1\n"
-      "click 1067\n"
-      "click 1074\n"
-      "select 1073 0\n"
-      "select 1069 0\n"
-      "click 1067\n"
-      "dblclick 1023 \"World Title\"\n"
-      "select 1051 1\n"
-      "select 1054 0\n"
-      "click 1038\n"
-      "settext 1090 \"7\"\n"
-      "blur 1090\n"
-      "answer yes\n"
-      "click 1028\n");
+      Script({
+          Line("click", id::kAddClass),
+          Line("settext", id::weight_class::kNameField, "\"Heavy\""),
+          Line("settext", id::weight_class::kMinimumField, "\"151\""),
+          Line("settext", id::weight_class::kMaximumField, "\"400\""),
+          Line("click", id::weight_class::kOk),
+          "input \"ECW\"\n",
+          Line("click", id::kAddBrand),
+          Line("click", id::kBrandMapping),
+          Line("select", id::wrestler_mapping::kChoice, "0"),
+          Line("select", id::wrestler_mapping::kWrestlerList, "1"),
+          Line("click", id::wrestler_mapping::kOk),
+          Line("click", id::kEditRules),
+          Line("select", id::wrestler_mapping::kChoice, "0"),
+          Line("select", id::wrestler_mapping::kWrestlerList, "0"),
+          Line("click", id::wrestler_mapping::kOk),
+          Line("dblclick", id::kTitleList, "\"World Title\""),
+          Line("select", id::title_mapping::kWeightClassList, "1"),
+          Line("select", id::title_mapping::kGenderList, "0"),
+          Line("click", id::title_mapping::kOk),
+          Line("settext", id::kContenderCount, "\"7\""),
+          Line("blur", id::kContenderCount),
+          "answer yes\n",
+          Line("click", id::kExit),
+      }));
   // The game's folder is "game" with the shared "data" folder beside it.
   const std::string wclasses = "1\r\n3\r\nLight\r\n0\r\n150\r\n";
   const std::string brands = "Raw\r\nSmack\r\n";

@@ -32,10 +32,10 @@ struct World : RatingsWorld {
     return BuildContenders(fs, db, showCount, title, state);
   }
   Lines Contenders(int title) {
-    Lines names;
+    Lines shown;
     const database::ContenderTable& t = db.titles[title].contenders;
-    for (int c = 1; c <= t.count; ++c) names.push_back(t.entries[c].name.Str());
-    return names;
+    for (int c = 1; c <= t.count; ++c) shown.push_back(t.entries[c].name.Str());
+    return shown;
   }
 };
 

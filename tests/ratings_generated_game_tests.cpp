@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ratings/card_archive.h"
+#include "database/card_archive.h"
 #include "ratings/contenders.h"
 #include "ratings/rank_contenders.h"
 #include "ratings/ratings_report.h"
@@ -17,6 +17,10 @@
 namespace kav::ratings {
 namespace {
 
+using database::CardArchiveReader;
+using database::CardFileName;
+using database::kCardsPerFile;
+using database::ReadSegmentAt;
 using kav::testing::RatingsGame;
 using kav::testing::TempDir;
 using Lines = std::vector<std::string>;
@@ -165,7 +169,8 @@ TEST_F(RatingsGeneratedGame, ContendersPointsLogsAndTitleMatchesAgreeWithTheArch
 TEST_F(RatingsGeneratedGame, RatingsTableAndReportShowTheRatedEntries) {
   RatingsGame game(folder_);
   RankletView view;
-  const RatingsTableRows table = BuildRatingsTable(game.db, 2, 0, game.db.singles, 0, false, view);
+  const database::ListTable table =
+      BuildRatingsTable(game.db, 2, 0, game.db.singles, 0, false, view);
   int rated = 0;
   for (int e = 1; e <= game.db.singles.entryCount; ++e)
     if (game.db.singles.entries[e].matches != 0) ++rated;

@@ -11,14 +11,17 @@
 #include "database/title_notes.h"
 #include "platform/file_system.h"
 #include "platform/text_reader.h"
-#include "ratings/card_archive.h"
 #include "ratings/line_ends.h"
+#include "ratings/outline_walk.h"
 #include "ratings/text_occurrences.h"
 #include "support/temp_dir.h"
 
 namespace kav::ratings {
 namespace {
 
+using database::CardSegment;
+using database::kCardsPerFile;
+using database::kMaxKeptLines;
 using kav::testing::TempDir;
 
 // A segment as the plain walk hands it out, with its outline read from its position the way the
@@ -57,7 +60,7 @@ Expected OutlineOf(const CardSegment& s, std::string_view fileBytes) {
 // Every segment of the archive, walked segment by segment.
 std::vector<Expected> PlainWalk(platform::FileSystem& fs) {
   std::vector<Expected> all;
-  CardArchiveReader archive(fs);
+  OutlineWalk archive(fs);
   while (archive.NextCard()) {
     while (const CardSegment* s = archive.NextSegment()) {
       Expected e = OutlineOf(*s, archive.FileBytes());
@@ -71,7 +74,7 @@ std::vector<Expected> PlainWalk(platform::FileSystem& fs) {
 }
 
 // The outline the walk handed out is the expected segment's, in the card the walk is at.
-void ExpectOutlineIs(const CardArchiveReader& archive, const SegmentOutline& o, const Expected& e,
+void ExpectOutlineIs(const OutlineWalk& archive, const SegmentOutline& o, const Expected& e,
                      const std::string& at) {
   EXPECT_EQ(archive.CardNumber(), e.card) << at;
   EXPECT_EQ(o.position, e.position) << at;
@@ -100,7 +103,7 @@ int NoteLinesHolding(const Expected& e, std::string_view text, bool& wrapped) {
 
 // The outline tells the same of its note lines without being read (where a wrapped note may
 // hold the text across lines, as the caller says, from the lines read in full).
-void ExpectNoteLinesOf(CardArchiveReader& archive, const Expected& e, const std::string& at) {
+void ExpectNoteLinesOf(OutlineWalk& archive, const Expected& e, const std::string& at) {
   for (const std::string_view text : {"Title.)", "", "A", "  ", ".)\r", "\nA", "B)"}) {
     bool wrapped = false;
     const int expected = NoteLinesHolding(e, text, wrapped);
@@ -113,7 +116,7 @@ void ExpectNoteLinesOf(CardArchiveReader& archive, const Expected& e, const std:
 // (ReadOutlined) or by NextSegment (the two walks mixed).
 void ExpectOutlineWalk(platform::FileSystem& fs, const std::vector<Expected>& expected,
                        std::mt19937& random, const std::string& what) {
-  CardArchiveReader archive(fs);
+  OutlineWalk archive(fs);
   std::size_t n = 0;
   while (archive.NextCard()) {
     while (true) {
@@ -187,7 +190,7 @@ void ExpectReachingWalk(platform::FileSystem& fs, const std::vector<Expected>& e
     EXPECT_TRUE(asked(line, next)) << what;
     return joinRule(line, next);
   };
-  const CardArchiveReader::JoinTest joinMayMatter{askedRule, byPairs ? pairs.data() : nullptr};
+  const OutlineWalk::JoinTest joinMayMatter{askedRule, byPairs ? pairs.data() : nullptr};
   auto joinsMatter = [&](const Expected& e) {
     if (!e.directJoin) return false;
     if (told == JoinsTold::kNot) return true;
@@ -197,7 +200,7 @@ void ExpectReachingWalk(platform::FileSystem& fs, const std::vector<Expected>& e
         return true;
     return false;
   };
-  CardArchiveReader archive(fs);
+  OutlineWalk archive(fs);
   std::size_t n = 0;
   auto fileOf = [](int card) { return (card - 1) / kCardsPerFile; };
   while (archive.NextCard()) {

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "ratings/card_archive.h"
+#include "database/card_archive.h"
 #include "ratings/name_mention.h"
 #include "ratings/rank_contenders.h"
 #include "support/card_archive_builder.h"
@@ -15,6 +15,7 @@
 namespace kav::ratings {
 namespace {
 
+using database::ReadSegmentAt;
 using kav::testing::CardText;
 using kav::testing::RatingsWorld;
 using kav::testing::SegmentText;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ranklet/ratings_and_contenders.h"
 #include "ratings/ratings_report.h"
 #include "ratings/ratings_table.h"
 #include "support/ratings_world.h"
@@ -16,7 +17,7 @@ using kav::testing::RatingsWorld;
 using Lines = std::vector<std::string>;
 
 // Column 0 (rank) and column 1 (name) of every row.
-std::vector<std::pair<std::string, std::string>> RankAndName(const RatingsTableRows& t) {
+std::vector<std::pair<std::string, std::string>> RankAndName(const database::ListTable& t) {
   std::vector<std::pair<std::string, std::string>> out;
   for (const auto& row : t.rows) out.emplace_back(row[0], row[1]);
   return out;
@@ -24,7 +25,7 @@ std::vector<std::pair<std::string, std::string>> RankAndName(const RatingsTableR
 
 struct Table : RatingsWorld {
   RankletView view;
-  RatingsTableRows Build(int sortKey = 0, bool inverted = false, int gender = 2, int wc = 0) {
+  database::ListTable Build(int sortKey = 0, bool inverted = false, int gender = 2, int wc = 0) {
     return BuildRatingsTable(db, gender, wc, db.singles, sortKey, inverted, view);
   }
   Lines ReportRows(int sortKey = 0, bool inverted = false) {
@@ -75,20 +76,26 @@ TEST(RatingsTableColumns, WithAndWithoutTheRecord) {
   t.AddPoints(
       t.db.singles,
       {.name = "A", .rating = 1, .matches = 9, .wins = 5, .losses = 3, .draws = 1, .streak = -2});
-  RatingsTableRows r = t.Build();
-  ASSERT_EQ(r.columns.size(), 6u);
+  database::ListTable r = t.Build();
+  EXPECT_EQ(r.columns, (Lines{"#", "Entry", "Wins", "Losses", "Draw", "Streak"}));
+  EXPECT_EQ(r.rows, (std::vector<Lines>{{"1", "A", "5", "3", "1", "-2"}}));
+  // The window lays them out: the name to the left, the numbers to the right.
+  const std::vector<ui::Column> shown = ranklet::RatingsColumns(r, true);
   const std::vector<std::pair<std::string, int>> expected = {
       {"#", 30}, {"Entry", 230}, {"Wins", 40}, {"Losses", 50}, {"Draw", 40}, {"Streak", 50}};
+  ASSERT_EQ(shown.size(), expected.size());
   for (std::size_t c = 0; c < expected.size(); ++c) {
-    EXPECT_EQ(r.columns[c].text, expected[c].first);
-    EXPECT_EQ(r.columns[c].width, expected[c].second);
-    EXPECT_EQ(r.columns[c].align, c == 1 ? ColumnAlign::Left : ColumnAlign::Right);
+    EXPECT_EQ(shown[c].text, expected[c].first);
+    EXPECT_EQ(shown[c].width, expected[c].second);
+    EXPECT_EQ(shown[c].align, c == 1 ? ui::Align::Left : ui::Align::Right);
   }
-  EXPECT_EQ(r.rows, (std::vector<Lines>{{"1", "A", "5", "3", "1", "-2"}}));
   t.view.showRecord = 0;
   r = t.Build();
-  ASSERT_EQ(r.columns.size(), 2u);
-  EXPECT_EQ(r.columns[1].width, 410);
+  EXPECT_EQ(r.columns, (Lines{"#", "Entry"}));
+  const std::vector<ui::Column> narrow = ranklet::RatingsColumns(r, false);
+  ASSERT_EQ(narrow.size(), 2u);
+  EXPECT_EQ(narrow[1].width, 410);
+  EXPECT_EQ(narrow[1].align, ui::Align::Left);
   EXPECT_EQ(r.rows, (std::vector<Lines>{{"1", "A"}}));
 }
 
@@ -109,7 +116,7 @@ TEST(RatingsTableFilters, GenderWeightClassMatchesAndBrand) {
               {.name = "Mixed Team", .rating = 5, .maxWeight = 150, .gender = -2, .brandIndex = 1});
   t.AddPoints(t.db.singles, {.name = "Idle", .rating = 4, .matches = 0});
 
-  auto names = [](const RatingsTableRows& r) {
+  auto names = [](const database::ListTable& r) {
     Lines n;
     for (const auto& row : r.rows) n.push_back(row[1]);
     return n;

@@ -15,8 +15,8 @@ TEST(SplitCommandLine, TakesTheFirstTwoBlankSeparatedTokens) {
       {"alone", ".", "."},                                // no space at all
       {"", ".", "."},
       {"a b c d", "a", "b"},
-      {"a  b", "a", ""},         // the second token ends at the second space
-      {" a b", "", "a"},         // a leading blank cuts an empty first token
+      {"a  b", "a", ""},  // the second token ends at the second space
+      {" a b", "", "a"},  // a leading blank cuts an empty first token
       {"C:\\My Games\\KAV x 1", "C:\\My", "Games\\KAV"},  // a path with a space is cut there
   };
   for (const auto& c : cases) {

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"EveryFragmentNeeded", "A&&B&&C", {{12, "A B"}, {13, "C B A"}}, 13, 1},
         SearchCase{"EmptyFragmentsIgnored", "&&B", {{14, "xBx"}}, 14, 1},
         SearchCase{"UntitledWindowsSkipped", "&&", {{15, ""}, {16, "anything"}}, 16, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(GameWindowFinderTest, EmptyListKeepsTheTableButSearchesAfresh) {
   GameWindowFinder finder;

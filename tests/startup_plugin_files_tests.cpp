@@ -34,7 +34,7 @@ TEST(PluginSettings, ContenderCountAndRosterScope) {
   TempDir dir;
   platform::FileSystem fs(dir.Path());
   EXPECT_EQ(ReadContenderShowCount(fs, "KAVRNKLT"), 5);  // missing
-  EXPECT_EQ(ReadRosterScope(fs), 0);                      // missing
+  EXPECT_EQ(ReadRosterScope(fs), 0);                     // missing
   dir.Write("KAVRNKLT/conf.cnf", "0\r\n");
   EXPECT_EQ(ReadContenderShowCount(fs, "KAVRNKLT"), 5);
   WriteContenderShowCount(fs, "KAVRNKLT", 12);

@@ -15,6 +15,7 @@
 
 #include "platform/file_system.h"
 #include "platform/process.h"
+#include "ranklet/control_ids.h"
 #include "support/run_plugin.h"
 #include "support/temp_dir.h"
 
@@ -148,8 +149,9 @@ TEST(HelpPage, AHostPathWithShellCharactersStaysAName) {
   for (const std::string host :
        {".\\$(id>pwned-help)", ".\\`id>pwned-tick`", ".\\a;id>pwned-semi", ".\\it's\"here\""}) {
     SCOPED_TRACE(host);
-    const PluginRun run =
-        RunPluginScript(dir.Path() / "game", "click 1029\n", {host, "KAVRNKLT", "1"});
+    const PluginRun run = RunPluginScript(
+        dir.Path() / "game", "click " + std::to_string(ranklet::id::kBrowseHelp) + "\n",
+        {host, "KAVRNKLT", "1"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto help = run.Events("help");
     ASSERT_EQ(help.size(), 1u) << run.output;

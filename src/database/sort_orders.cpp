@@ -39,7 +39,7 @@ void SortKeyed(Keyed* items, Keyed* scratch, std::size_t n) {
     lo = std::min(lo, items[i].key);
     hi = std::max(hi, items[i].key);
   }
-  const int bits = std::bit_width(hi - lo);
+  const int bits = static_cast<int>(std::bit_width(hi - lo));
   if (bits == 0) return;  // every key alike: the order stays
   // About as many buckets as items, at most 2^11.
   const int digitBits = std::min({bits, kMaxDigitBits, static_cast<int>(std::bit_width(n))});
@@ -76,7 +76,7 @@ std::vector<std::int32_t> OrderByKey(const std::vector<std::uint64_t>& keys) {
     lo = std::min(lo, keys[i]);
     hi = std::max(hi, keys[i]);
   }
-  const int bits = std::bit_width(hi - lo);
+  const int bits = static_cast<int>(std::bit_width(hi - lo));
   if (bits == 0) {  // every key alike (or fewer than two entries): entry order
     for (std::size_t i = 1; i <= n; ++i) order[i] = static_cast<std::int32_t>(i);
     return order;

@@ -103,8 +103,8 @@ struct Database {
   std::vector<Wrestler> wrestlers = std::vector<Wrestler>(1);  // 1..WrestlerCount
   std::vector<std::int32_t> wrestlerOrder = std::vector<std::int32_t>(1);
   std::vector<WeightClass> weightClasses = std::vector<WeightClass>(1);  // 0 is "All"
-  std::vector<NameText> brandNames = std::vector<NameText>(1);          // 0 is "All"/empty
-  std::vector<Title> titles = std::vector<Title>(1);                    // 1..TitleCount
+  std::vector<NameText> brandNames = std::vector<NameText>(1);           // 0 is "All"/empty
+  std::vector<Title> titles = std::vector<Title>(1);                     // 1..TitleCount
   std::vector<NameText> titleNameList;  // DisplayNames in load order
   PointsTable singles, tag, sixMan, overall;
 
@@ -114,10 +114,14 @@ struct Database {
   int TitleCount() const { return static_cast<int>(titles.size()) - 1; }
   PointsTable& Table(RatingsType type) {
     switch (type) {
-      case RatingsType::TagTeam: return tag;
-      case RatingsType::SixMan: return sixMan;
-      case RatingsType::Overall: return overall;
-      default: return singles;
+      case RatingsType::TagTeam:
+        return tag;
+      case RatingsType::SixMan:
+        return sixMan;
+      case RatingsType::Overall:
+        return overall;
+      default:
+        return singles;
     }
   }
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "database/card_archive.h"
 #include "database/title_notes.h"
 #include "history/history_files.h"
 #include "history/history_writer.h"
@@ -17,7 +18,6 @@
 #include "history/text_pieces.h"
 #include "history/title_tracker.h"
 #include "platform/byte_words.h"
-#include "ratings/card_archive.h"
 
 namespace kav::history {
 
@@ -237,7 +237,7 @@ class ArchiveParse {
     wrestlerFiles_.resize(static_cast<std::size_t>(std::max(ctx.db.WrestlerCount(), 0)) + 1);
   }
 
-  void Segment(int card, std::string_view overview, const ratings::CardSegment& segment) {
+  void Segment(int card, std::string_view overview, const database::CardSegment& segment) {
     const std::span<const std::string> kept = segment.Lines();
     ctx_.fs.AppendLogLines(debugLog_, kept);
     const bool hasTime = std::any_of(kept.begin(), kept.end(), ShowsTime);
@@ -250,7 +250,7 @@ class ArchiveParse {
         std::min<std::size_t>(segment.noteBoundary > 0 ? segment.noteBoundary : 0, lines.size());
 
     // The tracker gets the sentence as the archive tells it, notes and when-clause included.
-    ratings::ResultSentence(lines, fullSentence_);
+    database::ResultSentence(lines, fullSentence_);
     const std::string& fullSentence = fullSentence_.text;
     std::string& sentence = sentence_;
     sentence.assign(fullSentence);
@@ -390,7 +390,7 @@ class ArchiveParse {
   std::vector<std::string> afterLines_;  // with the wrapped title notes joined
   ParticipantList result_;
   std::string sentence_, withWhen_, summary_;
-  ratings::ResultSentenceText fullSentence_;
+  database::ResultSentenceText fullSentence_;
   platform::FileSystem::LogHandle debugLog_ = nullptr, parseLog_ = nullptr;
   std::vector<HistoryWriter::File*> wrestlerFiles_;  // by roster index, 0: not on the roster
   FileNames rawLogs_, titleLogs_, holderLogs_;
@@ -409,7 +409,7 @@ void EmptyHistoryFolder(platform::FileSystem& fs) {
 
 void ParseCardArchive(ChronixContext& ctx, const ParseProgress& progress) {
   EmptyHistoryFolder(ctx.fs);
-  ratings::CardArchiveReader archive(ctx.fs);
+  database::CardArchiveReader archive(ctx.fs);
   for (const char* pattern : {"log??.log", "log?.log"})
     for (const std::string& name : ctx.fs.List(pattern)) ctx.fs.Delete(name);
   if (progress.open) progress.open(kParseCaption, archive.CardCount());
@@ -421,7 +421,7 @@ void ParseCardArchive(ChronixContext& ctx, const ParseProgress& progress) {
     const int card = archive.CardNumber();
     if (progress.set) progress.set(card);
     overview = overviews.ReadLine();
-    while (const ratings::CardSegment* segment = archive.NextSegment())
+    while (const database::CardSegment* segment = archive.NextSegment())
       parse.Segment(card, overview, *segment);
   }
   parse.Finish();

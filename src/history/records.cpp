@@ -13,19 +13,14 @@ namespace kav::history {
 
 namespace {
 
-struct RecordsColumn {
-  const char* text;
-  int width;
-};
-constexpr RecordsColumn kRecordColumns[] = {{"#", 30},      {"Entry", 230}, {"Wins", 40},
-                                            {"Losses", 50}, {"Draw", 40},   {"Score", 50}};
-constexpr RecordsColumn kNameOnlyColumns[] = {{"#", 30}, {"Entry", 410}};
+constexpr const char* kRecordColumns[] = {"#", "Entry", "Wins", "Losses", "Draw", "Score"};
+constexpr const char* kNameOnlyColumns[] = {"#", "Entry"};
 
 constexpr std::string_view kDatSuffix = ".dat";
 
 }  // namespace
 
-std::vector<std::string> FillWrestlerList(ChronixContext& ctx, int wrestlerFilter) {
+std::vector<std::string> WrestlerList(ChronixContext& ctx, int wrestlerFilter) {
   std::string pattern(kHistoryFolder);
   pattern.append("\\*.dat");
   std::vector<std::string> files = ctx.fs.List(pattern);
@@ -107,12 +102,12 @@ std::string ScoreText(std::int32_t score) {
   return text;
 }
 
-ListTable FillRecordsTable(const OpponentTable& table, bool showRecord) {
-  ListTable out;
+database::ListTable RecordsTable(const OpponentTable& table, bool showRecord) {
+  database::ListTable out;
   if (showRecord) {
-    for (const auto& c : kRecordColumns) out.columns.push_back({c.text, c.width});
+    out.columns.assign(std::begin(kRecordColumns), std::end(kRecordColumns));
   } else {
-    for (const auto& c : kNameOnlyColumns) out.columns.push_back({c.text, c.width});
+    out.columns.assign(std::begin(kNameOnlyColumns), std::end(kNameOnlyColumns));
   }
   for (std::size_t r = 0; r < table.order.size(); ++r) {
     const OpponentRecord& record = table.records[table.order[r]];
@@ -129,8 +124,8 @@ ListTable FillRecordsTable(const OpponentTable& table, bool showRecord) {
   return out;
 }
 
-std::optional<std::vector<std::string>> ShowMatchesAgainst(ChronixContext& ctx,
-                                                           std::string_view opponent) {
+std::optional<std::vector<std::string>> MatchesAgainst(ChronixContext& ctx,
+                                                       std::string_view opponent) {
   const OpponentTable& table = ctx.state.opponents;
   const auto found = std::find_if(table.records.begin(), table.records.end(),
                                   [&](const OpponentRecord& r) { return r.name == opponent; });

@@ -3,18 +3,17 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "database/card_archive.h"
 #include "history/history_files.h"
 #include "history/ordinal_text.h"
 #include "history/text_pieces.h"
-#include "ratings/card_archive.h"
 
 namespace kav::history {
 
 namespace {
 
-const TableColumn kTitleListColumns[] = {
-    {"Title Name", 150}, {"Type", 37}, {"Matches", 53}, {"Changes", 54}};
-const TableColumn kHoldersColumns[] = {{"#", 30}, {"Name", 235}, {"Cards", 40}, {"Defenses", 60}};
+constexpr const char* kTitleListColumns[] = {"Title Name", "Type", "Matches", "Changes"};
+constexpr const char* kHoldersColumns[] = {"#", "Name", "Cards", "Defenses"};
 constexpr const char* kMatchTypeTexts[] = {"SNG", "TAG", "6MN", "8MN", "10M"};
 
 std::string Plural(std::int64_t count, std::string_view word) {
@@ -139,7 +138,7 @@ std::string PartnerListText(std::string_view partners) {
   return text;
 }
 
-std::vector<std::string> ShowTitlesHeld(ChronixContext& ctx, std::string_view wrestler) {
+std::vector<std::string> TitlesHeld(ChronixContext& ctx, std::string_view wrestler) {
   std::vector<std::string> lines;
   std::vector<std::pair<std::string, std::int64_t>> titles;  // order of first appearance
   std::unordered_map<std::string, std::size_t> titleIndex;
@@ -167,9 +166,9 @@ std::vector<std::string> ShowTitlesHeld(ChronixContext& ctx, std::string_view wr
   return lines;
 }
 
-ListTable FillTitleList(ChronixContext& ctx) {
-  ListTable out;
-  for (const auto& c : kTitleListColumns) out.columns.push_back(c);
+database::ListTable TitleListTable(ChronixContext& ctx) {
+  database::ListTable out;
+  out.columns.assign(std::begin(kTitleListColumns), std::end(kTitleListColumns));
   for (int t = 1; t <= ctx.db.TitleCount(); ++t) {
     const database::Title& title = ctx.db.titles[t];
     const std::string name = title.displayName.Str();
@@ -189,12 +188,12 @@ ListTable FillTitleList(ChronixContext& ctx) {
 }
 
 int ArchivedCardCount(platform::FileSystem& fs) {
-  return ratings::CardArchiveReader(fs).CardCount();
+  return database::CardArchiveReader(fs).CardCount();
 }
 
-ListTable FillHoldersTable(ChronixContext& ctx, std::string_view title) {
-  ListTable out;
-  for (const auto& c : kHoldersColumns) out.columns.push_back(c);
+database::ListTable HoldersTable(ChronixContext& ctx, std::string_view title) {
+  database::ListTable out;
+  out.columns.assign(std::begin(kHoldersColumns), std::end(kHoldersColumns));
   if (title.empty()) return out;
   struct HolderRow {
     std::string name;
@@ -222,8 +221,8 @@ ListTable FillHoldersTable(ChronixContext& ctx, std::string_view title) {
   return out;
 }
 
-std::string ShowTitleDefenses(ChronixContext& ctx, std::string_view title, int reign,
-                              bool ignoreDefenses) {
+std::string TitleDefenses(ChronixContext& ctx, std::string_view title, int reign,
+                          bool ignoreDefenses) {
   std::string text;
   int k = 0;
   platform::TextReader in = ctx.fs.OpenText(TitleRawLog(title));

@@ -1,4 +1,4 @@
-// The control ids of the Ranklet's main window that its dialogs and commands share.
+// The control ids of the Ranklet's main window and dialogs, shared by the windows and tests.
 #pragma once
 
 #include "ui/dialog_template.h"
@@ -48,5 +48,59 @@ constexpr ControlId kLastDefenses = 1089;
 constexpr ControlId kContenderCount = 1090;
 constexpr ControlId kExportContenders = 1091;
 constexpr ControlId kWrestlerRecords = 1092;
+// The Zoom Window.
+constexpr ControlId kZoomList = 1087;
+constexpr ControlId kZoomOk = 1088;
+// Frames, labels and lines.
+constexpr ControlId kRatingsTypeGroup = 1001;
+constexpr ControlId kGenderGroup = 1008;
+constexpr ControlId kRatingsLabel = 1015;
+constexpr ControlId kWeightClassGroup = 1020;
+constexpr ControlId kTitlesGroup = 1022;
+constexpr ControlId kTitleListLabel = 1025;
+constexpr ControlId kContenderListLabel = 1026;
+constexpr ControlId kSortGroup = 1055;
+constexpr ControlId kSortOrderLine = 1062;
+constexpr ControlId kBrandGroup = 1078;
+
+// The Weight Classes dialog.
+namespace weight_class {
+constexpr ControlId kNameField = 1030;
+constexpr ControlId kNameLabel = 1031;
+constexpr ControlId kMinimumField = 1032;
+constexpr ControlId kMinimumLabel = 1033;
+constexpr ControlId kMinimumUnit = 1034;
+constexpr ControlId kMaximumField = 1035;
+constexpr ControlId kMaximumLabel = 1036;
+constexpr ControlId kMaximumUnit = 1037;
+constexpr ControlId kOk = 1038;
+constexpr ControlId kCancel = 1039;
+}  // namespace weight_class
+
+// The Title Mapping dialog.
+namespace title_mapping {
+constexpr ControlId kNameField = 1041;
+constexpr ControlId kNameLabel = 1042;
+constexpr ControlId kWeightClassLabel = 1052;
+constexpr ControlId kGenderLabel = 1053;
+constexpr ControlId kStyleLabel = 1077;
+constexpr ControlId kBrandLabel = 1085;
+constexpr ControlId kOk = 1038;
+constexpr ControlId kCancel = 1039;
+constexpr ControlId kWeightClassList = 1051;
+constexpr ControlId kGenderList = 1054;
+constexpr ControlId kStyleList = 1076;
+constexpr ControlId kBrandList = 1084;
+}  // namespace title_mapping
+
+// The Weight Class Mapping and Brand Mapping dialogs.
+namespace wrestler_mapping {
+constexpr ControlId kChoiceLabel = 1066;
+constexpr ControlId kOk = 1067;
+constexpr ControlId kCancel = 1068;
+constexpr ControlId kWrestlerList = 1069;
+constexpr ControlId kWrestlersLabel = 1070;
+constexpr ControlId kChoice = 1073;
+}  // namespace wrestler_mapping
 
 }  // namespace kav::ranklet::id

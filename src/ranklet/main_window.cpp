@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "chronix/wrestler_records.h"
 #include "ranklet/brands.h"
 #include "ranklet/control_ids.h"
 #include "ranklet/help_page.h"
@@ -11,7 +12,6 @@
 #include "ranklet/ratings_and_contenders.h"
 #include "ranklet/text_input.h"
 #include "ranklet/weight_classes.h"
-#include "ranklet/wrestler_records.h"
 #include "ranklet/zoom_and_logs.h"
 #include "ui/control_rows.h"
 
@@ -212,7 +212,9 @@ void OnBrowseHelp(Window& w, const ui::Event&) {
   w.s.ui.ShowHelp(HelpPagePath(w.s), 500, 350, 103);
 }
 
-void OnWrestlerRecords(Window& w, const ui::Event&) { OpenWrestlerRecords(w.s, w.d.Handle()); }
+void OnWrestlerRecords(Window& w, const ui::Event&) {
+  chronix::RunWrestlerRecords(w.s, w.d.Handle());
+}
 
 void OnExit(Window& w, const ui::Event&) {
   if (ShowToolMessage(w.s, GuardedQuestion(kReallyExit), w.d.Handle()) == ui::Answer::Yes)
@@ -318,73 +320,73 @@ const ui::DialogTemplate kRankletWindow{
     .minimizeBox = true,
     .icon = 103,
     .controls = {
-        Group(1001, "Ratings Type", {2, 2, 80, 56}),
-        FirstOption(1002, "&Singles Ratings", {7, 14, 73, 10}),
-        Option(1003, "&Tag Team Ratings", {7, 24, 73, 10}),
-        Option(1004, "Six Man Ratin&gs", {7, 34, 70, 10}),
-        Option(1007, "&Overall Ratings", {7, 44, 70, 10}),
-        Group(1008, "Gender", {84, 2, 62, 56}),
-        FirstOption(1009, "Male Onl&y", {88, 12, 56, 10}),
-        Option(1010, "&Female Only", {88, 22, 56, 10}),
-        Option(1011, "A&ll", {88, 32, 54, 10}),
-        Group(1020, "Weight Class", {2, 102, 144, 126}),
-        {.id = 1013,
+        Group(id::kRatingsTypeGroup, "Ratings Type", {2, 2, 80, 56}),
+        FirstOption(id::kSinglesRatings, "&Singles Ratings", {7, 14, 73, 10}),
+        Option(id::kTagTeamRatings, "&Tag Team Ratings", {7, 24, 73, 10}),
+        Option(id::kSixManRatings, "Six Man Ratin&gs", {7, 34, 70, 10}),
+        Option(id::kOverallRatings, "&Overall Ratings", {7, 44, 70, 10}),
+        Group(id::kGenderGroup, "Gender", {84, 2, 62, 56}),
+        FirstOption(id::kMaleOnly, "Male Onl&y", {88, 12, 56, 10}),
+        Option(id::kFemaleOnly, "&Female Only", {88, 22, 56, 10}),
+        Option(id::kAllGenders, "A&ll", {88, 32, 54, 10}),
+        Group(id::kWeightClassGroup, "Weight Class", {2, 102, 144, 126}),
+        {.id = id::kWeightClassList,
          .kind = ControlKind::ListView,
          .text = "Weight Classes",
          .rect = {5, 113, 137, 100},
          .noScrollBars = true,
          .sunken = true},
-        Push(1016, "&Add Class", {7, 214, 43, 11}),
-        Push(1017, "Edit &Class", {53, 214, 43, 11}),
-        Push(1018, "&Delete Class", {99, 214, 43, 11}),
-        Label(1015, "Ratings", {148, 5, 31, 10}),
-        {.id = 1014,
+        Push(id::kAddClass, "&Add Class", {7, 214, 43, 11}),
+        Push(id::kEditClass, "Edit &Class", {53, 214, 43, 11}),
+        Push(id::kDeleteClass, "&Delete Class", {99, 214, 43, 11}),
+        Label(id::kRatingsLabel, "Ratings", {148, 5, 31, 10}),
+        {.id = id::kRatingsTable,
          .kind = ControlKind::ListView,
          .text = "Ratings",
          .rect = {148, 15, 307, 212},
          .headersClickable = false,
          .sunken = true},
-        Group(1022, "Titles", {147, 228, 311, 87}),
-        Label(1025, "Select A Title", {151, 237, 53, 11}),
-        List(1023, {151, 248, 124, 64}),
-        Label(1026, "Top Contender List      Show:", {277, 237, 93, 9}),
-        List(1024, {276, 248, 178, 64}),
-        Push(1027, "Ex&port Ratings", {460, 15, 57, 17}),
-        Push(1029, "&Browse Help", {461, 276, 57, 17}),
-        Push(1028, "E&xit", {461, 298, 57, 17}),
-        {.id = 1040,
+        Group(id::kTitlesGroup, "Titles", {147, 228, 311, 87}),
+        Label(id::kTitleListLabel, "Select A Title", {151, 237, 53, 11}),
+        List(id::kTitleList, {151, 248, 124, 64}),
+        Label(id::kContenderListLabel, "Top Contender List      Show:", {277, 237, 93, 9}),
+        List(id::kContenderList, {276, 248, 178, 64}),
+        Push(id::kExportRatings, "Ex&port Ratings", {460, 15, 57, 17}),
+        Push(id::kBrowseHelp, "&Browse Help", {461, 276, 57, 17}),
+        Push(id::kExit, "E&xit", {461, 298, 57, 17}),
+        {.id = id::kShowRecord,
          .kind = ControlKind::CheckBox,
          .text = "S&how Record",
          .rect = {397, 3, 58, 10},
          .tabStop = true},
-        Group(1055, "Sort Ratings By", {2, 56, 144, 47}),
-        FirstOption(1057, "Ran&king", {7, 66, 43, 10}),
-        Option(1058, "&Name", {7, 76, 43, 10}),
-        Option(1056, "W&ins", {7, 86, 42, 10}),
-        Option(1059, "Loss&es", {51, 66, 39, 10}),
-        Option(1060, "Dra&ws", {51, 76, 39, 10}),
-        Option(1061, "St&reak", {51, 86, 38, 10}),
-        {.id = 1062, .kind = ControlKind::VerticalLine, .rect = {90, 63, 1, 36}},
-        FirstOption(1063, "Nor&mal", {92, 66, 47, 10}),
-        Option(1064, "In&verted", {92, 76, 52, 10}),
-        Push(1074, "Edit R&ules", {460, 35, 57, 17}),
-        Group(1078, "Brand", {2, 228, 144, 87}),
-        Push(1080, "&1 Add Brand", {7, 301, 43, 11}),
-        Push(1081, "&2 Edit Brand", {53, 301, 43, 11}),
-        Push(1082, "&3 Del. Brand", {99, 301, 43, 11}),
-        List(1079, {5, 237, 140, 63}),
-        Push(1083, "Brand Mapping", {460, 55, 57, 17}),
-        Push(1086, "&Zoom", {396, 236, 26, 11}),
-        Push(1089, "Show Last &5 Defenses", {197, 236, 77, 11}),
-        {.id = 1090,
+        Group(id::kSortGroup, "Sort Ratings By", {2, 56, 144, 47}),
+        FirstOption(id::kSortRanking, "Ran&king", {7, 66, 43, 10}),
+        Option(id::kSortName, "&Name", {7, 76, 43, 10}),
+        Option(id::kSortWins, "W&ins", {7, 86, 42, 10}),
+        Option(id::kSortLosses, "Loss&es", {51, 66, 39, 10}),
+        Option(id::kSortDraws, "Dra&ws", {51, 76, 39, 10}),
+        Option(id::kSortStreak, "St&reak", {51, 86, 38, 10}),
+        {.id = id::kSortOrderLine, .kind = ControlKind::VerticalLine, .rect = {90, 63, 1, 36}},
+        FirstOption(id::kOrderNormal, "Nor&mal", {92, 66, 47, 10}),
+        Option(id::kOrderInverted, "In&verted", {92, 76, 52, 10}),
+        Push(id::kEditRules, "Edit R&ules", {460, 35, 57, 17}),
+        Group(id::kBrandGroup, "Brand", {2, 228, 144, 87}),
+        Push(id::kAddBrand, "&1 Add Brand", {7, 301, 43, 11}),
+        Push(id::kEditBrand, "&2 Edit Brand", {53, 301, 43, 11}),
+        Push(id::kDeleteBrand, "&3 Del. Brand", {99, 301, 43, 11}),
+        List(id::kBrandList, {5, 237, 140, 63}),
+        Push(id::kBrandMapping, "Brand Mapping", {460, 55, 57, 17}),
+        Push(id::kZoom, "&Zoom", {396, 236, 26, 11}),
+        Push(id::kLastDefenses, "Show Last &5 Defenses", {197, 236, 77, 11}),
+        {.id = id::kContenderCount,
          .kind = ControlKind::Edit,
          .rect = {374, 236, 20, 11},
          .tabStop = true,
          .digitsOnly = true,
          .horizontalScroll = true,
          .sunken = true},
-        Push(1091, "Export", {424, 236, 28, 11}),
-        Push(1092, "Wrestler Records", {460, 75, 57, 17}),
+        Push(id::kExportContenders, "Export", {424, 236, 28, 11}),
+        Push(id::kWrestlerRecords, "Wrestler Records", {460, 75, 57, 17}),
     }};
 
 void RefreshRatings(Session& session, ui::Dialog& window) {

@@ -7,14 +7,11 @@
 #include "ratings/contenders.h"
 #include "ratings/ratings_report.h"
 #include "ratings/ratings_table.h"
+#include "ui/column_layout.h"
 
 namespace kav::ranklet {
 
 namespace {
-
-ui::Align ColumnAlignment(ratings::ColumnAlign align) {
-  return align == ratings::ColumnAlign::Left ? ui::Align::Left : ui::Align::Right;
-}
 
 int Checked(const ui::Dialog& d, ui::ControlId id) { return d.Checked(id) ? 1 : 0; }
 
@@ -32,17 +29,23 @@ int ChosenSortKey(const ui::Dialog& d) {
          5 * Checked(d, id::kSortStreak);
 }
 
+std::vector<ui::Column> RatingsColumns(const database::ListTable& table, bool record) {
+  using ui::Align;
+  static constexpr ui::ColumnLayout kRecordLayout[] = {{30, Align::Right}, {230, Align::Left},
+                                                       {40, Align::Right}, {50, Align::Right},
+                                                       {40, Align::Right}, {50, Align::Right}};
+  static constexpr ui::ColumnLayout kNameOnlyLayout[] = {{30, Align::Right}, {410, Align::Left}};
+  return ui::LaidOutColumns(
+      table.columns, record ? std::span<const ui::ColumnLayout>(kRecordLayout) : kNameOnlyLayout);
+}
+
 void FillRatingsTable(Session& session, ui::Dialog& window, database::RatingsType type) {
   const auto& view = session.view;
-  const ratings::RatingsTableRows table = ratings::BuildRatingsTable(
+  const database::ListTable table = ratings::BuildRatingsTable(
       session.db, view.genderFilter, view.currentWeightClass, session.db.Table(type),
       view.ratingsSortKey, view.sortInverted != 0, view);
-  std::vector<ui::Column> columns;
-  for (const auto& c : table.columns)
-    columns.push_back({.text = c.text, .width = c.width, .align = ColumnAlignment(c.align)});
-  window.ClearItems(id::kRatingsTable);
-  window.SetColumns(id::kRatingsTable, columns);
-  for (const auto& row : table.rows) window.AddRow(id::kRatingsTable, row);
+  ui::RefillListView(window, id::kRatingsTable, RatingsColumns(table, view.showRecord != 0),
+                     table.rows);
 }
 
 void ExportRatings(Session& session, ui::Dialog& window) {

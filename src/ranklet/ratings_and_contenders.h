@@ -2,6 +2,9 @@
 // contender list, filled from what the engine computes for the window's selections.
 #pragma once
 
+#include <vector>
+
+#include "database/list_table.h"
 #include "database/tables.h"
 #include "session/session.h"
 #include "ui/dialog.h"
@@ -12,6 +15,8 @@ namespace kav::ranklet {
 database::RatingsType ChosenRatingsType(const ui::Dialog& window);
 int ChosenSortKey(const ui::Dialog& window);
 
+// The ratings table's columns as the window lays them out, with the record and without it.
+std::vector<ui::Column> RatingsColumns(const database::ListTable& table, bool record);
 // Rebuilds the ratings table (list view 1014) from the points table of that type and RankletView.
 void FillRatingsTable(Session& session, ui::Dialog& window, database::RatingsType type);
 // Writes the ratings report for the window's options and opens it.

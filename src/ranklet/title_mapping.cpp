@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "ranklet/control_ids.h"
 #include "ranklet/mapping.h"
 #include "ranklet/messages.h"
 
@@ -11,13 +12,7 @@ using ui::ControlKind;
 
 namespace {
 
-constexpr ui::ControlId kNameField = 1041;
-constexpr ui::ControlId kOk = 1038;
-constexpr ui::ControlId kCancel = 1039;
-constexpr ui::ControlId kWeightClassList = 1051;
-constexpr ui::ControlId kGenderList = 1054;
-constexpr ui::ControlId kStyleList = 1076;
-constexpr ui::ControlId kBrandList = 1084;
+using namespace id::title_mapping;
 
 const std::vector<std::string> kGenders{"Male", "Female", "All"};
 
@@ -116,26 +111,32 @@ const ui::DialogTemplate kTitleMappingDialog{
     .rect = {70, 70, 183, 232},
     .icon = 103,
     .controls = {
-        {.id = 1041, .kind = ControlKind::Edit, .rect = {54, 2, 123, 12}, .readOnly = true},
-        {.id = 1042, .kind = ControlKind::Label, .text = "Title Name", .rect = {0, 2, 40, 10}},
-        {.id = 1038,
+        {.id = kNameField, .kind = ControlKind::Edit, .rect = {54, 2, 123, 12}, .readOnly = true},
+        {.id = kNameLabel,
+         .kind = ControlKind::Label,
+         .text = "Title Name",
+         .rect = {0, 2, 40, 10}},
+        {.id = kOk,
          .kind = ControlKind::Button,
          .text = "&OK",
          .rect = {140, 212, 39, 12},
          .tabStop = true},
-        {.id = 1039,
+        {.id = kCancel,
          .kind = ControlKind::Button,
          .text = "&Cancel",
          .rect = {99, 212, 39, 12},
          .tabStop = true},
-        MappingList(1051, {53, 15, 100, 55}),
-        {.id = 1052, .kind = ControlKind::Label, .text = "Weight Class", .rect = {1, 15, 52, 10}},
-        {.id = 1053, .kind = ControlKind::Label, .text = "Gender", .rect = {1, 72, 52, 10}},
-        MappingList(1054, {53, 70, 100, 33}),
-        {.id = 1077, .kind = ControlKind::Label, .text = "Style", .rect = {0, 104, 50, 10}},
-        MappingList(1076, {53, 103, 100, 52}, /*multiple=*/true),
-        MappingList(1084, {53, 155, 100, 52}),
-        {.id = 1085, .kind = ControlKind::Label, .text = "Brand", .rect = {0, 156, 50, 10}},
+        MappingList(kWeightClassList, {53, 15, 100, 55}),
+        {.id = kWeightClassLabel,
+         .kind = ControlKind::Label,
+         .text = "Weight Class",
+         .rect = {1, 15, 52, 10}},
+        {.id = kGenderLabel, .kind = ControlKind::Label, .text = "Gender", .rect = {1, 72, 52, 10}},
+        MappingList(kGenderList, {53, 70, 100, 33}),
+        {.id = kStyleLabel, .kind = ControlKind::Label, .text = "Style", .rect = {0, 104, 50, 10}},
+        MappingList(kStyleList, {53, 103, 100, 52}, /*multiple=*/true),
+        MappingList(kBrandList, {53, 155, 100, 52}),
+        {.id = kBrandLabel, .kind = ControlKind::Label, .text = "Brand", .rect = {0, 156, 50, 10}},
     }};
 
 int TitleMappingDialog(Session& session, TitleDraft& draft, ui::WindowHandle owner) {

@@ -13,11 +13,7 @@ using ui::ControlKind;
 
 namespace {
 
-constexpr ui::ControlId kNameField = 1030;
-constexpr ui::ControlId kMinimumField = 1032;
-constexpr ui::ControlId kMaximumField = 1035;
-constexpr ui::ControlId kOk = 1038;
-constexpr ui::ControlId kCancel = 1039;
+using namespace id::weight_class;
 
 const std::vector<ui::Column> kWeightClassColumns{{.text = "Weight Class", .width = 140},
                                                   {.text = "From", .width = 35},
@@ -57,41 +53,41 @@ const ui::DialogTemplate kWeightClassDialog{
     .rect = {70, 70, 193, 60},
     .icon = 103,
     .controls = {
-        {.id = 1030, .kind = ControlKind::Edit, .rect = {67, 4, 123, 12}, .tabStop = true},
-        {.id = 1031,
+        {.id = kNameField, .kind = ControlKind::Edit, .rect = {67, 4, 123, 12}, .tabStop = true},
+        {.id = kNameLabel,
          .kind = ControlKind::Label,
          .text = "Weight Class Name",
          .rect = {3, 5, 62, 10}},
-        {.id = 1032,
+        {.id = kMinimumField,
          .kind = ControlKind::Edit,
          .rect = {67, 17, 32, 12},
          .tabStop = true,
          .digitsOnly = true,
          .horizontalScroll = true,
          .sunken = true},
-        {.id = 1033,
+        {.id = kMinimumLabel,
          .kind = ControlKind::Label,
          .text = "Minimum Weight",
          .rect = {12, 18, 54, 10}},
-        {.id = 1034, .kind = ControlKind::Label, .text = "lbs", .rect = {101, 18, 11, 10}},
-        {.id = 1035,
+        {.id = kMinimumUnit, .kind = ControlKind::Label, .text = "lbs", .rect = {101, 18, 11, 10}},
+        {.id = kMaximumField,
          .kind = ControlKind::Edit,
          .rect = {67, 30, 32, 12},
          .tabStop = true,
          .digitsOnly = true,
          .horizontalScroll = true,
          .sunken = true},
-        {.id = 1036,
+        {.id = kMaximumLabel,
          .kind = ControlKind::Label,
          .text = "Maximum Weight",
          .rect = {11, 31, 54, 10}},
-        {.id = 1037, .kind = ControlKind::Label, .text = "lbs", .rect = {101, 31, 11, 10}},
-        {.id = 1038,
+        {.id = kMaximumUnit, .kind = ControlKind::Label, .text = "lbs", .rect = {101, 31, 11, 10}},
+        {.id = kOk,
          .kind = ControlKind::Button,
          .text = "&OK",
          .rect = {151, 45, 39, 12},
          .tabStop = true},
-        {.id = 1039,
+        {.id = kCancel,
          .kind = ControlKind::Button,
          .text = "&Cancel",
          .rect = {110, 45, 39, 12},

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ranklet/control_ids.h"
 #include "ranklet/mapping.h"
 
 namespace kav::ranklet {
@@ -11,10 +12,7 @@ using ui::ControlKind;
 
 namespace {
 
-constexpr ui::ControlId kOk = 1067;
-constexpr ui::ControlId kCancel = 1068;
-constexpr ui::ControlId kWrestlerList = 1069;
-constexpr ui::ControlId kChoice = 1073;
+using namespace id::wrestler_mapping;
 
 // What one wrestler dialog edits: the committed field, its pending copy, and where the combo
 // box's entries come from.
@@ -26,37 +24,42 @@ struct WrestlerMapping {
 
 ui::DialogTemplate WrestlerMappingTemplate(const char* caption, const char* choiceLabel,
                                            bool dropDownScrolls) {
-  return {
-      .caption = caption,
-      .rect = {161, 142, 161, 123},
-      .icon = 103,
-      .controls = {
-          {.id = 1066, .kind = ControlKind::Label, .text = choiceLabel, .rect = {1, 1, 50, 10}},
-          {.id = 1067,
-           .kind = ControlKind::Button,
-           .text = "&OK",
-           .rect = {116, 106, 39, 12},
-           .tabStop = true},
-          {.id = 1068,
-           .kind = ControlKind::Button,
-           .text = "&Cancel",
-           .rect = {75, 106, 39, 12},
-           .tabStop = true},
-          {.id = 1069,
-           .kind = ControlKind::ListBox,
-           .rect = {53, 14, 102, 85},
-           .tabStop = true,
-           .multipleSelection = true,
-           .notify = true,
-           .verticalScroll = true,
-           .sunken = true},
-          {.id = 1070, .kind = ControlKind::Label, .text = "Wrestlers", .rect = {1, 14, 52, 10}},
-          {.id = 1073,
-           .kind = ControlKind::ComboBox,
-           .rect = {54, 0, 100, 40},
-           .tabStop = true,
-           .verticalScroll = dropDownScrolls},
-      }};
+  return {.caption = caption,
+          .rect = {161, 142, 161, 123},
+          .icon = 103,
+          .controls = {
+              {.id = kChoiceLabel,
+               .kind = ControlKind::Label,
+               .text = choiceLabel,
+               .rect = {1, 1, 50, 10}},
+              {.id = kOk,
+               .kind = ControlKind::Button,
+               .text = "&OK",
+               .rect = {116, 106, 39, 12},
+               .tabStop = true},
+              {.id = kCancel,
+               .kind = ControlKind::Button,
+               .text = "&Cancel",
+               .rect = {75, 106, 39, 12},
+               .tabStop = true},
+              {.id = kWrestlerList,
+               .kind = ControlKind::ListBox,
+               .rect = {53, 14, 102, 85},
+               .tabStop = true,
+               .multipleSelection = true,
+               .notify = true,
+               .verticalScroll = true,
+               .sunken = true},
+              {.id = kWrestlersLabel,
+               .kind = ControlKind::Label,
+               .text = "Wrestlers",
+               .rect = {1, 14, 52, 10}},
+              {.id = kChoice,
+               .kind = ControlKind::ComboBox,
+               .rect = {54, 0, 100, 40},
+               .tabStop = true,
+               .verticalScroll = dropDownScrolls},
+          }};
 }
 
 // Wrestlers in name order: line i of the wrestler list shows wrestler WrestlerOrder[i + 1].

@@ -1,6 +1,7 @@
 #include "ranklet/zoom_and_logs.h"
 
-#include "ratings/card_archive.h"
+#include "database/card_archive.h"
+#include "ranklet/control_ids.h"
 
 namespace kav::ranklet {
 
@@ -8,8 +9,6 @@ using ui::ControlKind;
 
 namespace {
 
-constexpr ui::ControlId kZoomList = 1087;
-constexpr ui::ControlId kZoomOk = 1088;
 // The zoom list opens the logs of the first five contenders, whatever the count shown.
 constexpr int kZoomLogLimit = 5;
 constexpr int kDefensesShown = 5;
@@ -28,14 +27,14 @@ const ui::DialogTemplate kZoomWindow{.caption = "Zoom Window",
                                      .rect = {70, 70, 350, 158},
                                      .systemMenu = false,
                                      .controls = {
-                                         {.id = 1087,
+                                         {.id = id::kZoomList,
                                           .kind = ControlKind::ListBox,
                                           .rect = {5, 5, 340, 130},
                                           .tabStop = true,
                                           .notify = true,
                                           .verticalScroll = true,
                                           .sunken = true},
-                                         {.id = 1088,
+                                         {.id = id::kZoomOk,
                                           .kind = ControlKind::Button,
                                           .text = "&OK",
                                           .rect = {290, 140, 50, 15},
@@ -58,11 +57,11 @@ void ZoomWindow(Session& session, const std::vector<std::string>& contenderLines
       kZoomWindow,
       [&](ui::Dialog& d, const ui::Event& e) {
         if (e.code == ui::Notification::Init) {
-          for (const auto& line : zoomCopy) d.AddItem(kZoomList, line);
-        } else if (e.Is(kZoomList, ui::Notification::DoubleClick)) {
-          const int k = d.Selected(kZoomList) - 1;
+          for (const auto& line : zoomCopy) d.AddItem(id::kZoomList, line);
+        } else if (e.Is(id::kZoomList, ui::Notification::DoubleClick)) {
+          const int k = d.Selected(id::kZoomList) - 1;
           if (k >= 1 && k <= kZoomLogLimit) OpenContenderLog(session, k);
-        } else if (e.Pressed(kZoomOk)) {
+        } else if (e.Pressed(id::kZoomOk)) {
           d.End(1);
         }
       },
@@ -84,7 +83,7 @@ void ShowLastDefenses(Session& session, int title) {
     const auto& matches = titles[title].matches;
     int shown = 0;
     for (auto m = matches.rbegin(); m != matches.rend() && shown < kDefensesShown; ++m, ++shown) {
-      const auto segment = ratings::ReadSegmentAt(session.fs, m->fileName, m->position);
+      const auto segment = database::ReadSegmentAt(session.fs, m->fileName, m->position);
       if (!segment) {
         out.WriteLine("Could not read " + m->fileName + " at position " +
                       std::to_string(m->position) + ".");

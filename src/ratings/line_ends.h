@@ -1,5 +1,5 @@
 // The line ends of a card file, one bit per byte: lets a walk that only wants the lengths of
-// most lines (CardArchiveReader::NextOutline) measure them without reading them one by one.
+// most lines (OutlineWalk::NextOutline) measure them without reading them one by one.
 #pragma once
 
 #include <bit>

@@ -11,9 +11,9 @@
 #include "database/title_notes.h"
 #include "platform/number_text.h"
 #include "platform/text_find.h"
-#include "ratings/card_archive.h"
 #include "ratings/first_occurrences.h"
 #include "ratings/name_mention.h"
+#include "ratings/outline_walk.h"
 #include "ratings/segment_choice.h"
 
 namespace kav::ratings {
@@ -218,7 +218,7 @@ class Scorer {
   // Stage two: one elimination per line, the wrestlers named by their short names.
   // names: where the card file's search found the short names in the segment's lines, or null
   // to look for them in each line.
-  void ScoreEliminations(const CardSegment& segment, const std::string& s, int from,
+  void ScoreEliminations(const database::CardSegment& segment, const std::string& s, int from,
                          const ShortNamesInLines* names) {
     std::size_t next = 0;  // the first of names->found not before the line
     for (int i = from; i <= segment.keptCount; ++i) {
@@ -309,7 +309,7 @@ class Scorer {
 
   // A win or a loss for j against k by the side of the verb each stands on; false when both
   // stand on the same side.
-  bool Decide(int j, int k, int r, int q, const CardSegment& segment, std::string_view s,
+  bool Decide(int j, int k, int r, int q, const database::CardSegment& segment, std::string_view s,
               const std::string_view* line) {
     const int points = (j == 0 || k == 0 ? 2 : 1) * q;
     if (pos_[j] < r && r < pos_[k]) {
@@ -325,8 +325,8 @@ class Scorer {
 
   // Changes column j against k and explains it in j's log: the segment's lines for a result
   // sentence (stage one), or the sentence and the elimination line (stage two).
-  void Score(int j, int k, Award award, int points, const CardSegment& segment, std::string_view s,
-             const std::string_view* line) {
+  void Score(int j, int k, Award award, int points, const database::CardSegment& segment,
+             std::string_view s, const std::string_view* line) {
     table_.Cell(k, j) += award == Award::Loss ? -points : points;
     const LogHandle log = EntryLog(j);
     const std::string_view against = entries_[k].name;
@@ -407,7 +407,7 @@ void EndContenderLogs(platform::FileSystem& fs, std::span<const std::string> ane
   for (const std::string& name : anew) fs.EndLogAnew(name);
 }
 
-std::string_view KeptBytesOf(const CardArchiveReader& archive, const SegmentOutline& outline) {
+std::string_view KeptBytesOf(const OutlineWalk& archive, const SegmentOutline& outline) {
   return archive.FileBytes().substr(outline.keptBegin, outline.keptEnd - outline.keptBegin);
 }
 
@@ -434,7 +434,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
 
   // One listing of the folder for the card files and the old logs.
   const std::vector<std::string> folderFiles = fs.List("*.*");
-  CardArchiveReader archive(fs, folderFiles);
+  OutlineWalk archive(fs, folderFiles);
   const std::vector<std::string> logsAnew = StartContenderLogs(fs, folderFiles, scorer.Count());
   std::fill(title.contenders.headToHead.begin(), title.contenders.headToHead.end(), 0);
   title.matches.clear();
@@ -442,12 +442,12 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   const std::string noteKey = NoteKeyOf(title);
   SegmentChoice choice(noteKey, scorer.ChoiceEntries());
   using Holds = SegmentChoice::Holds;
-  ResultSentenceText sentence;
+  database::ResultSentenceText sentence;
 
   // One match per line from the note boundary on that holds the note text, with the notes
   // that the game wrapped joined (line 0, when the boundary is 0, reads as the empty line).
   std::vector<std::string> joinedNotes;
-  auto listMatches = [&](const CardSegment& segment) {
+  auto listMatches = [&](const database::CardSegment& segment) {
     int count = 0;
     if (database::JoinTitleNotes(segment.LineViews(), segment.noteBoundary, joinedNotes)) {
       for (const std::string& line : joinedNotes) count += Contains(line, noteKey);
@@ -458,16 +458,17 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
     for (; count > 0; --count) title.matches.push_back({segment.fileName, segment.position});
   };
   // kind: what the segment's header says, when the walk has looked it up already.
-  auto score = [&](const CardSegment& segment, const NamedBits* named, const HeaderKind* kind,
-                   const ShortNamesInLines* shortNames) {
+  auto score = [&](const database::CardSegment& segment, const NamedBits* named,
+                   const HeaderKind* kind, const ShortNamesInLines* shortNames) {
     if (segment.bye) return;
     const HeaderKind& k = kind != nullptr ? *kind : choice.KindOf(segment.header);
     if (k.noMatch) return;
 
-    ResultSentence(segment.LineViews(), sentence);
+    database::ResultSentence(segment.LineViews(), sentence);
     const bool toldAsEliminations = k.series && Contains(segment.LineView(sentence.next), "  x ");
     if (k.sentenceOnly && !toldAsEliminations)
-      scorer.ScoreSentence([&]() -> const CardSegment& { return segment; }, sentence.text, named);
+      scorer.ScoreSentence([&]() -> const database::CardSegment& { return segment; }, sentence.text,
+                           named);
     if (k.eliminations) scorer.ScoreEliminations(segment, sentence.text, sentence.next, shortNames);
   };
 
@@ -475,11 +476,11 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   std::size_t walked = 0;  // where in the card file the last segment handed out ends
   // A segment that holds no occurrence but joins lines directly is passed over unless a name may
   // lie across one of its joins.
-  const CardArchiveReader::JoinTest joinMayName{
+  const OutlineWalk::JoinTest joinMayName{
       [&](std::string_view line, std::string_view next) { return choice.JoinMayName(line, next); },
       choice.JoinPairs()};
   while (archive.NextCard()) {
-    if ((archive.CardNumber() - 1) % kCardsPerFile == 0) {  // a new card file
+    if ((archive.CardNumber() - 1) % database::kCardsPerFile == 0) {  // a new card file
       choice.SearchFile(archive.FileBytes(), &archive.LineEndsToMake());
       walked = 0;
     }
@@ -502,17 +503,17 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
         // A match told by its result sentence alone: the sentence is cut straight from the
         // bytes, and the segment is read in full only for the logs of an award.
         if (!holds.kind->sentenceOnly) continue;  // neither stage runs
-        ResultSentence(KeptBytesOf(archive, *outline), outline->keptCount, sentence);
-        const CardSegment* read = nullptr;
+        database::ResultSentence(KeptBytesOf(archive, *outline), outline->keptCount, sentence);
+        const database::CardSegment* read = nullptr;
         scorer.ScoreSentence(
-            [&]() -> const CardSegment& {
+            [&]() -> const database::CardSegment& {
               if (read == nullptr) read = &archive.ReadOutlined();
               return *read;
             },
             sentence.text, &choice.Named());
         continue;
       }
-      const CardSegment& segment = archive.ReadOutlined();
+      const database::CardSegment& segment = archive.ReadOutlined();
       if (holds.notes) listMatches(segment);
       if (holds.names) {
         if (filtered) {

@@ -92,17 +92,15 @@ std::vector<ShownRow> SelectRatings(const database::Database& db, const PointsTa
   return shown;
 }
 
-RatingsTableRows BuildRatingsTable(const database::Database& db, int genderFilter, int weightClass,
-                                   const PointsTable& table, int sortKey, bool inverted,
-                                   const RankletView& view) {
-  RatingsTableRows out;
+database::ListTable BuildRatingsTable(const database::Database& db, int genderFilter,
+                                      int weightClass, const PointsTable& table, int sortKey,
+                                      bool inverted, const RankletView& view) {
+  database::ListTable out;
   const bool record = view.showRecord != 0;
   if (record) {
-    out.columns = {{"#", 30, ColumnAlign::Right},    {"Entry", 230, ColumnAlign::Left},
-                   {"Wins", 40, ColumnAlign::Right}, {"Losses", 50, ColumnAlign::Right},
-                   {"Draw", 40, ColumnAlign::Right}, {"Streak", 50, ColumnAlign::Right}};
+    out.columns = {"#", "Entry", "Wins", "Losses", "Draw", "Streak"};
   } else {
-    out.columns = {{"#", 30, ColumnAlign::Right}, {"Entry", 410, ColumnAlign::Left}};
+    out.columns = {"#", "Entry"};
   }
   const RatingsFilter filter{genderFilter, weightClass, view.brandFilter, sortKey, inverted, false};
   for (const ShownRow& row : SelectRatings(db, table, filter)) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "database/list_table.h"
 #include "database/tables.h"
 #include "ratings/ranklet_view.h"
 
@@ -33,21 +34,10 @@ std::vector<ShownRow> SelectRatings(const database::Database& db,
                                     const database::PointsTable& table,
                                     const RatingsFilter& filter);
 
-enum class ColumnAlign { Left, Right };
-struct RatingsColumn {
-  std::string text;
-  int width = 0;  // pixels
-  ColumnAlign align = ColumnAlign::Right;
-};
-struct RatingsTableRows {
-  std::vector<RatingsColumn> columns;
-  std::vector<std::vector<std::string>> rows;  // one text per column
-};
-
 // The ratings list view's columns and rows: "#" and "Entry", and with the record shown "Wins",
 // "Losses", "Draw" and "Streak". Reads the brand filter and ShowRecord from the view.
-RatingsTableRows BuildRatingsTable(const database::Database& db, int genderFilter, int weightClass,
-                                   const database::PointsTable& table, int sortKey, bool inverted,
-                                   const RankletView& view);
+database::ListTable BuildRatingsTable(const database::Database& db, int genderFilter,
+                                      int weightClass, const database::PointsTable& table,
+                                      int sortKey, bool inverted, const RankletView& view);
 
 }  // namespace kav::ratings

@@ -113,7 +113,7 @@ JoinGives JoinOf(const char* before, std::string_view line, const std::vector<st
   head = FirstBlank(line.data(), line.size());
   if (blank == 80 || (head == line.size() && line.size() == 80)) return JoinGives::kAnyName;
   // (The characters a, b are neighbours in some run: pairs has a bit for each such pair.)
-  if (!CardArchiveReader::JoinPairIn(pairs.data(), before[79], line[0])) return JoinGives::kNothing;
+  if (!OutlineWalk::JoinPairIn(pairs.data(), before[79], line[0])) return JoinGives::kNothing;
   tail = blank + 1;
   return JoinGives::kWord;
 }
@@ -172,7 +172,7 @@ bool JoinedWords(std::string_view kept, const std::vector<std::uint64_t>& pairs,
 
 void AddJoinPairs(std::string_view run, std::vector<std::uint64_t>& pairs) {
   for (std::size_t k = 0; k + 1 < run.size(); ++k) {
-    const unsigned pair = CardArchiveReader::JoinPairBit(run[k], run[k + 1]);
+    const unsigned pair = OutlineWalk::JoinPairBit(run[k], run[k + 1]);
     pairs[pair / 64] |= std::uint64_t{1} << (pair % 64);
   }
 }

@@ -24,8 +24,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ratings/card_archive.h"
 #include "ratings/header_kinds.h"
+#include "ratings/outline_walk.h"
 #include "ratings/text_occurrences.h"
 #include "ratings/text_set_search.h"
 
@@ -89,7 +89,7 @@ class SegmentChoice {
   // in segments already looked at) and tells where the first of the others starts, or the end
   // of the file's bytes when none is left (the last occurrence starts after all of them). A
   // segment whose lines end at or before it, and that joins no line directly, holds nothing
-  // (CardArchiveReader::NextOutlineReaching passes over those).
+  // (OutlineWalk::NextOutlineReaching passes over those).
   std::size_t NextOccurrence(std::size_t from) {
     PassOccurrencesBefore(from);
     return std::min(nextStart_, fileBytes_.size());
@@ -109,11 +109,11 @@ class SegmentChoice {
   // Whether a result sentence could name an entry across the direct join of `line`, a kept line
   // of exactly 80 characters, to `next`, the kept line after it: as WhatItHolds finds it of a
   // segment's joins. A segment that holds no occurrence and only joins that cannot holds
-  // nothing, and the walk passes over it (CardArchiveReader::NextOutlineReaching).
+  // nothing, and the walk passes over it (OutlineWalk::NextOutlineReaching).
   bool JoinMayName(std::string_view line, std::string_view next);
   // The pairs of characters that stand either side of a join that JoinMayName may find to
   // matter, unless the line or the next is 80 characters of one word: as bits by the two
-  // characters (CardArchiveReader::JoinTest), the neighbouring characters in the entries' longest
+  // characters (OutlineWalk::JoinTest), the neighbouring characters in the entries' longest
   // runs.
   const std::uint64_t* JoinPairs() const { return joinPairs_.data(); }
   // After WhatItHolds: the entries that the segment's result sentence may name, as bits, entry j

@@ -301,7 +301,7 @@ inline bool TextOccurrences::MayBeginAt(const char* at) const {
   // By ascending text number within one start, as FindOneByOne lists them.
   if (found.size() - before > 1) {
     std::sort(found.begin() + static_cast<std::ptrdiff_t>(before), found.end(),
-              [](const Occurrence& a, const Occurrence& b) { return a.text < b.text; });
+              [](const Occurrence& x, const Occurrence& y) { return x.text < y.text; });
   }
 }
 
@@ -395,7 +395,7 @@ void TextOccurrences::CompareSifted(std::string_view bytes, const std::uint32_t*
     // By ascending text number within one start, as FindOneByOne lists them.
     if (end - first > 1) {
       std::sort(out + first, out + end,
-                [](const Occurrence& a, const Occurrence& b) { return a.text < b.text; });
+                [](const Occurrence& x, const Occurrence& y) { return x.text < y.text; });
     }
   }
   found.insert(found.end(), out, out + end);
@@ -432,7 +432,7 @@ __attribute__((target("avx2"))) inline __m256i PassedByLow(const char* p, __m256
 // positions to sift (a quarter more) and saves a third of the loop's work.
 //
 // With `mark` the CRs among the 32 bytes are noted in cr as well, a bit a byte: the bytes are
-// loaded for the test already (CardArchiveReader's line ends).
+// loaded for the test already (OutlineWalk's line ends).
 template <int lead, bool plain, bool mark = false>
 __attribute__((target("avx2"))) inline std::uint32_t PassingAt(const char* p, const WideTables& t,
                                                                std::uint32_t* cr = nullptr) {

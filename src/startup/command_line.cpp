@@ -26,9 +26,8 @@ CommandLine SplitCommandLine(std::string_view text) {
   CommandLine line;
   line.hostPluginPath = TrimBlanks(text.substr(0, first));
   const auto second = text.find(' ', first + 1);
-  line.pluginDataFolder = TrimBlanks(
-      text.substr(first + 1, second == std::string_view::npos ? std::string_view::npos
-                                                                : second - first - 1));
+  line.pluginDataFolder = TrimBlanks(text.substr(
+      first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1));
   return line;
 }
 

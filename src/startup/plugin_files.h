@@ -12,8 +12,7 @@ namespace kav::startup {
 
 // Every line holding "=" adds a pair: the text before the first "=" and the text between the
 // first and the second "=" (to the end of the line without a second one), untrimmed.
-void ReadCardNameMap(platform::FileSystem& fs, database::NameStore& names,
-                     database::RunState& run);
+void ReadCardNameMap(platform::FileSystem& fs, database::NameStore& names, database::RunState& run);
 // conf.cnf's first number, 5 when the file is missing or holds 0.
 int ReadContenderShowCount(platform::FileSystem& fs, std::string_view pluginDataFolder);
 // card.cfg's first number, 0 when the file cannot be opened.

@@ -1,6 +1,6 @@
 #include "startup/run_tool.h"
 
-#include "history/wrestler_records.h"
+#include "chronix/wrestler_records.h"
 #include "ranklet/main_window.h"
 
 namespace kav::startup {
@@ -10,7 +10,7 @@ void RunTool(Session& session) {
     ranklet::RunRankletWindow(session);
     return;
   }
-  history::RunWrestlerRecords(session, session.run.gameWindow);
+  chronix::RunWrestlerRecords(session, session.run.gameWindow);
 }
 
 }  // namespace kav::startup

@@ -91,8 +91,7 @@ int RunPlugin(Session& s, std::string_view argumentText) {
   }
 
   s.run.toolTitle = ToolTitleFor(s.run.pluginDataFolder);
-  if (s.run.mode == database::PluginMode::Chronix &&
-      s.run.toolTitle != std::string(kLibraryTitle))
+  if (s.run.mode == database::PluginMode::Chronix && s.run.toolTitle != std::string(kLibraryTitle))
     s.run.showRecord = 1;
 
   s.ui.OpenProgress(kLoadingCaption, 9);

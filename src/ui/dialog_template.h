@@ -63,12 +63,12 @@ struct ControlSpec {
 
 struct DialogTemplate {
   std::string caption;
-  Rect rect;              // position and size in dialog units
-  bool centred = false;   // centred on the screen instead of placed at rect.x, rect.y
+  Rect rect;               // position and size in dialog units
+  bool centred = false;    // centred on the screen instead of placed at rect.x, rect.y
   bool systemMenu = true;  // the close box; false: the window cannot be closed by the user
   bool minimizeBox = false;
   bool resizable = false;
-  int icon = 0;  // icon resource number, 0: none
+  int icon = 0;         // icon resource number, 0: none
   int closeResult = 0;  // what the close box ends the dialog with
   std::vector<ControlSpec> controls;
 

@@ -1,6 +1,6 @@
 #include "support/card_archive_builder.h"
 
-#include "ratings/card_archive.h"
+#include "database/card_archive.h"
 
 namespace kav::testing {
 
@@ -20,8 +20,8 @@ void WriteCardArchive(const TempDir& dir, const std::vector<CardText>& cards) {
   std::string file;
   for (std::size_t c = 1; c <= cards.size(); ++c) {
     file += CardFileText(cards[c - 1]);
-    if (c % ratings::kCardsPerFile == 0 || c == cards.size()) {
-      dir.Write(ratings::CardFileName(static_cast<int>(c)), file);
+    if (c % database::kCardsPerFile == 0 || c == cards.size()) {
+      dir.Write(database::CardFileName(static_cast<int>(c)), file);
       file.clear();
     }
   }

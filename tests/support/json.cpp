@@ -43,18 +43,29 @@ struct Parser {
       if (i >= s.size()) break;
       c = s[i++];
       switch (c) {
-        case 'n': out.push_back('\n'); break;
-        case 'r': out.push_back('\r'); break;
-        case 't': out.push_back('\t'); break;
-        case 'b': out.push_back('\b'); break;
-        case 'f': out.push_back('\f'); break;
+        case 'n':
+          out.push_back('\n');
+          break;
+        case 'r':
+          out.push_back('\r');
+          break;
+        case 't':
+          out.push_back('\t');
+          break;
+        case 'b':
+          out.push_back('\b');
+          break;
+        case 'f':
+          out.push_back('\f');
+          break;
         case 'u':
           if (i + 4 <= s.size()) {
             AppendUtf8(out, static_cast<unsigned>(std::stoul(s.substr(i, 4), nullptr, 16)));
             i += 4;
           }
           break;
-        default: out.push_back(c);
+        default:
+          out.push_back(c);
       }
     }
     if (i >= s.size()) return ok = false, out;

@@ -503,15 +503,15 @@ void ListBox::SetSelected(int index, bool selected) {
 int ListBox::EntryY(int index) {
   int X, Y, W, H;
   bbox(X, Y, W, H);
-  int first = -1, last = -1;
+  int top = -1, bottom = -1;
   for (int y = Y; y < Y + H; ++y) {
     void* item = find_item(y);
     if (item && lineno(item) == index + 1) {
-      if (first < 0) first = y;
-      last = y;
+      if (top < 0) top = y;
+      bottom = y;
     }
   }
-  return first < 0 ? -1 : (first + last) / 2 - this->y();
+  return top < 0 ? -1 : (top + bottom) / 2 - this->y();
 }
 
 int ListBox::PageLines() const {

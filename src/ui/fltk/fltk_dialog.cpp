@@ -202,8 +202,8 @@ void FltkDialog::SetText(ControlId id, std::string_view text) {
   Fl_Widget* w = c->widget;
   if (auto* edit = dynamic_cast<EditBox*>(w))
     edit->SetText(text);
-  else if (auto* edit = dynamic_cast<MultiLineEdit*>(w))
-    edit->SetText(text);
+  else if (auto* lines = dynamic_cast<MultiLineEdit*>(w))
+    lines->SetText(text);
   else if (auto* button = dynamic_cast<PushButton*>(w))
     button->SetLabel(text);
   else if (auto* check = dynamic_cast<CheckBox*>(w))

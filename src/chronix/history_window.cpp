@@ -1,14 +1,15 @@
-#include "history/history_window.h"
+#include "chronix/history_window.h"
 
 #include <string>
 
+#include "chronix/control_ids.h"
+#include "chronix/title_histories_window.h"
+#include "chronix/window_context.h"
 #include "history/records.h"
-#include "history/title_histories_window.h"
 #include "history/title_history.h"
-#include "history/window_context.h"
 #include "ui/control_rows.h"
 
-namespace kav::history {
+namespace kav::chronix {
 
 using ui::ControlKind;
 using ui::ControlSpec;
@@ -21,34 +22,24 @@ using ui::Push;
 
 namespace {
 
-namespace id {
-constexpr ui::ControlId kRecords = 1014;
-constexpr ui::ControlId kWrestlers = 1093;
-constexpr ui::ControlId kMatches = 1094;
-constexpr ui::ControlId kSinglesOnly = 1096;
-constexpr ui::ControlId kTagsOnly = 1097;
-constexpr ui::ControlId kAllMatches = 1098;
-constexpr ui::ControlId kTitleHistories = 1102;
-constexpr ui::ControlId kOk = 1108;
-constexpr ui::ControlId kHiredOnly = 1113;
-constexpr ui::ControlId kAllInDatabase = 1114;
-constexpr ui::ControlId kAllNames = 1115;
-}  // namespace id
+// The records table's columns, with the record and without it.
+constexpr ui::ColumnLayout kRecordLayout[] = {{30}, {230}, {40}, {50}, {40}, {50}};
+constexpr ui::ColumnLayout kNameOnlyLayout[] = {{30}, {410}};
 
 // The caption when the Ranklet opens the window; the Chronix shows its own tool title.
 constexpr const char* kRankletCaption = "Wrestler Records";
 
 // "Count Matches": singles 1, tags 2, all 3, added up over the options checked.
 int MatchFilterOf(const ui::Dialog& d) {
-  return (d.Checked(id::kSinglesOnly) ? kSinglesOnly : 0) +
-         (d.Checked(id::kTagsOnly) ? kTagsOnly : 0) +
-         (d.Checked(id::kAllMatches) ? kAllMatches : 0);
+  return (d.Checked(id::kSinglesOnly) ? history::kSinglesOnly : 0) +
+         (d.Checked(id::kTagsOnly) ? history::kTagsOnly : 0) +
+         (d.Checked(id::kAllMatches) ? history::kAllMatches : 0);
 }
 
 // "Use Wrestlers": hired only 1, all in the database 2, all names 0.
 int WrestlerFilterOf(const ui::Dialog& d) {
-  return (d.Checked(id::kHiredOnly) ? kHiredOnly : 0) +
-         (d.Checked(id::kAllInDatabase) ? kAllInDatabase : 0);
+  return (d.Checked(id::kHiredOnly) ? history::kHiredOnly : 0) +
+         (d.Checked(id::kAllInDatabase) ? history::kAllInDatabase : 0);
 }
 
 // The wrestler chosen in the list; empty when none is.
@@ -60,19 +51,21 @@ std::string ChosenWrestler(const ui::Dialog& d) {
 struct Window {
   Session& s;
   ui::Dialog& d;
-  ChronixContext ctx;
+  history::ChronixContext ctx;
 };
 
 void RefillWrestlers(Window& w) {
-  ShowLines(w.d, id::kWrestlers, FillWrestlerList(w.ctx, WrestlerFilterOf(w.d)));
+  ShowLines(w.d, id::kWrestlers, history::WrestlerList(w.ctx, WrestlerFilterOf(w.d)));
 }
 
 void ShowRecords(Window& w) {
-  ShowTable(w.d, id::kRecords, FillRecordsTable(w.s.history.opponents, w.s.run.showRecord != 0));
+  const bool record = w.s.run.showRecord != 0;
+  ShowTable(w.d, id::kRecords, history::RecordsTable(w.s.history.opponents, record),
+            record ? std::span<const ui::ColumnLayout>(kRecordLayout) : kNameOnlyLayout);
 }
 
 void RecomputeRecords(Window& w) {
-  ComputeOpponentRecords(w.ctx, ChosenWrestler(w.d), MatchFilterOf(w.d));
+  history::ComputeOpponentRecords(w.ctx, ChosenWrestler(w.d), MatchFilterOf(w.d));
   ShowRecords(w);
 }
 
@@ -86,13 +79,13 @@ void Open(Window& w) {
 
 void OnWrestlerChosen(Window& w) {
   RecomputeRecords(w);
-  ShowLines(w.d, id::kMatches, ShowTitlesHeld(w.ctx, ChosenWrestler(w.d)));
+  ShowLines(w.d, id::kMatches, history::TitlesHeld(w.ctx, ChosenWrestler(w.d)));
 }
 
 // A records row changed its state: the matches against that row's opponent.
 void OnRecordsRow(Window& w, int row) {
   constexpr int kEntryColumn = 1;
-  if (auto lines = ShowMatchesAgainst(w.ctx, w.d.CellText(id::kRecords, row, kEntryColumn)))
+  if (auto lines = history::MatchesAgainst(w.ctx, w.d.CellText(id::kRecords, row, kEntryColumn)))
     ShowLines(w.d, id::kMatches, *lines);
 }
 
@@ -137,16 +130,16 @@ const ui::DialogTemplate kHistoryWindow{
          .verticalScroll = true,
          .sunken = true,
          .font = {.face = "Courier New", .points = 9}},
-        Group(1095, "Count Matches", {406, 8, 69, 43}),
+        Group(id::kCountMatchesGroup, "Count Matches", {406, 8, 69, 43}),
         FirstOption(id::kSinglesOnly, "Singles Onl&y", {410, 18, 56, 10}),
         Option(id::kTagsOnly, "&Tags Only", {410, 28, 56, 10}),
         Option(id::kAllMatches, "A&ll", {410, 38, 54, 10}),
         Push(id::kTitleHistories, "Title Histories", {417, 110, 57, 17}),
         Push(id::kOk, "&OK", {417, 129, 57, 17}),
-        Label(1109, "Matches:", {92, 148, 39, 8}),
-        Label(1110, "Record Against Other Wrestlers:", {93, 2, 112, 8}),
-        Label(1111, "Select Wrestler", {1, 2, 89, 8}),
-        Group(1112, "Use Wrestlers", {406, 54, 69, 43}),
+        Label(id::kMatchesLabel, "Matches:", {92, 148, 39, 8}),
+        Label(id::kRecordsLabel, "Record Against Other Wrestlers:", {93, 2, 112, 8}),
+        Label(id::kWrestlersLabel, "Select Wrestler", {1, 2, 89, 8}),
+        Group(id::kUseWrestlersGroup, "Use Wrestlers", {406, 54, 69, 43}),
         FirstOption(id::kHiredOnly, "&Hired Only", {410, 64, 56, 10}),
         Option(id::kAllInDatabase, "All In Data&base", {410, 74, 62, 10}),
         Option(id::kAllNames, "&All", {410, 84, 54, 10}),
@@ -162,4 +155,4 @@ void ShowHistoryWindow(Session& session, ui::WindowHandle owner) {
       owner);
 }
 
-}  // namespace kav::history
+}  // namespace kav::chronix

@@ -15,6 +15,7 @@
 // or archive.Walk([&](const CardSegment& s) { ... }) when the card boundaries do not matter.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,9 +27,8 @@
 
 #include "platform/file_system.h"
 #include "platform/text_reader.h"
-#include "ratings/line_ends.h"
 
-namespace kav::ratings {
+namespace kav::database {
 
 inline constexpr int kCardsPerFile = 30;
 inline constexpr int kMaxKeptLines = 2000;  // lines of a segment beyond this are read and dropped
@@ -87,6 +87,16 @@ struct CardSegment {
                           : std::span<const std::string>(Strings()).subspan(1, keptCount);
   }
 
+  // Takes the kept lines (lineCount read), each from nextLine(), with the bye flag and the
+  // note boundary: for ReadSegment and for the walks that cut the lines from the bytes.
+  template <typename NextLine>
+  void KeepLines(NextLine&& nextLine);
+
+ private:
+  friend std::optional<CardSegment> ReadSegmentAt(platform::FileSystem& fs,
+                                                  std::string_view fileName,
+                                                  std::uint64_t position);
+
   // Slot 0 unused in both; slots past keptCount are kept from earlier segments so that their
   // buffers are reused during a walk.
   std::vector<std::string_view> views_;
@@ -96,7 +106,6 @@ struct CardSegment {
   // The bytes the views point into, for a segment that outlives its reader (ReadSegmentAt).
   std::shared_ptr<const platform::TextReader> bytes_;
 
- private:
   const std::vector<std::string>& Strings() const;
 };
 
@@ -108,22 +117,36 @@ void ReadSegment(platform::TextReader& file, CardSegment& segment);
 // character, and it contains " won " or " retained ".
 bool IsNoteLine(std::string_view line);
 
-// A segment as the walk first meets it: its n and header read, its lines passed over unread.
-// A walk that is after few segments looks at the outline, in the bytes of the card file, and
-// reads in full only those it wants (CardArchiveReader::ReadOutlined).
-struct SegmentOutline {
-  std::uint64_t position = 0;  // of the n line
-  int lineCount = 0;           // n as read
-  int keptCount = 0;           // min(n, 2000); 0 when n is 0 or less
-  std::string_view header;
-  // The kept lines in the card file's bytes (CardArchiveReader::FileBytes), line ends included:
-  // from the first byte of line 1 up to the first byte after the line end of the last one.
-  std::size_t keptBegin = 0;
-  std::size_t keptEnd = 0;
-  // A kept line before the last one is exactly 80 characters long: the result sentence may join
-  // the next line to it directly, without a blank.
-  bool directJoin = false;
-};
+template <typename NextLine>
+void CardSegment::KeepLines(NextLine&& nextLine) {
+  keptCount = std::clamp(lineCount, 0, kMaxKeptLines);
+  bye = false;
+  stringsMade_ = false;
+  if (views_.size() < static_cast<std::size_t>(keptCount) + 1) views_.resize(keptCount + 1);
+
+  int lastEmpty = 0;
+  int firstNote = 0;
+  for (int i = 1; i <= keptCount; ++i) {
+    const std::string_view line = nextLine();
+    views_[i] = line;
+    if (line.empty()) {
+      lastEmpty = i;
+    } else if (i >= 2 && firstNote == 0 && line.front() == '(' && IsNoteLine(line)) {
+      firstNote = i;
+    }
+  }
+  // The kept lines lie one after the other in the file's bytes, separated by line ends: one
+  // search over that stretch finds a "[BYE]" in any of them (the text holds no line end).
+  bye = KeptBytes().find("[BYE]") != std::string_view::npos;
+
+  if (firstNote > 0) {
+    noteBoundary = firstNote - 1;
+  } else if (lastEmpty > 0) {
+    noteBoundary = lastEmpty - 1;
+  } else {
+    noteBoundary = 0;
+  }
+}
 
 // One walk of the archive, front to back, one card file open at a time.
 class CardArchiveReader {
@@ -146,71 +169,19 @@ class CardArchiveReader {
   // The next segment of the current card, or null when the card is complete (T reached 0 or
   // less, or its file has ended). The segment is valid until the next call on the reader.
   const CardSegment* NextSegment();
-  // The same segment in outline, its lines passed over; null when NextSegment would give null.
-  // Valid until the next call on the reader.
-  const SegmentOutline* NextOutline();
-  // Whether a sentence could name something across a direct join: a kept line of exactly 80
-  // characters and the kept line after it (mayMatter). `pairs`, where given, are 65,536 bits by
-  // the last character of the line and the first of the next (bit 256 a + b for the characters
-  // a, b): the walk asks mayMatter only about the joins whose two characters are one of those
-  // pairs, or where the line or the next is 80 characters of one word, without a blank (most
-  // joins are none of these, and are told so without a call); without them, about every join.
-  struct JoinTest {
-    std::function<bool(std::string_view line, std::string_view next)> mayMatter;
-    const std::uint64_t* pairs = nullptr;
-
-    // Whether the walk asks mayMatter about the join of line (80 characters) to next.
-    bool Asks(std::string_view line, std::string_view next) const;
-    bool PairIn(char a, char b) const { return JoinPairIn(pairs, a, b); }
-  };
-  // The bit of the characters a, b in such a set of pairs, and whether it is set.
-  static unsigned JoinPairBit(char a, char b) {
-    return static_cast<unsigned char>(a) << 8 | static_cast<unsigned char>(b);
-  }
-  static bool JoinPairIn(const std::uint64_t* pairs, char a, char b) {
-    const unsigned pair = JoinPairBit(a, b);
-    return ((pairs[pair / 64] >> (pair % 64)) & 1) != 0;
-  }
-  // The next segment in outline as NextOutline gives it, going on into the next cards of the
-  // same card file, but passing over every segment whose kept lines end at or before `until` (a
-  // byte position in FileBytes) and that joins no line directly, or only where joinMayMatter
-  // finds no join that matters (of those it asks about): for a walk that only wants the
-  // segments holding something it found in the file's bytes, most segments are then never
-  // handed out. Null when the cards of the current file are done (or the walk's last
-  // card): NextCard then opens the next file. Valid until the next call on the reader.
-  const SegmentOutline* NextOutlineReaching(std::size_t until,
-                                            const JoinTest* joinMayMatter = nullptr);
-  // The segment of the last outline, read in full from the bytes in memory: the segment that
-  // NextSegment would have handed out in its place. Valid until the next call on the reader.
-  const CardSegment& ReadOutlined();
-  // How many of the last outline's kept lines from its note boundary on (CardSegment::
-  // noteBoundary; line 0 reads as the empty line), with the title notes that the game wrapped
-  // joined (database::JoinTitleNotes), hold `text`, as the segment that ReadOutlined gives
-  // tells: for a caller that only wants the lines of the title notes, which are then nearly
-  // always not read in full (no views of the lines, no header, no bye flag). acrossLines:
-  // whether a joined note may hold the text across a line end (SegmentChoice tells); the
-  // segment is then read in full. Where it is false, no joined note may hold it so.
-  int OutlinedNoteLinesHolding(std::string_view text, bool acrossLines);
   // The name of the card file that holds the current card.
   const std::string& FileName() const { return fileName_; }
   // The bytes of the card file that holds the current card, up to its end or its first byte 26
   // (empty when the file is missing); valid until the walk opens the next card file.
   std::string_view FileBytes() const { return file_.Bytes(); }
-  // The line-end index of the current card file, for a caller that makes it itself in a pass of
-  // its own over FileBytes (LineEnds::Prepare and Complete) before the walk of the file goes on:
-  // the walk then takes it as it is.
-  LineEnds& LineEndsToMake() {
-    indexed_ = true;
-    endNumber_ = 0;
-    return lineEnds_;
-  }
-
   // The whole walk: onCard(c) at the start of every card that NextCard visits (also of a card
   // without segments), then onSegment for each of its segments.
   void Walk(const std::function<void(const CardSegment&)>& onSegment,
             const std::function<void(int card)>& onCard = {});
 
- private:
+ protected:
+  // For a walk of its own over the same cards (the ranking's outline walk): the reader's
+  // position, the current card's T and file, and the segment it hands out.
   platform::FileSystem& fs_;
   int cardCount_ = 0;
   int walkEnd_ = 0;  // the last card the walk visits: N, or the last card of the last file present
@@ -219,19 +190,8 @@ class CardArchiveReader {
   std::string fileName_;
   std::int64_t remaining_ = 0;  // T of the current card
   CardSegment segment_;
-  SegmentOutline outline_;
-  // Whether one of the direct joins of the last outline matters to joinMayMatter: those after
-  // the lines that end at `joins` (lines of 80 characters, each followed by a kept line ended
-  // by a CR), or those of the outline read in full: of those the test asks about.
-  bool SomeJoinMatters(const JoinTest& joinMayMatter, std::span<const std::size_t> joins);
-  bool SomeJoinMatters(const JoinTest& joinMayMatter);
-
-  std::vector<std::string> joinedNotes_;  // OutlinedNoteLinesHolding's lines, when it joins
-  LineEnds lineEnds_;                     // of the current file, for the outlines
-  bool indexed_ = false;                  // lineEnds_ is that of the current file
-  // The number of the line end (LineEnds::Ends) where the last outline walk of the file stopped,
-  // from which the next one counts to its own.
-  std::size_t endNumber_ = 0;
+  // Counts the card files opened, so that a walk over their bytes knows when they change.
+  int fileSerial_ = 0;
 };
 
 // The segment stored at (file name, position), read exactly as the walk reads it; nothing when
@@ -255,11 +215,11 @@ ResultSentenceText ResultSentence(std::span<const std::string_view> lines);
 void ResultSentence(std::span<const std::string> lines, ResultSentenceText& out);
 void ResultSentence(std::span<const std::string_view> lines, ResultSentenceText& out);
 // The same for a segment in outline: its kept lines as the bytes of the card file hold them (line
-// ends included, as SegmentOutline::keptBegin..keptEnd) and how many there are; only the lines
-// the sentence needs are cut out.
+// ends included, from the first byte of line 1 to the byte after the last line end) and how many
+// there are; only the lines the sentence needs are cut out.
 void ResultSentence(std::string_view keptBytes, int keptCount, ResultSentenceText& out);
 inline ResultSentenceText ResultSentence(const CardSegment& segment) {
   return ResultSentence(segment.LineViews());
 }
 
-}  // namespace kav::ratings
+}  // namespace kav::database

@@ -6,11 +6,11 @@
 #include "session/session.h"
 #include "ui/dialog_template.h"
 
-namespace kav::history {
+namespace kav::chronix {
 
 extern const ui::DialogTemplate kHistoryWindow;
 
 // Runs the window modally over owner until "&OK" or its close box ends it.
 void ShowHistoryWindow(Session& session, ui::WindowHandle owner);
 
-}  // namespace kav::history
+}  // namespace kav::chronix

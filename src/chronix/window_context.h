@@ -2,20 +2,24 @@
 // engine's plain tables and lines into the window's controls.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "database/list_table.h"
 #include "history/chronix_context.h"
-#include "history/list_table.h"
 #include "session/session.h"
+#include "ui/column_layout.h"
 #include "ui/dialog.h"
 
-namespace kav::history {
+namespace kav::chronix {
 
-inline ChronixContext ContextOf(Session& s) { return {s.fs, s.db, s.run, s.history}; }
+inline history::ChronixContext ContextOf(Session& s) { return {s.fs, s.db, s.run, s.history}; }
 
-// A report list view refilled from a table: every column and row removed, then the table's.
-void ShowTable(ui::Dialog& d, ui::ControlId listView, const ListTable& table);
+// A report list view refilled from an engine's table: every column and row removed, then the
+// table's, its columns laid out by the window's layout.
+void ShowTable(ui::Dialog& d, ui::ControlId listView, const database::ListTable& table,
+               std::span<const ui::ColumnLayout> layout);
 
 // A list box refilled with lines, in order.
 void ShowLines(ui::Dialog& d, ui::ControlId listBox, const std::vector<std::string>& lines);
@@ -23,4 +27,4 @@ void ShowLines(ui::Dialog& d, ui::ControlId listBox, const std::vector<std::stri
 // The numeric value of a table cell holding a row number; 0 when it holds none.
 int RowNumber(const std::string& cell);
 
-}  // namespace kav::history
+}  // namespace kav::chronix

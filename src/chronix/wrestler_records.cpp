@@ -1,16 +1,16 @@
-#include "history/wrestler_records.h"
+#include "chronix/wrestler_records.h"
 
-#include "history/history_window.h"
+#include "chronix/history_window.h"
+#include "chronix/window_context.h"
 #include "history/parser.h"
-#include "history/window_context.h"
 
-namespace kav::history {
+namespace kav::chronix {
 
 void RunWrestlerRecords(Session& session, ui::WindowHandle owner) {
-  ChronixContext ctx = ContextOf(session);
+  history::ChronixContext ctx = ContextOf(session);
   ui::Ui& ui = session.ui;
-  ParseCardArchive(
-      ctx, ParseProgress{
+  history::ParseCardArchive(
+      ctx, history::ParseProgress{
                [&](std::string_view caption, int steps) { ui.OpenProgress(caption, steps, owner); },
                [&](int step) { ui.SetProgress(step); },
                [&] { ui.CloseProgress(); },
@@ -19,4 +19,4 @@ void RunWrestlerRecords(Session& session, ui::WindowHandle owner) {
   ShowHistoryWindow(session, owner);
 }
 
-}  // namespace kav::history
+}  // namespace kav::chronix

@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "database/card_archive.h"
 #include "platform/file_system.h"
-#include "ratings/card_archive.h"
+#include "ratings/outline_walk.h"
 #include "support/card_archive_builder.h"
 #include "support/temp_dir.h"
 
-namespace kav::ratings {
+namespace kav::database {
 namespace {
 
 using kav::testing::CardText;
@@ -362,9 +363,9 @@ TEST(ResultSentenceJoin, FromTheKeptBytesAsFromTheLines) {
     dir.Write("card.inf", "1\r\n");
     dir.Write("cardra.001", std::to_string(std::max(count, 0) + 2) + "\r\n" +
                                 std::to_string(count) + "\r\nSingles Match\r\n" + text);
-    CardArchiveReader archive(fs);
+    ratings::OutlineWalk archive(fs);
     ASSERT_TRUE(archive.NextCard());
-    const SegmentOutline* outline = archive.NextOutline();
+    const ratings::SegmentOutline* outline = archive.NextOutline();
     ASSERT_NE(outline, nullptr);
     ResultSentenceText fromBytes;
     ResultSentence(
@@ -377,4 +378,4 @@ TEST(ResultSentenceJoin, FromTheKeptBytesAsFromTheLines) {
 }
 
 }  // namespace
-}  // namespace kav::ratings
+}  // namespace kav::database

@@ -6,8 +6,8 @@
 #include "session/session.h"
 #include "ui/dialog.h"
 
-namespace kav::history {
+namespace kav::chronix {
 
 void RunWrestlerRecords(Session& session, ui::WindowHandle owner);
 
-}  // namespace kav::history
+}  // namespace kav::chronix

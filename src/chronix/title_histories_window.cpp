@@ -1,22 +1,18 @@
-#include "history/title_histories_window.h"
+#include "chronix/title_histories_window.h"
 
+#include "chronix/control_ids.h"
+#include "chronix/window_context.h"
 #include "history/title_history.h"
-#include "history/window_context.h"
 
-namespace kav::history {
+namespace kav::chronix {
 
 using ui::ControlKind;
 using ui::Notification;
 
 namespace {
 
-namespace id {
-constexpr ui::ControlId kTitles = 1100;
-constexpr ui::ControlId kHolders = 1101;
-constexpr ui::ControlId kDefenses = 1104;
-constexpr ui::ControlId kIgnoreDefenses = 1105;
-constexpr ui::ControlId kOk = 1106;
-}  // namespace id
+constexpr ui::ColumnLayout kTitleListLayout[] = {{150}, {37}, {53}, {54}};
+constexpr ui::ColumnLayout kHoldersLayout[] = {{30}, {235}, {40}, {60}};
 
 constexpr int kTitleNameColumn = 0;
 constexpr int kReignColumn = 0;
@@ -24,23 +20,23 @@ constexpr int kHolderColumn = 1;
 
 struct Window {
   ui::Dialog& d;
-  ChronixContext ctx;
-  TitleHistoriesSelection& chosen;
+  history::ChronixContext ctx;
+  history::TitleHistoriesSelection& chosen;
 };
 
 void ShowDefenses(Window& w, bool ignoreDefenses) {
   w.d.SetText(id::kDefenses,
-              ShowTitleDefenses(w.ctx, w.chosen.title, w.chosen.reign, ignoreDefenses));
+              history::TitleDefenses(w.ctx, w.chosen.title, w.chosen.reign, ignoreDefenses));
 }
 
 void Open(Window& w) {
-  ShowTable(w.d, id::kTitles, FillTitleList(w.ctx));
-  ShowTable(w.d, id::kHolders, FillHoldersTable(w.ctx, ""));
+  ShowTable(w.d, id::kTitles, history::TitleListTable(w.ctx), kTitleListLayout);
+  ShowTable(w.d, id::kHolders, history::HoldersTable(w.ctx, ""), kHoldersLayout);
 }
 
 void OnTitleRow(Window& w, int row) {
   w.chosen = {.title = w.d.CellText(id::kTitles, row, kTitleNameColumn)};
-  ShowTable(w.d, id::kHolders, FillHoldersTable(w.ctx, w.chosen.title));
+  ShowTable(w.d, id::kHolders, history::HoldersTable(w.ctx, w.chosen.title), kHoldersLayout);
   ShowDefenses(w, w.d.Checked(id::kIgnoreDefenses));
 }
 
@@ -55,7 +51,7 @@ void Handle(Window& w, const ui::Event& e) {
   if (e.Is(id::kTitles, Notification::ItemChanged) && e.item >= 0) return OnTitleRow(w, e.item);
   if (e.Is(id::kHolders, Notification::ItemChanged) && e.item >= 0) return OnHolderRow(w, e.item);
   if (e.Pressed(id::kIgnoreDefenses)) return ShowDefenses(w, w.d.Checked(id::kIgnoreDefenses));
-  if (e.Pressed(id::kOk)) w.d.End(1);
+  if (e.Pressed(id::kTitleHistoriesOk)) w.d.End(1);
 }
 
 }  // namespace
@@ -94,7 +90,7 @@ const ui::DialogTemplate kTitleHistoriesWindow{.caption = "Title Histories",
                                                     .text = "&Ignore Defenses",
                                                     .rect = {400, 166, 70, 15},
                                                     .tabStop = true},
-                                                   {.id = id::kOk,
+                                                   {.id = id::kTitleHistoriesOk,
                                                     .kind = ControlKind::Button,
                                                     .text = "&OK",
                                                     .rect = {480, 5, 39, 12},
@@ -111,4 +107,4 @@ void ShowTitleHistoriesWindow(Session& session, ui::WindowHandle owner) {
       owner);
 }
 
-}  // namespace kav::history
+}  // namespace kav::chronix
