@@ -119,6 +119,7 @@ TEST_F(DesktopDetails, MessageBoxTextsKeepTheirMeasuredLines) {
 struct SeenAtMap {
   long functions = -1;  // the Motif hints' functions; -1: no hints
   Window transientFor = 0;
+  bool gone = false;  // the window was destroyed before the watcher could read it
 };
 
 // Watches the screen on a connection of its own, as a window manager would, and reads each new
@@ -147,9 +148,10 @@ class MapWatcher {
     }
   }
   bool Ok() const { return display_ != nullptr; }
-  // What was read when the window was mapped; waits a little for the watcher to see it.
+  // What was read when the window was mapped; waits for the watcher to see it (long enough for a
+  // loaded machine, where the watcher's thread may get the processor late).
   std::optional<SeenAtMap> Seen(WindowHandle window) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 2000; ++i) {
       {
         std::lock_guard<std::mutex> lock(mutex_);
         if (auto it = seen_.find(static_cast<Window>(window)); it != seen_.end()) return it->second;
@@ -181,8 +183,9 @@ class MapWatcher {
       unsigned long count = 0, after = 0;
       unsigned char* data = nullptr;
       if (XGetWindowProperty(display_, w, motif, 0, 5, False, AnyPropertyType, &type, &format,
-                             &count, &after, &data) == Success &&
-          data && count >= 2)
+                             &count, &after, &data) != Success)
+        seen.gone = true;  // nothing can be told of its hints
+      else if (data && count >= 2)
         seen.functions = reinterpret_cast<long*>(data)[1];
       if (data) XFree(data);
       XGetTransientForHint(display_, w, &seen.transientFor);
@@ -220,17 +223,18 @@ TEST_F(DesktopDetails, FrameHintsArePresentWhenAWindowIsMapped) {
   for (const Case& c : {Case{"an OK box", MessageButtons::Ok, true},
                         Case{"a question", MessageButtons::YesNo, false}}) {
     SCOPED_TRACE(c.name);
-    WindowHandle box = 0;
+    std::optional<SeenAtMap> seen;
     Later([&] {
       KavWindow* window = ui_->TopModalWindow();
       ASSERT_NE(window, nullptr);
-      box = HandleOf(*window);
+      // The box stays open until the watcher has read it: closed earlier, its hints are gone.
+      seen = watcher.Seen(HandleOf(*window));
       Key(*window, FL_Enter, "\r");
     });
     ui_->Message({.text = "Text", .caption = "KAV Ranklet 1.98", .buttons = c.buttons},
                  ownerHandle);
-    const auto seen = watcher.Seen(box);
     ASSERT_TRUE(seen.has_value()) << "the box was never mapped";
+    ASSERT_FALSE(seen->gone) << "the box was destroyed before the watcher read it";
     ASSERT_GE(seen->functions, 0) << "no frame hints when mapped";
     EXPECT_EQ((seen->functions & kFuncClose) != 0, c.closeBox);
     EXPECT_EQ(seen->functions & (kFuncMinimize | kFuncMaximize | kFuncResize), 0);
@@ -241,6 +245,7 @@ TEST_F(DesktopDetails, FrameHintsArePresentWhenAWindowIsMapped) {
   const auto progress = watcher.Seen(HandleOf(*ui_->ProgressWindowForTesting()));
   ui_->CloseProgress();
   ASSERT_TRUE(progress.has_value());
+  ASSERT_FALSE(progress->gone);
   EXPECT_EQ(progress->functions & (kFuncClose | kFuncMinimize | kFuncMaximize | kFuncResize), 0);
 }
 
