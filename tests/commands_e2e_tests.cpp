@@ -205,8 +205,8 @@ TEST_F(Commands, RatingsExportIsTheRatingsTableForEveryChoice) {
 
 TEST_F(Commands, RatingsExportFollowsAWeightClassAndABrandByName) {
   const PluginRun lists = Window("KAVRNKLT", "dump 1013\ndump 1079\n");
-  const Rows classes = DumpRows(*lists.LastDump(1013));
-  const auto brands = (*lists.LastDump(1079))["items"].Strings();
+  const Rows classes = DumpRows(lists.Dump(1013));
+  const auto brands = lists.Dump(1079)["items"].Strings();
   ASSERT_GE(classes.size(), 2u);
   ASSERT_GE(brands.size(), 2u);
   const PluginRun window = Window(
@@ -216,7 +216,7 @@ TEST_F(Commands, RatingsExportFollowsAWeightClassAndABrandByName) {
       Export({"ratings", "--type", "tag", "--class", classes.back()[0], "--brand", brands[1]});
   exported.erase(exported.begin());
   EXPECT_FALSE(exported.empty());
-  EXPECT_EQ(exported, DumpRows(*window.LastDump(1014)));
+  EXPECT_EQ(exported, DumpRows(window.Dump(1014)));
   // The names are found in any letter case.
   std::string upper = brands[1];
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -227,7 +227,7 @@ TEST_F(Commands, RatingsExportFollowsAWeightClassAndABrandByName) {
 
 TEST_F(Commands, ContendersExportIsTheContenderListOfEveryTitle) {
   const PluginRun titles = Window("KAVRNKLT", "dump 1023\n");
-  const auto names = (*titles.LastDump(1023))["items"].Strings();
+  const auto names = titles.Dump(1023)["items"].Strings();
   ASSERT_FALSE(names.empty());
   std::string script;
   for (std::size_t t = 0; t < names.size(); ++t)
@@ -258,7 +258,7 @@ TEST_F(Commands, ContendersExportIsTheContenderListOfEveryTitle) {
 
 TEST_F(Commands, RecordsExportIsTheRecordsTableOfEveryWrestler) {
   const PluginRun list = Window("KAVCHRNX", "click 1115\ndump 1093\n");
-  const auto wrestlers = (*list.LastDump(1093))["items"].Strings();
+  const auto wrestlers = list.Dump(1093)["items"].Strings();
   ASSERT_GT(wrestlers.size(), 10u);
   std::string script = "click 1115\n";
   for (std::size_t i = 0; i < wrestlers.size(); ++i)
@@ -287,20 +287,20 @@ TEST_F(Commands, RecordsExportIsTheRecordsTableOfEveryWrestler) {
   for (std::size_t r = 1; r < one.size(); ++r)
     shown.push_back({one[r][1], one[r][2], one[r][4], one[r][5], one[r][6],
                      one[r][7][0] == '-' || one[r][7] == "0" ? one[r][7] : "+" + one[r][7]});
-  EXPECT_EQ(shown, DumpRows(*singles.LastDump(1014)));
+  EXPECT_EQ(shown, DumpRows(singles.Dump(1014)));
 }
 
 TEST_F(Commands, MatchesExportListsTheMatchesTheWindowShowsAgainstAnOpponent) {
   const PluginRun list = Window("KAVCHRNX", "click 1115\ndump 1093\n");
-  const auto wrestlers = (*list.LastDump(1093))["items"].Strings();
+  const auto wrestlers = list.Dump(1093)["items"].Strings();
   ASSERT_FALSE(wrestlers.empty());
   const std::string w = wrestlers[wrestlers.size() / 2];
   const PluginRun records = Window(
       "KAVCHRNX", "click 1115\nselect 1093 \"" + w + "\"\ndump 1014\nselect 1014 0\ndump 1094\n");
-  const Rows table = DumpRows(*records.LastDump(1014));
+  const Rows table = DumpRows(records.Dump(1014));
   ASSERT_FALSE(table.empty());
   const std::string opponent = table[0][1];
-  const auto lines = (*records.LastDump(1094))["items"].Strings();
+  const auto lines = records.Dump(1094)["items"].Strings();
   std::vector<std::string> heads;
   for (const auto& l : lines)
     if (l.rfind("At \"", 0) == 0) heads.push_back(l);
@@ -326,13 +326,14 @@ TEST_F(Commands, MatchesExportListsTheMatchesTheWindowShowsAgainstAnOpponent) {
 
 TEST_F(Commands, TitlesExportIsTheHoldersTableOfEveryTitle) {
   const PluginRun first = Window("KAVCHRNX", "click 1102\ndump 1100\n");
-  const Rows titleRows = DumpRows(*first.LastDump(1100));
+  const Rows titleRows = DumpRows(first.Dump(1100));
   ASSERT_FALSE(titleRows.empty());
   std::string script = "click 1102\n";
   for (std::size_t t = 0; t < titleRows.size(); ++t)
     script += "select 1100 " + std::to_string(t) + "\ndump 1101\n";
   const PluginRun window = Window("KAVCHRNX", script);
   const auto dumps = Dumps(window, 1101);
+  ASSERT_GE(dumps.size(), titleRows.size()) << window.output;
   const Rows exported = Export({"titles"});
   std::size_t reigns = 0;
   for (std::size_t t = 0; t < titleRows.size(); ++t) {
@@ -420,7 +421,7 @@ TEST_F(Commands, TheToolsOpenOnAGameFolderAsTheGameStartsThem) {
     EXPECT_EQ(ranklet.exitCode, 0) << ranklet.errors;
     ASSERT_FALSE(ranklet.Events("dialog").empty()) << ranklet.output << ranklet.errors;
     EXPECT_EQ((*ranklet.Events("dialog")[0])["caption"].AsString(), "KAV Ranklet 1.98");
-    EXPECT_GT((*ranklet.LastDump(1023))["items"].size(), 0u);
+    EXPECT_GT(ranklet.Dump(1023)["items"].size(), 0u);
     // It ran in the game folder: the Ranklet's data folder there holds its count.
     EXPECT_TRUE(fs::exists(copy.Game() / "KAVRNKLT" / "conf.cnf"));
 
@@ -429,7 +430,7 @@ TEST_F(Commands, TheToolsOpenOnAGameFolderAsTheGameStartsThem) {
     EXPECT_EQ(chronix.exitCode, 0) << chronix.errors;
     ASSERT_FALSE(chronix.Events("dialog").empty()) << chronix.output << chronix.errors;
     EXPECT_EQ((*chronix.Events("dialog")[0])["caption"].AsString(), "KAV Chronix 1.5");
-    EXPECT_GT((*chronix.LastDump(1093))["items"].size(), 10u);
+    EXPECT_GT(chronix.Dump(1093)["items"].size(), 10u);
   }
 }
 
@@ -443,8 +444,8 @@ TEST_F(Commands, TheSiteHasAPagePerTitleAndWrestlerAndEveryLinkLeadsToAPage) {
     EXPECT_TRUE(fs::exists(site / f)) << f;
 
   const PluginRun list = Window("KAVCHRNX", "click 1115\ndump 1093\nclick 1102\ndump 1100\n");
-  const auto wrestlers = (*list.LastDump(1093))["items"].Strings();
-  const Rows titles = DumpRows(*list.LastDump(1100));
+  const auto wrestlers = list.Dump(1093)["items"].Strings();
+  const Rows titles = DumpRows(list.Dump(1100));
   std::size_t wrestlerPages = 0, titlePages = 0;
   for (const auto& e : fs::directory_iterator(site / "wrestlers"))
     wrestlerPages += e.is_regular_file();
@@ -479,8 +480,9 @@ TEST_F(Commands, TheSiteHasAPagePerTitleAndWrestlerAndEveryLinkLeadsToAPage) {
   std::string page;
   for (const auto& e : fs::directory_iterator(site / "wrestlers"))
     if (e.path().filename().string().rfind("w1-", 0) == 0) page = ReadFile(e.path());
+  ASSERT_FALSE(wrestlers.empty()) << list.output;
   ASSERT_NE(page.find("<h1>" + HtmlText(wrestlers[0]) + "</h1>"), std::string::npos);
-  for (const auto& row : DumpRows(*records.LastDump(1014)))
+  for (const auto& row : DumpRows(records.Dump(1014)))
     EXPECT_NE(page.find(">" + HtmlText(row[1]) + "</a>"), std::string::npos) << row[1];
 }
 

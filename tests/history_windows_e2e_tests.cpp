@@ -147,12 +147,16 @@ class HistoryWindowsE2E : public ::testing::Test {
     std::vector<std::string> wrestlers;
     std::vector<Rows> records;
     std::vector<std::vector<std::string>> titlesHeld;
+    bool complete = false;  // every wrestler with both dumps
   };
   Explored ExploreWrestlers() const {
     Explored x;
     const PluginRun list = Chronix("click 1115\ndump 1093\n");
     const JsonValue* names = list.LastDump(kWrestlers);
-    if (!names) return x;
+    if (!names) {
+      ADD_FAILURE() << "no wrestler list:\n" << list.output;
+      return x;
+    }
     x.wrestlers = ItemsOf(*names);
     std::string script = "click 1115\n";
     for (std::size_t i = 0; i < x.wrestlers.size(); ++i)
@@ -160,6 +164,9 @@ class HistoryWindowsE2E : public ::testing::Test {
     const PluginRun run = Chronix(script);
     for (const JsonValue* d : Dumps(run, kRecords)) x.records.push_back(RowsOf(*d));
     for (const JsonValue* d : Dumps(run, kMatches)) x.titlesHeld.push_back(ItemsOf(*d));
+    x.complete = !x.wrestlers.empty() && x.records.size() == x.wrestlers.size() &&
+                 x.titlesHeld.size() == x.wrestlers.size();
+    if (!x.complete) ADD_FAILURE() << "the wrestlers were not all shown:\n" << run.output;
     return x;
   }
 
@@ -168,12 +175,16 @@ class HistoryWindowsE2E : public ::testing::Test {
     Rows titles;
     std::vector<Rows> holders;
     std::vector<std::string> allMatches;
+    bool complete = false;  // every title with both dumps
   };
   TitleView ExploreTitles() const {
     TitleView v;
     const PluginRun first = Chronix("click 1102\ndump 1100\n");
     const JsonValue* titles = first.LastDump(kTitles);
-    if (!titles) return v;
+    if (!titles) {
+      ADD_FAILURE() << "no title list:\n" << first.output;
+      return v;
+    }
     v.titles = RowsOf(*titles);
     std::string script = "click 1102\n";
     for (std::size_t t = 0; t < v.titles.size(); ++t)
@@ -182,6 +193,9 @@ class HistoryWindowsE2E : public ::testing::Test {
     for (const JsonValue* d : Dumps(run, kHolders)) v.holders.push_back(RowsOf(*d));
     for (const JsonValue* d : Dumps(run, kDefenses))
       v.allMatches.push_back((*d)["text"].AsString());
+    v.complete = !v.titles.empty() && v.holders.size() == v.titles.size() &&
+                 v.allMatches.size() == v.titles.size();
+    if (!v.complete) ADD_FAILURE() << "the titles were not all shown:\n" << run.output;
     return v;
   }
 
@@ -202,8 +216,8 @@ TEST_F(HistoryWindowsE2E, TheFirstOpeningParsesAndShowsTheColumnsWithHiredOnly) 
   ASSERT_NE(records, nullptr);
   EXPECT_EQ(ColumnsOf(*records), kRecordColumns);
   EXPECT_TRUE((*records)["rows"].array.empty());
-  EXPECT_TRUE(ItemsOf(*run.LastDump(kMatches)).empty());
-  EXPECT_FALSE(ItemsOf(*run.LastDump(kWrestlers)).empty());
+  EXPECT_TRUE(ItemsOf(run.Dump(kMatches)).empty());
+  EXPECT_FALSE(ItemsOf(run.Dump(kWrestlers)).empty());
   // card.cfg is missing, so the roster scope is 0: hired wrestlers only.
   for (auto [id, checked] : std::vector<std::pair<int, bool>>{{kSinglesOnly, false},
                                                               {kTagsOnly, false},
@@ -211,25 +225,25 @@ TEST_F(HistoryWindowsE2E, TheFirstOpeningParsesAndShowsTheColumnsWithHiredOnly) 
                                                               {kHiredOnly, true},
                                                               {kAllInDatabase, false},
                                                               {kAllNames, false}})
-    EXPECT_EQ((*run.LastDump(id))["checked"].AsBool(), checked) << id;
-  EXPECT_EQ((*run.LastDump(1110))["text"].AsString(), "Record Against Other Wrestlers:");
+    EXPECT_EQ(run.Dump(id)["checked"].AsBool(), checked) << id;
+  EXPECT_EQ(run.Dump(1110)["text"].AsString(), "Record Against Other Wrestlers:");
 }
 
 TEST_F(HistoryWindowsE2E, AFilterChosenBeforeAnyWrestlerCountsForTheEmptyName) {
   // Participants the roster does not know share the history file of the empty name; its
   // opponents fill the table, and the matches list stays as it was.
   const PluginRun run = Chronix("click 1096\ndump 1014\ndump 1094\n");
-  const Rows rows = RowsOf(*run.LastDump(kRecords));
+  const Rows rows = RowsOf(run.Dump(kRecords));
   EXPECT_FALSE(rows.empty());
   ExpectRecordsTableReads(rows);
-  EXPECT_TRUE(ItemsOf(*run.LastDump(kMatches)).empty());
+  EXPECT_TRUE(ItemsOf(run.Dump(kMatches)).empty());
 }
 
 TEST_F(HistoryWindowsE2E, AnyOtherRosterScopeStartsWithAllNames) {
   dir.Write(std::filesystem::relative(game / "card.cfg", dir.Path()).string(), "1\r\n");
   const PluginRun run = Chronix("dump 1113\ndump 1115\n");
-  EXPECT_FALSE((*run.LastDump(kHiredOnly))["checked"].AsBool());
-  EXPECT_TRUE((*run.LastDump(kAllNames))["checked"].AsBool());
+  EXPECT_FALSE(run.Dump(kHiredOnly)["checked"].AsBool());
+  EXPECT_TRUE(run.Dump(kAllNames)["checked"].AsBool());
 }
 
 TEST_F(HistoryWindowsE2E, UseWrestlersNarrowsTheListAndKeepsTheRecords) {
@@ -265,6 +279,7 @@ TEST_F(HistoryWindowsE2E, UseWrestlersNarrowsTheListAndKeepsTheRecords) {
 
 TEST_F(HistoryWindowsE2E, ChoosingAWrestlerShowsItsRecordsAndTitlesHeld) {
   const Explored x = ExploreWrestlers();
+  ASSERT_TRUE(x.complete);
   ASSERT_FALSE(x.wrestlers.empty());
   ASSERT_EQ(x.records.size(), x.wrestlers.size());
   ASSERT_EQ(x.titlesHeld.size(), x.wrestlers.size());
@@ -287,6 +302,7 @@ TEST_F(HistoryWindowsE2E, ChoosingAWrestlerShowsItsRecordsAndTitlesHeld) {
 
 TEST_F(HistoryWindowsE2E, ARecordsRowListsTheMatchesAgainstThatOpponent) {
   const Explored x = ExploreWrestlers();
+  ASSERT_TRUE(x.complete);
   // The wrestler with the most opponents, and every one of its rows clicked in turn.
   std::size_t w = 0;
   for (std::size_t i = 0; i < x.records.size(); ++i)
@@ -312,6 +328,7 @@ TEST_F(HistoryWindowsE2E, ARecordsRowListsTheMatchesAgainstThatOpponent) {
 
 TEST_F(HistoryWindowsE2E, CountMatchesSplitsWinsAndLossesAndCountsDrawsEverywhere) {
   const Explored x = ExploreWrestlers();
+  ASSERT_TRUE(x.complete);
   std::size_t w = 0;
   for (std::size_t i = 0; i < x.records.size(); ++i)
     if (!x.titlesHeld[i].empty() && x.records[i].size() > x.records[w].size()) w = i;
@@ -373,6 +390,7 @@ TEST_F(HistoryWindowsE2E, CountMatchesSplitsWinsAndLossesAndCountsDrawsEverywher
 
 TEST_F(HistoryWindowsE2E, TheTitleListCountsMatchTheHoldersAndTheTitleMatches) {
   const TitleView v = ExploreTitles();
+  ASSERT_TRUE(v.complete);
   ASSERT_FALSE(v.titles.empty());
   ASSERT_EQ(v.holders.size(), v.titles.size());
   std::size_t withChanges = 0;
@@ -402,6 +420,7 @@ TEST_F(HistoryWindowsE2E, TheTitleListCountsMatchTheHoldersAndTheTitleMatches) {
 TEST_F(HistoryWindowsE2E, TheSixManTitleWhoseNotesAreWrappedHasItsReigns) {
   // The generated game's six-man notes name three people and wrap onto a second line.
   const TitleView v = ExploreTitles();
+  ASSERT_TRUE(v.complete);
   std::size_t six = v.titles.size();
   for (std::size_t t = 0; t < v.titles.size(); ++t)
     if (v.titles[t][1] == "6MN") six = t;
@@ -413,6 +432,7 @@ TEST_F(HistoryWindowsE2E, TheSixManTitleWhoseNotesAreWrappedHasItsReigns) {
   // Its holders hold it by its whole name, and nobody holds a piece of a title's name.
   std::size_t holding = 0;
   const Explored x = ExploreWrestlers();
+  ASSERT_TRUE(x.complete);
   for (std::size_t w = 0; w < x.titlesHeld.size(); ++w) {
     const auto& lines = x.titlesHeld[w];
     const auto heading = std::find(lines.begin(), lines.end(), "Titles Held:");
@@ -430,6 +450,7 @@ TEST_F(HistoryWindowsE2E, TheSixManTitleWhoseNotesAreWrappedHasItsReigns) {
 
 TEST_F(HistoryWindowsE2E, TheDefensesTextFollowsTheReignAndIgnoreDefenses) {
   const TitleView v = ExploreTitles();
+  ASSERT_TRUE(v.complete);
   // The title with the most reigns.
   std::size_t t = 0;
   for (std::size_t i = 0; i < v.holders.size(); ++i)
@@ -460,13 +481,14 @@ TEST_F(HistoryWindowsE2E, TheDefensesTextFollowsTheReignAndIgnoreDefenses) {
   // Ignore Defenses on the last holder chosen (the first reign): its change and the next one.
   EXPECT_EQ(CountMatchHeads((*texts[holders.size()])["text"].AsString()), 2u);
   // Choosing the title again shows reign 0, and with the box still checked only the changes.
-  EXPECT_TRUE((*run.LastDump(kIgnoreDefenses))["checked"].AsBool());
+  EXPECT_TRUE(run.Dump(kIgnoreDefenses)["checked"].AsBool());
   EXPECT_EQ(CountMatchHeads((*texts[holders.size() + 1])["text"].AsString()), holders.size());
   EXPECT_EQ(CountMatchHeads(v.allMatches[t]), static_cast<std::size_t>(Number(v.titles[t][2])));
 }
 
 TEST_F(HistoryWindowsE2E, TheTitleChoiceLastsTheWholeRun) {
   const TitleView v = ExploreTitles();
+  ASSERT_TRUE(v.complete);
   std::size_t t = 0;
   while (t < v.holders.size() && v.holders[t].empty()) ++t;
   ASSERT_LT(t, v.holders.size());
@@ -483,7 +505,7 @@ TEST_F(HistoryWindowsE2E, TheTitleChoiceLastsTheWholeRun) {
   // The second opening starts afresh on screen, and Ignore Defenses shows the title chosen
   // the first time.
   EXPECT_EQ((*texts[1])["text"].AsString(), "Title Defenses");
-  EXPECT_TRUE(RowsOf(*run.LastDump(kHolders)).empty());
+  EXPECT_TRUE(RowsOf(run.Dump(kHolders)).empty());
   EXPECT_EQ(CountMatchHeads((*texts[2])["text"].AsString()), v.holders[t].size());
 }
 

@@ -160,10 +160,10 @@ TEST(RankletGameE2E, TheFirstStateListsEveryTitleAndTheSinglesRatings) {
     if (expected.s.db.titles[t].matchType < 4)
       titles.push_back(U(expected.s.db.titles[t].displayName.View()));
   ASSERT_FALSE(titles.empty());
-  EXPECT_EQ((*run.LastDump(1023))["items"].Strings(), titles);
-  EXPECT_EQ((*run.LastDump(1023))["selected"].Ints(), std::vector<int>{});
-  EXPECT_EQ((*run.LastDump(1024))["items"].size(), 0u);
-  const JsonValue& table = *run.LastDump(1014);
+  EXPECT_EQ(run.Dump(1023)["items"].Strings(), titles);
+  EXPECT_EQ(run.Dump(1023)["selected"].Ints(), std::vector<int>{});
+  EXPECT_EQ(run.Dump(1024)["items"].size(), 0u);
+  const JsonValue& table = run.Dump(1014);
   EXPECT_EQ(table["columns"].size(), 6u);
   EXPECT_EQ(DumpRows(table), expected.Rows(database::RatingsType::Singles, 2, 0, 0, false));
   EXPECT_GT(table["rows"].size(), 10u);
@@ -239,7 +239,7 @@ TEST(RankletGameE2E, WeightClassAndBrandChoicesFilterTheTableAndTheTitles) {
   for (int t = 1; t <= db.TitleCount(); ++t)
     if (db.titles[t].matchType < 4 && db.titles[t].brandIndex == 1)
       titles.push_back(U(db.titles[t].displayName.View()));
-  EXPECT_EQ((*run.LastDump(1023))["items"].Strings(), titles);
+  EXPECT_EQ(run.Dump(1023)["items"].Strings(), titles);
   ASSERT_EQ(run.Events("msgbox").size(), 1u);
   EXPECT_EQ((*run.Events("msgbox")[0])["text"].AsString(), "Please select a weight class first.");
 }
@@ -292,7 +292,7 @@ TEST(RankletGameE2E, TheTitleRoundTripAppliesOkAndNotCancel) {
   ASSERT_GE(closed.size(), 2u);
   EXPECT_EQ((*closed[0])["result"].AsNumber(), 0);
   EXPECT_EQ((*closed[1])["result"].AsNumber(), -1);
-  EXPECT_EQ((*run.LastDump(1041))["text"].AsString(), U(name));
+  EXPECT_EQ(run.Dump(1041)["text"].AsString(), U(name));
   const auto lists = Dumps(run, 1024);
   ASSERT_EQ(lists.size(), 2u);
   // Cancel kept the title's mapping: the list is the one the selection built.
@@ -302,7 +302,7 @@ TEST(RankletGameE2E, TheTitleRoundTripAppliesOkAndNotCancel) {
   db.titles[t].gender = 2;
   if (db.titles[t].styleMask == 0) db.titles[t].styleMask = 2046;
   EXPECT_EQ((*lists[1])["items"].Strings(), expected.Contenders(t));
-  EXPECT_EQ((*run.LastDump(1023))["selected"].Ints(), std::vector<int>{});
+  EXPECT_EQ(run.Dump(1023)["selected"].Ints(), std::vector<int>{});
   const auto details = Details(expected.game.Read("details.ttl"));
   ASSERT_TRUE(details.count(name));
   EXPECT_EQ(details.at(name).first, db.weightClasses[3].name.Str());
@@ -361,7 +361,7 @@ TEST(RankletGameE2E, DeletingABrandKeepsEveryOtherBrandOnItsWrestlersAndTitles) 
       "select 1079 2\ninput \"Renamed\"\nclick 1081\n"
       "select 1079 1\nanswer yes\nclick 1082\n"
       "dump 1079\n");
-  EXPECT_EQ((*run.LastDump(1079))["items"].Strings(),
+  EXPECT_EQ(run.Dump(1079)["items"].Strings(),
             (std::vector<std::string>{"All", "Renamed", "Third"}));
   EXPECT_EQ(expected.game.Read("brands.dat"), "Renamed\r\nThird\r\n");
   // Every wrestler of the kept brand follows its new name and place; the deleted brand's lose it.
@@ -422,7 +422,7 @@ TEST(RankletGameE2E, WeightClassEditsAndTheTwoReports) {
   EXPECT_EQ((*boxes[2])["text"].AsString(),
             U("The following wrestlers had their assigned special weight class removed:\r\n" +
               wrestlerReport));
-  const JsonValue& list = *run.LastDump(1013);
+  const JsonValue& list = run.Dump(1013);
   EXPECT_EQ(list["selected"].Ints(), (std::vector<int>{0}));
   const auto rows = DumpRows(list);
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(db.WeightClassCount() + 1));
@@ -468,7 +468,7 @@ TEST(RankletGameE2E, ZoomLogsDefensesAndExports) {
   for (const auto* e : run.Events("open")) opened.push_back((*e)["file"].AsString());
   EXPECT_EQ(opened, (std::vector<std::string>{logs[1], logs[6], logs[5], "title.log",
                                               "contenders.txt", "KAVRNKLT\\ratings.tmp"}));
-  EXPECT_EQ((*run.LastDump(1087))["items"].Strings(), lines);
+  EXPECT_EQ(run.Dump(1087)["items"].Strings(), lines);
   EXPECT_TRUE(game.Exists(logs[6]));
   EXPECT_FALSE(defenses.empty());
   EXPECT_EQ(game.Read("title.log"), defenses);

@@ -34,18 +34,18 @@ TEST(RankletWindowE2E, StartsWithAllSelectedAndTheDefaultOptions) {
   EXPECT_EQ((*dialogs[0])["caption"].AsString(), "KAV Ranklet 1.98");
 
   for (int option : {1002, 1011, 1040, 1057, 1063})
-    EXPECT_TRUE((*run.LastDump(option))["checked"].AsBool()) << option;
+    EXPECT_TRUE(run.Dump(option)["checked"].AsBool()) << option;
   for (int option : {1003, 1004, 1007, 1009, 1010, 1056, 1058, 1059, 1060, 1061, 1064})
-    EXPECT_FALSE((*run.LastDump(option))["checked"].AsBool()) << option;
-  const JsonValue& classes = *run.LastDump(1013);
+    EXPECT_FALSE(run.Dump(option)["checked"].AsBool()) << option;
+  const JsonValue& classes = run.Dump(1013);
   ASSERT_EQ(classes["rows"].size(), 1u);
   EXPECT_EQ(classes["rows"][0].Strings(), (std::vector<std::string>{"All", "0", "999"}));
   EXPECT_EQ(classes["selected"].Ints(), (std::vector<int>{0}));
-  EXPECT_EQ((*run.LastDump(1079))["items"].Strings(), (std::vector<std::string>{"All"}));
-  EXPECT_EQ((*run.LastDump(1079))["selected"].Ints(), (std::vector<int>{0}));
-  EXPECT_EQ((*run.LastDump(1024))["items"].size(), 0u);
-  EXPECT_EQ((*run.LastDump(1090))["text"].AsString(), "5");
-  EXPECT_EQ((*run.LastDump(1026))["text"].AsString(), "Top Contender List      Show:");
+  EXPECT_EQ(run.Dump(1079)["items"].Strings(), (std::vector<std::string>{"All"}));
+  EXPECT_EQ(run.Dump(1079)["selected"].Ints(), (std::vector<int>{0}));
+  EXPECT_EQ(run.Dump(1024)["items"].size(), 0u);
+  EXPECT_EQ(run.Dump(1090)["text"].AsString(), "5");
+  EXPECT_EQ(run.Dump(1026)["text"].AsString(), "Top Contender List      Show:");
 }
 
 TEST(RankletWindowE2E, ExitAsksWithNoAsDefaultAndTheCloseBoxDoesNot) {
@@ -67,7 +67,9 @@ TEST(RankletWindowE2E, ExitAsksWithNoAsDefaultAndTheCloseBoxDoesNot) {
   EXPECT_EQ((*boxes[0])["answer"].AsString(), "no");
   // No kept the window open; Yes closed it before the last dump.
   EXPECT_EQ(asked.Events("dump").size(), 1u);
-  EXPECT_EQ((*asked.Events("closed").back())["result"].AsNumber(), 1);
+  const auto closedBoxes = asked.Events("closed");
+  ASSERT_FALSE(closedBoxes.empty()) << asked.output;
+  EXPECT_EQ((*closedBoxes.back())["result"].AsNumber(), 1);
 
   const PluginRun closed = RunRanklet(game, "close\n");
   EXPECT_TRUE(closed.Events("msgbox").empty());
@@ -96,14 +98,16 @@ TEST(RankletWindowE2E, TheContenderCountIsKeptInConfCnf) {
                                    "settext 1090 \"250\"\n"
                                    "blur 1090\n"
                                    "dump 1090\n");
-  EXPECT_EQ((*run.Events("dump")[0])["text"].AsString(), "9");
-  EXPECT_EQ((*run.LastDump(1090))["text"].AsString(), "100");
+  const auto dumps = run.Events("dump");
+  ASSERT_EQ(dumps.size(), 2u) << run.output;
+  EXPECT_EQ((*dumps[0])["text"].AsString(), "9");
+  EXPECT_EQ(run.Dump(1090)["text"].AsString(), "100");
   EXPECT_EQ(game.dir.Read("game/KAVRNKLT/conf.cnf"), "100\r\n");
 
   const PluginRun cleared = RunRanklet(game, "settext 1090 \"\"\nblur 1090\n");
   EXPECT_EQ(game.dir.Read("game/KAVRNKLT/conf.cnf"), "0\r\n");
   const PluginRun next = RunRanklet(game, "dump 1090\n");
-  EXPECT_EQ((*next.LastDump(1090))["text"].AsString(), "5");  // a stored 0 means 5
+  EXPECT_EQ(next.Dump(1090)["text"].AsString(), "5");  // a stored 0 means 5
 }
 
 }  // namespace

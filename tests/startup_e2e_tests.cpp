@@ -1,7 +1,10 @@
 // Start-up and shutdown of the real executable, driven by the script backend.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -196,13 +199,24 @@ TEST(StartupE2E, TheScriptFromAPipe) {
 
   const std::filesystem::path fifo = dir.Path() / "script.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> runEnded{false};
   std::thread writer([&] {
-    std::ofstream out(fifo, std::ios::binary);  // waits for the plugin to open it
-    out << kDumpCount << std::flush;
-    out << "close\n";
+    // Waits for the plugin to open the pipe, but not past its run: a plugin that never opens
+    // it must fail the test, not leave the writer waiting for ever.
+    int fd = -1;
+    while (fd < 0 && !runEnded) {
+      fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (fd < 0) return;
+    fcntl(fd, F_SETFL, 0);
+    for (const std::string& part : {kDumpCount, std::string("close\n")})
+      [[maybe_unused]] const ssize_t written = write(fd, part.data(), part.size());
+    close(fd);
   });
   const PluginRun fromFifo =
       RunPluginWords(dir.Path(), {"--script", fifo.string(), ".\\plugins", "KAVRNKLT", "1"});
+  runEnded = true;
   writer.join();
   expectRanklet(fromFifo);
 

@@ -1,6 +1,7 @@
 #include "support/run_plugin.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +27,16 @@ std::string ReadFd(int fd) {
 }
 
 }  // namespace
+
+const JsonValue& PluginRun::Dump(int id) const {
+  static const JsonValue none;
+  if (const JsonValue* last = LastDump(id)) return *last;
+  ADD_FAILURE() << "the run printed no dump of control " << id << " (exit code " << exitCode
+                << "); its output:\n"
+                << output << "\nits errors:\n"
+                << errors;
+  return none;
+}
 
 std::vector<std::string> PluginCommand() {
   std::vector<std::string> words;

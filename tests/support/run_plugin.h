@@ -18,8 +18,11 @@ struct PluginRun {
 
   // The events of one kind ("dialog", "msgbox", "dump", ...), in order.
   std::vector<const JsonValue*> Events(const std::string& kind) const;
-  // The last dump of a control.
+  // The last dump of a control; nullptr when there is none.
   const JsonValue* LastDump(int id) const;
+  // The last dump of a control, read where the test needs it: when there is none (the run
+  // ended early, or printed nothing), the test fails saying so and sees a null value.
+  const JsonValue& Dump(int id) const;
 };
 
 // The words that start the plugin: KAV_PLUGIN_EXE, or those of $KAV_PLUGIN_EXE_OVERRIDE.
