@@ -6,6 +6,7 @@
 // parse's peak memory (a child process parses once, alone); with --steps also what only creating
 // the files empty takes.
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +26,8 @@
 #include "history/records.h"
 #include "history/title_history.h"
 #include "support/chronix_game.h"
+
+extern char** environ;
 
 namespace {
 
@@ -112,20 +116,33 @@ double TimedParse(kav::testing::ChronixGame& g, const fs::path& game) {
   return Seconds(start);
 }
 
-// The peak memory of one parse in a process of its own that does nothing else, in MB.
+// The peak memory of one parse in a process of its own that does nothing else (this program
+// started again with --parse-once), in MB: the process's own high-water mark (VmHWM), which
+// a spawned process does not inherit as it does the parent's ru_maxrss.
 double ParsePeakMb(const fs::path& game) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    {
-      kav::testing::ChronixGame g(game);
-      TimedParse(g, game);
-    }
-    ::_exit(0);
-  }
+  const fs::path report = game.parent_path() / "peak.txt";
+  std::string self = "/proc/self/exe", flag = "--parse-once", folder = game.string(),
+              out = report.string();
+  char* argv[] = {self.data(), flag.data(), folder.data(), out.data(), nullptr};
+  pid_t child = 0;
+  if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ) != 0) return 0;
   int status = 0;
-  rusage usage{};
-  if (child < 0 || ::wait4(child, &status, 0, &usage) != child) return 0;
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+  if (::waitpid(child, &status, 0) != child) return 0;
+  const std::string text = ReadFile(report);
+  return text.empty() ? 0 : std::stod(text) / 1024.0;
+}
+
+// In the spawned process: one parse, then its high-water mark in kB into the report file.
+int ParseOnce(const fs::path& game, const fs::path& report) {
+  {
+    kav::testing::ChronixGame g(game);
+    TimedParse(g, game);
+  }
+  std::string status = ReadFile("/proc/self/status");
+  const std::size_t at = status.find("VmHWM:");
+  if (at == std::string::npos) return 1;
+  std::ofstream(report) << std::stol(status.substr(at + 6));
+  return 0;
 }
 
 // The wrestler with the largest history file.
@@ -226,6 +243,7 @@ void MeasureGame(const fs::path& game, int cards, bool steps) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--parse-once") return ParseOnce(argv[2], argv[3]);
   const bool steps = argc > 1 && std::string(argv[1]) == "--steps";
   const fs::path root =
       fs::temp_directory_path() / ("kav-chronix-bench-" + std::to_string(::getpid()));

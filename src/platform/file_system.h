@@ -86,6 +86,9 @@ class FileSystem {
   void Touch(std::string_view gamePath);
   bool CreateFolder(std::string_view gamePath);  // one level; false when it fails or exists
   bool Delete(std::string_view gamePath);  // a file, or a link itself (never what it leads to)
+  // Deletes each as Delete does; the system's calls run on a few threads at once (freeing the
+  // cached pages of large files is most of a deletion's time). How many were deleted.
+  std::size_t DeleteEach(const std::vector<std::string>& gamePaths);
   // True when the path is a symbolic link (a folder of the plugin's own that is one is not used).
   bool IsLink(std::string_view gamePath);
   // The names of the files (not folders) matched by a wildcard pattern such as "tempwlr\*.*" or
@@ -128,6 +131,10 @@ class FileSystem {
   // one go. False when it cannot be written.
   bool AppendToFolderFile(const std::filesystem::path& folder, std::string_view name,
                           std::span<const std::string_view> pieces);
+  // The same file's path, for a writer that appends to it on another thread (BackgroundAppends):
+  // a log pending for it is written first, and a folder listing kept learns its name.
+  std::filesystem::path FolderFileForAppend(const std::filesystem::path& folder,
+                                            std::string_view name);
 
   // Starts the text viewer on a file without waiting for it: $KAV_VIEWER when set, else
   // the system's viewer (DefaultViewer: notepad on Windows, xdg-open elsewhere). The program and

@@ -43,7 +43,9 @@ void WriteContenderShowCount(platform::FileSystem& fs, std::string_view pluginDa
 void ClearHistoryFolder(platform::FileSystem& fs) {
   // A link in place of the folder is not the plugin's folder: its files are not deleted.
   if (fs.IsLink("tempwlr")) return;
-  for (const std::string& name : fs.List("tempwlr\\*.*")) fs.Delete("tempwlr\\" + name);
+  std::vector<std::string> paths;
+  for (const std::string& name : fs.List("tempwlr\\*.*")) paths.push_back("tempwlr\\" + name);
+  fs.DeleteEach(paths);
 }
 
 }  // namespace kav::startup
