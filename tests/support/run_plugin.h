@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct PluginRun {
   const JsonValue* LastDump(int id) const;
 };
 
+// The words that start the plugin: KAV_PLUGIN_EXE, or those of $KAV_PLUGIN_EXE_OVERRIDE.
+std::vector<std::string> PluginCommand();
+
 // Runs `kavplugin --script FILE ARGS...` in workingFolder with the script text. The executable
 // is KAV_PLUGIN_EXE, or the command in $KAV_PLUGIN_EXE_OVERRIDE (blank-separated words, for
 // example "wine /path/kavplugin.exe").
@@ -31,8 +35,15 @@ PluginRun RunPluginScript(const std::filesystem::path& workingFolder, const std:
 // reports Windows paths, and Wine's drive Z: is the root of the Linux file system.
 std::filesystem::path HostPath(const std::string& reported);
 
+// Runs the plugin as RunPluginScript does (KAV_PLUGIN_EXE or the override) with these words
+// alone, and input as its standard input (a pipe).
+PluginRun RunPluginWords(const std::filesystem::path& workingFolder,
+                         const std::vector<std::string>& args, const std::string& input = {});
+
 // Runs any command (program and arguments, no shell) and returns its exit code and output.
+// Standard input is the input given through a pipe, or /dev/null without one.
 PluginRun RunCommand(const std::filesystem::path& workingFolder,
-                     const std::vector<std::string>& argv);
+                     const std::vector<std::string>& argv,
+                     const std::optional<std::string>& input = std::nullopt);
 
 }  // namespace kav::testing
