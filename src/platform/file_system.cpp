@@ -239,6 +239,14 @@ bool FileSystem::Delete(std::string_view gamePath) {
   return removed;
 }
 
+ReadAhead FileSystem::ReadFilesAhead(const std::vector<std::string>& gamePaths) const {
+  std::vector<fs::path> paths;
+  paths.reserve(gamePaths.size());
+  for (const std::string& gamePath : gamePaths)
+    paths.push_back(ExactPath(PartsOf(gamePath, root_)));
+  return ReadAhead(std::move(paths));
+}
+
 std::size_t FileSystem::DeleteEach(const std::vector<std::string>& gamePaths) {
   constexpr std::size_t kThreads = 4, kPerThread = 64;
   std::vector<fs::path> paths;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/append_buffer.h"
+#include "platform/read_ahead.h"
 #include "platform/text_reader.h"
 
 namespace kav::platform {
@@ -86,6 +87,9 @@ class FileSystem {
   void Touch(std::string_view gamePath);
   bool CreateFolder(std::string_view gamePath);  // one level; false when it fails or exists
   bool Delete(std::string_view gamePath);  // a file, or a link itself (never what it leads to)
+  // Hands the files, at the paths the game names them by (no case-insensitive look-up; a file
+  // not found so is passed over), to the system's read-ahead on a thread of the ReadAhead's.
+  ReadAhead ReadFilesAhead(const std::vector<std::string>& gamePaths) const;
   // Deletes each as Delete does; the system's calls run on a few threads at once (freeing the
   // cached pages of large files is most of a deletion's time). How many were deleted.
   std::size_t DeleteEach(const std::vector<std::string>& gamePaths);
