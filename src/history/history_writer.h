@@ -36,7 +36,7 @@ class HistoryWriter {
   // The bound on the memory the pending bytes hold; past it the largest files are written until
   // half of it is left, so that the many small files go on collecting. As much again may be on
   // its way to the files.
-  static constexpr std::size_t kHeldLimit = 24u << 20;
+  static constexpr std::size_t kHeldLimit = 16u << 20;
   static constexpr unsigned kWorkers = 3;
 
   // The folder is resolved once; the files are named inside it directly.
