@@ -180,6 +180,14 @@ TEST(FileSystemFolders, DeleteEachDeletesWhatDeleteWouldOnSeveralThreads) {
     EXPECT_TRUE(dir.Exists("tempwlr/sub/kept.dat"));
     fs.FlushLogs();
     EXPECT_FALSE(dir.Exists("tempwlr/f0.dat"));  // its pending log line went before it
+
+    // The listed names of a folder, taken as they are.
+    for (int i = 0; i < files; ++i) dir.Write("tempwlr/g" + std::to_string(i) + ".dat", "g");
+    std::vector<std::string> listed = fs.List("tempwlr\\*.*");
+    listed.push_back("sub");
+    EXPECT_EQ(fs.DeleteListed("TEMPWLR", listed), static_cast<std::size_t>(files));
+    EXPECT_TRUE(fs.List("tempwlr\\*.*").empty());
+    EXPECT_TRUE(dir.Exists("tempwlr/sub/kept.dat"));
   }
 }
 

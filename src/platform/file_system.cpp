@@ -248,13 +248,24 @@ ReadAhead FileSystem::ReadFilesAhead(const std::vector<std::string>& gamePaths) 
 }
 
 std::size_t FileSystem::DeleteEach(const std::vector<std::string>& gamePaths) {
-  constexpr std::size_t kThreads = 4, kPerThread = 64;
   std::vector<fs::path> paths;
   paths.reserve(gamePaths.size());
-  for (const std::string& gamePath : gamePaths) {
-    paths.push_back(Resolve(gamePath));
-    FlushLogOf(paths.back());
-  }
+  for (const std::string& gamePath : gamePaths) paths.push_back(Resolve(gamePath));
+  return DeletePaths(paths);
+}
+
+std::size_t FileSystem::DeleteListed(std::string_view folder,
+                                     const std::vector<std::string>& names) {
+  const fs::path base = Resolve(folder);
+  std::vector<fs::path> paths;
+  paths.reserve(names.size());
+  for (const std::string& name : names) paths.push_back(base / PathFromBytes(name));
+  return DeletePaths(paths);
+}
+
+std::size_t FileSystem::DeletePaths(const std::vector<fs::path>& paths) {
+  constexpr std::size_t kThreads = 8, kPerThread = 64;
+  for (const fs::path& path : paths) FlushLogOf(path);
   std::vector<char> removed(paths.size(), 0);
   const auto deleteEvery = [&](std::size_t first, std::size_t step) {
     for (std::size_t i = first; i < paths.size(); i += step) {

@@ -93,6 +93,9 @@ class FileSystem {
   // Deletes each as Delete does; the system's calls run on a few threads at once (freeing the
   // cached pages of large files is most of a deletion's time). How many were deleted.
   std::size_t DeleteEach(const std::vector<std::string>& gamePaths);
+  // The same for names that List gave for one folder: the folder is resolved once and each
+  // name taken as it is (Resolve would give each name's exact path, with a status call more).
+  std::size_t DeleteListed(std::string_view folder, const std::vector<std::string>& names);
   // True when the path is a symbolic link (a folder of the plugin's own that is one is not used).
   bool IsLink(std::string_view gamePath);
   // The names of the files (not folders) matched by a wildcard pattern such as "tempwlr\*.*" or
@@ -169,6 +172,7 @@ class FileSystem {
   void FlushLog(PendingLog& log);
   void FlushForMemory();
   void FlushLogOf(const std::filesystem::path& path);
+  std::size_t DeletePaths(const std::vector<std::filesystem::path>& paths);
   void ForgetFolderCache(const std::filesystem::path& folder);
   // Entry names of a folder by their lower-case form (the first of equal forms wins).
   using FolderIndex = std::unordered_map<std::string, std::string>;
