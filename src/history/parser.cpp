@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "database/card_archive.h"
+#include "database/title_notes.h"
 #include "history/history_files.h"
 #include "history/history_writer.h"
 #include "history/result_line.h"
@@ -272,7 +273,11 @@ class ArchiveParse {
     if (win != 0) ParseResultLine(ctx_, withWhen_, win, Reading::Win, result);
     if (draw != 0) ParseResultLine(ctx_, withWhen_, draw, Reading::Draw, result);
 
-    TitleChanges titles = TrackTitleChanges(ctx_, lines, boundary, fullSentence);
+    // The tracker reads the after lines with the title notes that the game wrapped joined.
+    const bool joined =
+        database::JoinTitleNotes(lines, kept, static_cast<int>(boundary) + 1, afterLines_);
+    TitleChanges titles = joined ? TrackTitleChanges(ctx_, afterLines_, 0, fullSentence)
+                                 : TrackTitleChanges(ctx_, lines, boundary, fullSentence);
 
     for (std::size_t i = 0; i < titles.changes.size(); ++i) {
       TitleChange& change = titles.changes[i];
@@ -382,6 +387,7 @@ class ArchiveParse {
   CardNameFilter nameFilter_;
   std::vector<char> present_;  // by pair, whether its card name occurs in the segment
   std::vector<std::string> lines_;
+  std::vector<std::string> afterLines_;  // with the wrapped title notes joined
   ParticipantList result_;
   std::string sentence_, withWhen_, summary_;
   database::ResultSentenceText fullSentence_;

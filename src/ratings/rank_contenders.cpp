@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/roster.h"
+#include "database/title_notes.h"
 #include "platform/number_text.h"
 #include "platform/text_find.h"
 #include "ratings/first_occurrences.h"
@@ -443,12 +444,18 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   using Holds = SegmentChoice::Holds;
   database::ResultSentenceText sentence;
 
+  // One match per line from the note boundary on that holds the note text, with the notes
+  // that the game wrapped joined (line 0, when the boundary is 0, reads as the empty line).
+  std::vector<std::string> joinedNotes;
   auto listMatches = [&](const database::CardSegment& segment) {
-    for (int i = segment.noteBoundary; i <= segment.keptCount; ++i) {
-      if (Contains(segment.LineView(i), noteKey)) {
-        title.matches.push_back({segment.fileName, segment.position});
-      }
+    int count = 0;
+    if (database::JoinTitleNotes(segment.LineViews(), segment.noteBoundary, joinedNotes)) {
+      for (const std::string& line : joinedNotes) count += Contains(line, noteKey);
+    } else {
+      for (int i = segment.noteBoundary; i <= segment.keptCount; ++i)
+        count += Contains(segment.LineView(i), noteKey);
     }
+    for (; count > 0; --count) title.matches.push_back({segment.fileName, segment.position});
   };
   // kind: what the segment's header says, when the walk has looked it up already.
   auto score = [&](const database::CardSegment& segment, const NamedBits* named,
@@ -486,8 +493,9 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
       const Holds holds = filtered ? choice.WhatItHolds(*outline) : Holds{true, true};
       if (!holds.notes && !holds.names) continue;
       if (!holds.names) {
-        // Only the title's notes count here: the lines are looked at where they lie, not read.
-        for (int n = archive.OutlinedNoteLinesHolding(noteKey); n > 0; --n)
+        // Only the title's notes count here: the lines are looked at where they lie, not read
+        // (unless a note may lie across lines).
+        for (int n = archive.OutlinedNoteLinesHolding(noteKey, holds.notesAcrossLines); n > 0; --n)
           title.matches.push_back({archive.FileName(), outline->position});
         continue;
       }
