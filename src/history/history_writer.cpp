@@ -37,12 +37,17 @@ void HistoryWriter::FlushFile(File& file) {
   if (file.pending.Empty()) return;
   held_ -= file.pending.Held();
   if (!workers_) {
-    fs_.AppendToFolderFile(folder_, file.name, file.pending.Pieces());
+    if (!fs_.AppendToFolderFile(folder_, file.name, file.pending.Pieces())) complete_ = false;
     file.pending.Clear();
     return;
   }
-  workers_->Append(fs_.FolderFileForAppend(folder_, file.name), file.pending.TakeBlocks(),
-                   file.lane);
+  std::filesystem::path path = fs_.FolderFileForAppend(folder_, file.name);
+  if (path.empty()) {
+    complete_ = false;
+    file.pending.Clear();
+    return;
+  }
+  workers_->Append(std::move(path), file.pending.TakeBlocks(), file.lane);
 }
 
 void HistoryWriter::Reclaim(bool wait) {
@@ -67,7 +72,7 @@ void HistoryWriter::FlushForMemory() {
 
 void HistoryWriter::Flush() {
   for (auto& [name, file] : files_) FlushFile(*file);
-  if (workers_) workers_->Wait();
+  if (workers_ && !workers_->Wait()) complete_ = false;
   Reclaim(false);
 }
 

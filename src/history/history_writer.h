@@ -61,6 +61,8 @@ class HistoryWriter {
 
   // Writes every file's pending bytes, and waits until they are written.
   void Flush();
+  // True while every write so far reached its file (a full disk or a refused folder ends it).
+  bool Complete() const { return complete_; }
 
  private:
   void FlushFile(File& file);
@@ -76,7 +78,8 @@ class HistoryWriter {
   // By the name in lower case (ASCII letters).
   std::unordered_map<std::string, std::unique_ptr<File>> files_;
   const std::size_t heldLimit_;
-  std::size_t held_ = 0;                                  // block capacity held by all files
+  std::size_t held_ = 0;  // block capacity held by all files
+  bool complete_ = true;
   std::unique_ptr<platform::BackgroundAppends> workers_;  // none: written on this thread
 };
 

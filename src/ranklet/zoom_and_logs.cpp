@@ -2,6 +2,7 @@
 
 #include "database/card_archive.h"
 #include "ranklet/control_ids.h"
+#include "ranklet/messages.h"
 
 namespace kav::ranklet {
 
@@ -95,7 +96,10 @@ void ShowLastDefenses(Session& session, int title) {
       out.WriteLine("");
     }
   }
-  out.Close();
+  if (!out.Close()) {
+    ReportUnwrittenFile(session, 0);
+    return;
+  }
   session.fs.StartViewer(kTitleLog);
 }
 
@@ -103,7 +107,10 @@ void ExportListToFile(Session& session, const std::vector<std::string>& lines,
                       std::string_view fileName) {
   auto out = session.fs.Create(fileName);
   for (const auto& line : lines) out.WriteLine(line);
-  out.Close();
+  if (!out.Close()) {
+    ReportUnwrittenFile(session, 0);
+    return;
+  }
   session.fs.StartViewer(fileName);
 }
 
