@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -199,25 +198,18 @@ TEST(StartupE2E, TheScriptFromAPipe) {
 
   const std::filesystem::path fifo = dir.Path() / "script.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::atomic<bool> runEnded{false};
   std::thread writer([&] {
-    // Waits for the plugin to open the pipe, but not past its run: a plugin that never opens
-    // it must fail the test, not leave the writer waiting for ever.
-    int fd = -1;
-    while (fd < 0 && !runEnded) {
-      fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (fd < 0) return;
-    fcntl(fd, F_SETFL, 0);
-    for (const std::string& part : {kDumpCount, std::string("close\n")})
-      [[maybe_unused]] const ssize_t written = write(fd, part.data(), part.size());
-    close(fd);
+    std::ofstream out(fifo, std::ios::binary);  // waits for the plugin to open it
+    out << kDumpCount << std::flush;
+    out << "close\n";
   });
   const PluginRun fromFifo =
       RunPluginWords(dir.Path(), {"--script", fifo.string(), ".\\plugins", "KAVRNKLT", "1"});
-  runEnded = true;
+  // A plugin that never opened the pipe leaves the writer waiting: a reader of our own lets it
+  // go on (and the test fail on the run's output), held until the writer is done.
+  const int release = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   writer.join();
+  if (release >= 0) close(release);
   expectRanklet(fromFifo);
 
   const PluginRun folder =

@@ -1,7 +1,9 @@
 #include "support/run_plugin.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,12 +20,28 @@ namespace kav::testing {
 
 namespace {
 
-std::string ReadFd(int fd) {
-  std::string out;
+// Reads both pipes to their ends at once: a child that fills one while the other is read would
+// otherwise wait for ever.
+void ReadBoth(int outFd, int errFd, std::string& out, std::string& err) {
+  pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+  std::string* into[2] = {&out, &err};
   char buf[65536];
-  ssize_t n;
-  while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-  return out;
+  for (int left = 2; left > 0;) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        into[i]->append(buf, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        fds[i].fd = -1;  // poll passes over it from now on
+        --left;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -106,9 +124,7 @@ PluginRun RunCommand(const std::filesystem::path& workingFolder,
     close(errPipe[0]);
     return run;
   }
-  // Standard error is read after standard output; the tests' runs print little on it.
-  run.output = ReadFd(outPipe[0]);
-  run.errors = ReadFd(errPipe[0]);
+  ReadBoth(outPipe[0], errPipe[0], run.output, run.errors);
   close(outPipe[0]);
   close(errPipe[0]);
   int status = 0;
