@@ -44,18 +44,18 @@ TEST(TextFind, GivesWhatFindGives) {
   }
 }
 
-// Patterns of every length up to twenty bytes, taken from the text and changed at one byte or
-// none, so that the compare after each first byte found fails at every place of the pattern, in
-// texts long enough for every way of comparing them.
+// Patterns of every length up to twenty bytes and, every other round, past the length searched
+// by the prefix table, taken from the text and changed at one byte or none, so that the compare
+// after each first byte found fails at every place of the pattern.
 TEST(TextFind, LongerPatternsGiveWhatFindGives) {
   std::mt19937 random(9);
   const std::string alphabet = "ab x";
   for (int round = 0; round < 4000; ++round) {
-    std::string text(random() % 100, ' ');
+    std::string text(random() % 200, ' ');
     for (char& c : text) c = alphabet[random() % alphabet.size()];
     if (text.empty()) continue;
     const std::size_t start = random() % text.size();
-    std::string pattern = text.substr(start, 1 + random() % 20);
+    std::string pattern = text.substr(start, 1 + random() % (round % 2 == 0 ? 20 : 120));
     if (random() % 2 == 0) pattern[random() % pattern.size()] = alphabet[random() % 4];
     const std::size_t from = random() % 3 == 0 ? random() % (text.size() + 2) : 0;
     ASSERT_EQ(FindText(text, pattern, from), text.find(pattern, from))

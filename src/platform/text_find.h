@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "platform/byte_words.h"
 
@@ -31,11 +32,34 @@ inline std::size_t FindPlain(std::string_view text, std::string_view pattern, st
   }
 }
 
+// The first occurrence of a long pattern (a holder of a damaged line can be a megabyte) by its
+// prefix table (Knuth-Morris-Pratt): linear in the text, where a plain search could compare the
+// pattern again at every position.
+inline std::size_t FindLinear(std::string_view text, std::string_view pattern, std::size_t from) {
+  std::vector<std::size_t> border(pattern.size(), 0);
+  for (std::size_t i = 1, k = 0; i < pattern.size(); ++i) {
+    while (k > 0 && pattern[i] != pattern[k]) k = border[k - 1];
+    if (pattern[i] == pattern[k]) ++k;
+    border[i] = k;
+  }
+  for (std::size_t i = from, k = 0; i < text.size(); ++i) {
+    while (k > 0 && text[i] != pattern[k]) k = border[k - 1];
+    if (text[i] == pattern[k]) ++k;
+    if (k == pattern.size()) return i + 1 - k;
+  }
+  return std::string_view::npos;
+}
+
+inline constexpr std::size_t kLongPattern = 64;
+
 }  // namespace text_find_detail
 
 // The index of the first occurrence of pattern in text at or after `from`, npos when there is
 // none: exactly text.find(pattern, from).
 inline std::size_t FindText(std::string_view text, std::string_view pattern, std::size_t from = 0) {
+  if (pattern.size() > text_find_detail::kLongPattern)
+    return from > text.size() ? std::string_view::npos
+                              : text_find_detail::FindLinear(text, pattern, from);
   std::size_t blanks = 0;
   while (blanks < pattern.size() && pattern[blanks] == ' ') ++blanks;
   if (blanks == 0 || blanks == pattern.size() || from > text.size())

@@ -79,14 +79,6 @@ class OutlineWalk : public database::CardArchiveReader {
   // gives tells: for a caller that only wants the lines of the title notes, which are then
   // nearly always not read in full (no views of the lines, no header, no bye flag).
   int OutlinedNoteLinesHolding(std::string_view text);
-  // The line-end index of the current card file, for a caller that makes it itself in a pass of
-  // its own over FileBytes (LineEnds::Prepare and Complete) before the walk of the file goes on:
-  // the walk then takes it as it is.
-  LineEnds& LineEndsToMake() {
-    indexedSerial_ = fileSerial_;
-    endNumber_ = 0;
-    return lineEnds_;
-  }
 
  private:
   SegmentOutline outline_;

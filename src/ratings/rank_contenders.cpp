@@ -474,7 +474,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
       choice.JoinPairs()};
   while (archive.NextCard()) {
     if ((archive.CardNumber() - 1) % database::kCardsPerFile == 0) {  // a new card file
-      choice.SearchFile(archive.FileBytes(), &archive.LineEndsToMake());
+      choice.SearchFile(archive.FileBytes());
       walked = 0;
     }
     // The segments that end before the next occurrence and join no line directly hold nothing:

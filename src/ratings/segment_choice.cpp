@@ -8,72 +8,13 @@
 #include <utility>
 
 #include "platform/byte_words.h"
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define KAV_JOIN_SSE2 1
-#endif
+#include "platform/carriage_returns.h"
 
 namespace kav::ratings {
 
 namespace {
 
 namespace bytes = platform::bytes;
-
-// The CRs of a stretch of bytes, one after another: found 64 bytes at a time where the processor
-// compares sixteen at once, else eight. The lines are short, and a search per line
-// would cost more than the line.
-class CrsIn {
- public:
-  explicit CrsIn(std::string_view bytes) : data_(bytes.data()), size_(bytes.size()) {}
-
-  // The next CR's position, or the size when there is none.
-  std::size_t Next() {
-    while (mask_ == 0) {
-      block_ = end_;
-      if (end_ + kBlock <= size_) {
-        mask_ = MaskOf(data_ + end_);
-        end_ += kBlock;
-      } else if (end_ < size_ && size_ >= kBlock) {
-        // The last bytes, fewer than a block: the block that ends with them, its bytes before
-        // them dropped.
-        mask_ = MaskOf(data_ + size_ - kBlock) >> ((kBlock - (size_ - end_)) << kShift);
-        end_ = size_;
-      } else if (end_ < size_) {  // fewer bytes than a block in all
-        for (std::size_t k = 0; end_ + k < size_; ++k)
-          mask_ |= std::uint64_t{data_[end_ + k] == '\r'} << (k << kShift);
-        end_ = size_;
-      } else {
-        return size_;
-      }
-    }
-    const std::size_t at = block_ + (static_cast<std::size_t>(std::countr_zero(mask_)) >> kShift);
-    mask_ &= mask_ - 1;
-    return at;
-  }
-
- private:
-#if KAV_JOIN_SSE2
-  static constexpr std::size_t kBlock = 64;
-  static constexpr int kShift = 0;  // a bit a byte
-  static std::uint64_t MaskOf(const char* p) {
-    const __m128i crs = _mm_set1_epi8('\r');
-    auto sixteen = [&](int k) -> std::uint64_t {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-      return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, crs)));
-    };
-    return sixteen(0) | sixteen(1) << 16 | sixteen(2) << 32 | sixteen(3) << 48;
-  }
-#else
-  static constexpr std::size_t kBlock = 8;
-  static constexpr int kShift = 3;  // the high bit of each byte's eight
-  static std::uint64_t MaskOf(const char* p) { return bytes::BytesEqual(bytes::Load8(p), '\r'); }
-#endif
-  const char* data_;
-  std::size_t size_;
-  std::size_t block_ = 0, end_ = 0;  // the block of mask_, and the first byte after it
-  std::uint64_t mask_ = 0;           // its CRs not handed out yet
-};
 
 // Where the last blank of p[0, size) is, or size when there is none.
 std::size_t LastBlank(const char* p, std::size_t size) {
@@ -134,7 +75,7 @@ bool JoinedWords(std::string_view kept, const std::vector<std::uint64_t>& pairs,
   // The words take no more than the lines and a blank a line: the buffer only ever grows.
   if (words.size() < 2 * n) words.resize(2 * n);
   char* out = words.data();
-  CrsIn crs(kept);
+  platform::CarriageReturnScan crs(kept);
   std::size_t start = 0;      // of the line being read
   std::size_t previous = 0;   // of the line before it
   bool previousIs80 = false;  // that line is exactly 80 characters long
@@ -231,14 +172,10 @@ SegmentChoice::Wanted* SegmentChoice::Want(std::string_view text) {
   return &why_[t];
 }
 
-void SegmentChoice::SearchFile(std::string_view fileBytes, LineEnds* lineEnds) {
+void SegmentChoice::SearchFile(std::string_view fileBytes) {
   fileBytes_ = fileBytes;
   found_.clear();
-  // The search loads every byte: it marks the line ends on the way.
-  std::uint64_t* const crs = lineEnds != nullptr ? lineEnds->Prepare(fileBytes) : nullptr;
-  std::size_t marked = 0;
-  if (filters_) marked = wanted_.Find(fileBytes, found_, crs);
-  if (lineEnds != nullptr) lineEnds->Complete(marked);
+  if (filters_) wanted_.Find(fileBytes, found_);
   found_.push_back({std::numeric_limits<std::size_t>::max(), 0});
   next_ = 0;
   nextStart_ = found_[0].start;
@@ -315,7 +252,7 @@ SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
     acrossJoin = anyEntry || (joinedSize_ != 0 && joinRuns_.AnyIn(JoinedWordsView()));
   }
   if ((seen & (kShortName | kLongestRun)) == 0 && !acrossJoin) return holds;
-  const HeaderKind& k = kinds_.Of(outline.header);
+  const HeaderKind& k = KnownKindOf(kinds_, outline.header);
   holds.kind = &k;
   if (k.noMatch) return holds;
   const bool bye = (seen & kBye) != 0;

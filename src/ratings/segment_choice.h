@@ -63,9 +63,8 @@ class SegmentChoice {
   // with more than kMostEntries entries.
   bool Filters() const { return filters_; }
 
-  // Searches the bytes of the next card file, which the outlines that follow lie in; and makes
-  // the file's line-end index in lineEnds on the way, when given.
-  void SearchFile(std::string_view fileBytes, LineEnds* lineEnds = nullptr);
+  // Searches the bytes of the next card file, which the outlines that follow lie in.
+  void SearchFile(std::string_view fileBytes);
 
   // False for a segment that holds no occurrence and joins no line directly: nothing in it can
   // count (most segments). The outlines are asked about in the order of the walk; the
@@ -113,7 +112,7 @@ class SegmentChoice {
   const ShortNamesInLines& ShortNamesIn(const SegmentOutline& outline);
 
   // The kind of a header, looked up once per distinct header.
-  const HeaderKind& KindOf(std::string_view header) { return kinds_.Of(header); }
+  const HeaderKind& KindOf(std::string_view header) { return KnownKindOf(kinds_, header); }
 
  private:
   struct Wanted {

@@ -230,13 +230,11 @@ void TextOccurrences::PrepareKeys() const {
   }
 }
 
-std::size_t TextOccurrences::Find(std::string_view bytes, std::vector<Occurrence>& found,
-                                  std::uint64_t* crs) const {
+void TextOccurrences::Find(std::string_view bytes, std::vector<Occurrence>& found) const {
   // The vector search lists positions in 32 bits: bytes of 4 GiB or more are searched plainly.
   if (wide_ && bytes.size() <= std::numeric_limits<std::uint32_t>::max())
-    return FindWide(bytes, found, crs);
+    return FindWide(bytes, found);
   FindOneByOne(bytes, found);
-  return 0;
 }
 
 void TextOccurrences::FindOneByOne(std::string_view bytes, std::vector<Occurrence>& found) const {
@@ -430,16 +428,9 @@ __attribute__((target("avx2"))) inline __m256i PassedByLow(const char* p, __m256
 // texts are names, which begin with a capital, and in card text (small letters, most of it) that
 // test weeds out most positions; for the others, the test of the low bits leaves few more
 // positions to sift (a quarter more) and saves a third of the loop's work.
-//
-// With `mark` the CRs among the 32 bytes are noted in cr as well, a bit a byte: the bytes are
-// loaded for the test already (OutlineWalk's line ends).
-template <int lead, bool plain, bool mark = false>
-__attribute__((target("avx2"))) inline std::uint32_t PassingAt(const char* p, const WideTables& t,
-                                                               std::uint32_t* cr = nullptr) {
+template <int lead, bool plain>
+__attribute__((target("avx2"))) inline std::uint32_t PassingAt(const char* p, const WideTables& t) {
   const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  if constexpr (mark)
-    *cr = static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(first, _mm256_set1_epi8('\r'))));
   const __m256i nibble = _mm256_set1_epi8(15);
   __m256i groups = _mm256_and_si256(
       _mm256_shuffle_epi8(t.low0, plain ? first : _mm256_and_si256(first, nibble)),
@@ -477,14 +468,11 @@ inline std::size_t PositionsOf(std::uint64_t mask, std::uint32_t base, std::uint
 // nothing for them. It notes the passing positions of every block of two vectors; once a
 // stretch is done, the blocks that have some are found four at a time and their positions
 // listed. Nor does it call anything, so that the tables stay in registers.
-//
-// With `mark`, the CRs of every whole 64 bytes it looks at are noted in crs, a word of 64 bits
-// each (bit i of word k: byte 64 k + i).
-template <int lead, bool plain, bool mark, typename Compare>
+template <int lead, bool plain, typename Compare>
 __attribute__((target("avx2"))) std::size_t ScanWide(std::string_view bytes,
                                                      const std::uint8_t (*lowTables)[32],
                                                      const std::uint8_t (*highTables)[32],
-                                                     Compare&& compare, std::uint64_t* crs) {
+                                                     Compare&& compare) {
   const WideTables tables{Table(lowTables[0]), Table(lowTables[1]), Table(lowTables[2]),
                           Table(lowTables[3]), Table(highTables[0])};
   const char* const data = bytes.data();
@@ -502,23 +490,15 @@ __attribute__((target("avx2"))) std::size_t ScanWide(std::string_view bytes,
     const std::size_t from = i;
     const std::size_t end = std::min(last + 1, i + 64 * kBlocks);
     std::uint32_t b = 0;
-    std::uint32_t cr[4];
     for (; i + 96 < end; b += 2, i += 128) {  // two blocks at a time, then the last one
-      passed[b] = PassingAt<lead, plain, mark>(data + i, tables, cr) |
-                  std::uint64_t{PassingAt<lead, plain, mark>(data + i + 32, tables, cr + 1)} << 32;
-      passed[b + 1] = PassingAt<lead, plain, mark>(data + i + 64, tables, cr + 2) |
-                      std::uint64_t{PassingAt<lead, plain, mark>(data + i + 96, tables, cr + 3)}
-                          << 32;
-      if constexpr (mark) {
-        crs[i / 64] = cr[0] | std::uint64_t{cr[1]} << 32;
-        crs[i / 64 + 1] = cr[2] | std::uint64_t{cr[3]} << 32;
-      }
+      passed[b] = PassingAt<lead, plain>(data + i, tables) |
+                  std::uint64_t{PassingAt<lead, plain>(data + i + 32, tables)} << 32;
+      passed[b + 1] = PassingAt<lead, plain>(data + i + 64, tables) |
+                      std::uint64_t{PassingAt<lead, plain>(data + i + 96, tables)} << 32;
     }
-    for (; i + 32 < end; ++b, i += 64) {
-      passed[b] = PassingAt<lead, plain, mark>(data + i, tables, cr) |
-                  std::uint64_t{PassingAt<lead, plain, mark>(data + i + 32, tables, cr + 1)} << 32;
-      if constexpr (mark) crs[i / 64] = cr[0] | std::uint64_t{cr[1]} << 32;
-    }
+    for (; i + 32 < end; ++b, i += 64)
+      passed[b] = PassingAt<lead, plain>(data + i, tables) |
+                  std::uint64_t{PassingAt<lead, plain>(data + i + 32, tables)} << 32;
     if (i < end) {  // the last vector, alone
       passed[b++] = PassingAt<lead, plain>(data + i, tables);
       i += 32;
@@ -547,10 +527,9 @@ __attribute__((target("avx2"))) std::size_t ScanWide(std::string_view bytes,
 }  // namespace
 #endif
 
-std::size_t TextOccurrences::FindWide(std::string_view bytes, std::vector<Occurrence>& found,
-                                      std::uint64_t* crs) const {
+void TextOccurrences::FindWide(std::string_view bytes, std::vector<Occurrence>& found) const {
   found.clear();
-  if (texts_.empty()) return 0;
+  if (texts_.empty()) return;
   if (!prepared_) Prepare();
   std::size_t i = 0;
 #if KAV_WIDE_TEXT_SEARCH
@@ -565,35 +544,25 @@ std::size_t TextOccurrences::FindWide(std::string_view bytes, std::vector<Occurr
     }
     CompareSifted(bytes, positions, kept, found);
   };
-  auto scan = [&]<bool plain, bool mark>() {
+  auto scan = [&]<bool plain>() {
     switch (lead_) {
       case 1:
-        return ScanWide<1, plain, mark>(bytes, low_, high_, compare, crs);
+        return ScanWide<1, plain>(bytes, low_, high_, compare);
       case 2:
-        return ScanWide<2, plain, mark>(bytes, low_, high_, compare, crs);
+        return ScanWide<2, plain>(bytes, low_, high_, compare);
       case 3:
-        return ScanWide<3, plain, mark>(bytes, low_, high_, compare, crs);
+        return ScanWide<3, plain>(bytes, low_, high_, compare);
       default:
-        return ScanWide<4, plain, mark>(bytes, low_, high_, compare, crs);
+        return ScanWide<4, plain>(bytes, low_, high_, compare);
     }
   };
-  if (crs != nullptr) {
-    i = plainLead_ ? scan.template operator()<true, true>()
-                   : scan.template operator()<false, true>();
-  } else {
-    i = plainLead_ ? scan.template operator()<true, false>()
-                   : scan.template operator()<false, false>();
-  }
-  const std::size_t marked = crs != nullptr ? i & ~std::size_t{63} : 0;
-#else
-  const std::size_t marked = 0;
+  i = plainLead_ ? scan.template operator()<true>() : scan.template operator()<false>();
 #endif
   // The last positions, too close to the end for a whole vector, one at a time.
   for (; i < bytes.size(); ++i) {
     const unsigned groups = GroupsAt(bytes, i);
     if (groups != 0) Compare(bytes, i, groups, found);
   }
-  return marked;
 }
 
 }  // namespace kav::ratings

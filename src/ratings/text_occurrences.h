@@ -34,11 +34,8 @@ class TextOccurrences {
     int text;
   };
   // Every occurrence of every text in bytes, by ascending start (overlapping ones included).
-  // Replaces the contents of found. With crs (a word for every 64 bytes), the CRs of the bytes
-  // are marked there on the way, a bit a byte (bit i of word k: byte 64 k + i), and the number
-  // of bytes from the start so marked is returned (a multiple of 64; 0 when none are).
-  std::size_t Find(std::string_view bytes, std::vector<Occurrence>& found,
-                   std::uint64_t* crs = nullptr) const;
+  // Replaces the contents of found.
+  void Find(std::string_view bytes, std::vector<Occurrence>& found) const;
   // The same, each text looked for on its own: what processors without the vectors do (tests
   // compare the two).
   void FindOneByOne(std::string_view bytes, std::vector<Occurrence>& found) const;
@@ -48,8 +45,7 @@ class TextOccurrences {
   static constexpr int kMaxLead = 4;  // characters tested at once
   void Prepare() const;
   void PrepareKeys() const;
-  std::size_t FindWide(std::string_view bytes, std::vector<Occurrence>& found,
-                       std::uint64_t* crs) const;
+  void FindWide(std::string_view bytes, std::vector<Occurrence>& found) const;
   // The groups whose tables pass the characters from start on (those before the end); the
   // same where four characters are left.
   unsigned GroupsAt(std::string_view bytes, std::size_t start) const;
