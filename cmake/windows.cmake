@@ -10,6 +10,11 @@ target_link_libraries(kavwin32 PUBLIC kavcore ole32 oleaut32 uuid shell32 gdi32)
 # The Windows API in its ANSI form: texts are bytes of the system's code page.
 target_compile_definitions(kavwin32 PUBLIC KAV_HAVE_WIN32=1 WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
+# The resources: the manifest (id 1) and the icons; the object is rebuilt when any of them changes.
+set(KAV_RESOURCE_DIR ${CMAKE_SOURCE_DIR}/src/ui/win32/resources)
+set_source_files_properties(${KAV_RESOURCE_DIR}/kavplugin.rc PROPERTIES OBJECT_DEPENDS
+  "${KAV_RESOURCE_DIR}/kavplugin.manifest;${KAV_RESOURCE_DIR}/icon103.ico;${KAV_RESOURCE_DIR}/icon111.ico")
+
 set(KAV_STATIC_LINK -static -static-libgcc -static-libstdc++)
 
 # The GUI subsystem: started by the game, the plugin opens no console window. Standard output

@@ -423,16 +423,21 @@ WorldRuns RunBothTools(const HostileWorld& world) {
 
 // ---- The worlds ----------------------------------------------------------------------------
 
-TEST(HostileFolder, EveryFileMissing) {
-  HostileWorld world;
-  const WorldRuns r = RunBothTools(world);
-  // Empty tables and the defaults.
-  EXPECT_EQ(ItemCount(r.rankletLook, 1014), 0u);
-  EXPECT_EQ(ItemCount(r.rankletLook, 1023), 0u);
-  const JsonValue* count = r.rankletLook.LastDump(1090);
-  ASSERT_NE(count, nullptr);
-  EXPECT_EQ((*count)["text"].AsString(), "5");
-  EXPECT_EQ(ItemCount(r.chronixLook, 1093), 0u);
+// A game folder is known by its roster file or its card archive; every other file is missing.
+TEST(HostileFolder, EveryOtherFileMissing) {
+  for (const char* marker : {"game/circdb.dat", "game/card.inf"}) {
+    SCOPED_TRACE(marker);
+    HostileWorld world;
+    world.Put(marker, "");
+    const WorldRuns r = RunBothTools(world);
+    // Empty tables and the defaults.
+    EXPECT_EQ(ItemCount(r.rankletLook, 1014), 0u);
+    EXPECT_EQ(ItemCount(r.rankletLook, 1023), 0u);
+    const JsonValue* count = r.rankletLook.LastDump(1090);
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ((*count)["text"].AsString(), "5");
+    EXPECT_EQ(ItemCount(r.chronixLook, 1093), 0u);
+  }
 }
 
 TEST(HostileFolder, EveryFileEmpty) {

@@ -9,6 +9,7 @@
 
 #include "database/roster.h"
 #include "platform/cp1252.h"
+#include "ranklet/control_ids.h"
 #include "ranklet/zoom_and_logs.h"
 #include "ratings/contenders.h"
 #include "ratings/ratings_report.h"
@@ -135,6 +136,21 @@ std::map<std::string, std::pair<std::string, std::string>> Details(const std::st
 
 std::string BrandPart(const std::string& mapping) { return mapping.substr(mapping.rfind('|') + 1); }
 std::string ClassPart(const std::string& mapping) { return mapping.substr(0, mapping.find('|')); }
+
+// A generated game has the help page in its plugin folder, as an installed game has it.
+TEST(RankletGameE2E, BrowseHelpOpensTheGamesOwnPage) {
+  GeneratedGame g;
+  const PluginRun run = RunPluginScript(
+      g.Game(), "click " + std::to_string(ranklet::id::kBrowseHelp) + "\n", kRankletArgs);
+  const auto help = run.Events("help");
+  ASSERT_EQ(help.size(), 1u) << run.output;
+  const std::filesystem::path page = HostPath((*help[0])["page"].AsString());
+  std::error_code ec;
+  EXPECT_TRUE(std::filesystem::equivalent(page, g.game.Root() / "plugins" / "readmewc.htm", ec))
+      << page;
+  EXPECT_NE(g.game.Read("plugins/readmewc.htm").find("<title>KAV Ranklet and KAV Chronix"),
+            std::string::npos);
+}
 
 TEST(RankletGameE2E, TheFirstStateListsEveryTitleAndTheSinglesRatings) {
   LoadedGame expected;

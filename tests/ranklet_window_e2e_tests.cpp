@@ -10,13 +10,14 @@ namespace {
 
 const std::vector<std::string> kRankletArgs = {".\\plugins", "KAVRNKLT", "1"};
 
-// A game folder "game" with the shared "data" folder beside it.
+// A game folder "game", known by its (empty) roster file, with the shared "data" folder beside
+// it.
 struct GameFolders {
   TempDir dir;
   std::filesystem::path Game() const { return dir.Path() / "game"; }
   GameFolders() {
     std::filesystem::create_directories(dir.Path() / "data");
-    std::filesystem::create_directories(Game());
+    dir.Write("game/circdb.dat", "");
   }
 };
 

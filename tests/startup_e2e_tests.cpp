@@ -1,8 +1,16 @@
 // Start-up and shutdown of the real executable, driven by the script backend.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <thread>
+
+#include "ranklet/control_ids.h"
 #include "support/run_plugin.h"
 #include "support/temp_dir.h"
+#include "support/temp_game.h"
 
 namespace kav::testing {
 namespace {
@@ -32,6 +40,58 @@ TEST(StartupE2E, WithoutADataFolderItRefusesAndWritesNothing) {
   }
 }
 
+// Every entry below a folder with the bytes of its files ("/" for a folder).
+std::map<std::string, std::string> Tree(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> tree;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string name = std::filesystem::relative(e.path(), folder).generic_string();
+    std::ifstream in(e.path(), std::ios::binary);
+    tree[name] =
+        e.is_directory() ? std::string("/") : std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return tree;
+}
+
+// Started with the game's words in a folder that is no running game's, the plugin says where it
+// was started and what such a folder holds, and leaves the folder and the one above untouched.
+TEST(StartupE2E, AFolderWithoutAGameIsRefusedAndLeftAlone) {
+  TempGame game({.seed = 2, .wrestlers = 20, .cards = 5});
+  ASSERT_TRUE(game.Ok());
+  TempDir empty;
+  std::filesystem::create_directories(empty.Path() / "inner");
+  const std::vector<std::pair<std::filesystem::path, std::filesystem::path>> places = {
+      {empty.Path() / "inner", empty.Path()},  // an empty folder
+      {game.Root(), game.Root()},              // the game's main folder instead of game/
+      {game.Data(), game.Root()},              // its shared data folder
+  };
+  for (const auto& [folder, watched] : places) {
+    for (const char* tool : {"KAVRNKLT", "KAVCHRNX"}) {
+      SCOPED_TRACE(folder.string() + " " + tool);
+      const auto before = Tree(watched);
+      const PluginRun run = RunPluginScript(folder, "close\n", {".\\plugins", tool, "1"});
+      EXPECT_EQ(run.exitCode, 0) << run.errors;
+      ASSERT_EQ(run.events.size(), 1u) << run.output;
+      const JsonValue& box = run.events[0];
+      EXPECT_EQ(box["event"].AsString(), "msgbox");
+      EXPECT_EQ(box["caption"].AsString(),
+                std::string(tool) == "KAVRNKLT" ? "KAV Ranklet 1.98" : "KAV Chronix 1.5");
+      EXPECT_EQ(box["buttons"].AsString(), "ok");
+      EXPECT_EQ(box["icon"].AsString(), "warning");
+      // The text names the folder tried on a line of its own, and the game's files.
+      const std::string text = box["text"].AsString();
+      const auto start = text.find("\n\n"), end = text.find("\n\n", start + 2);
+      ASSERT_NE(end, std::string::npos) << text;
+      std::error_code ec;
+      EXPECT_TRUE(std::filesystem::equivalent(HostPath(text.substr(start + 2, end - start - 2)),
+                                              folder, ec))
+          << text;
+      EXPECT_NE(text.find("circdb.dat"), std::string::npos) << text;
+      EXPECT_NE(text.find("card.inf"), std::string::npos) << text;
+      EXPECT_EQ(Tree(watched), before);
+    }
+  }
+}
+
 TEST(StartupE2E, TheDataFolderChoosesTheToolAndItsCaption) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"KAVRNKLT", "KAV Ranklet 1.98"},
@@ -40,6 +100,7 @@ TEST(StartupE2E, TheDataFolderChoosesTheToolAndItsCaption) {
   };
   for (const auto& [folder, caption] : cases) {
     TempDir dir;
+    dir.Write("circdb.dat", "");
     const PluginRun run = RunPluginScript(dir.Path(), "close\n", {".\\plugins", folder, "1"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     const auto progress = run.Events("progress");
@@ -54,6 +115,7 @@ TEST(StartupE2E, TheDataFolderChoosesTheToolAndItsCaption) {
 
 TEST(StartupE2E, TheContenderCountRoundTripsAndTheHistoryFolderIsEmptied) {
   TempDir dir;
+  dir.Write("card.inf", "");
   dir.Write("KAVRNKLT/conf.cnf", "12\r\n");
   dir.Write("tempwlr/Someone.dat", "x\r\n");
   dir.Write("tempwlr/keep/inner.dat", "x\r\n");
@@ -66,22 +128,83 @@ TEST(StartupE2E, TheContenderCountRoundTripsAndTheHistoryFolderIsEmptied) {
 
 TEST(StartupE2E, AMissingConfFileGivesFiveAndIsWrittenAtExit) {
   TempDir dir;
+  dir.Write("CIRCDB.DAT", "");  // the game's names in any letter case
   const PluginRun run = RunPluginScript(dir.Path(), "", {".\\plugins", "KAVCHRNX", "1"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(dir.Read("KAVCHRNX/conf.cnf"), "5\r\n");
 }
 
-TEST(StartupE2E, HelpAndVersion) {
+// --help and --version wherever they stand; an unknown "--" option is an error on standard error
+// with exit code 2. None of them touches the folder.
+TEST(StartupE2E, TheCommandLinesOptions) {
   TempDir dir;
-  const PluginRun help = RunCommand(dir.Path(), {KAV_PLUGIN_EXE, "--help"});
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.output.find("--script"), std::string::npos);
-  const PluginRun version = RunCommand(dir.Path(), {KAV_PLUGIN_EXE, "--version"});
-  EXPECT_EQ(version.output, "KAV Ranklet 1.98\nKAV Chronix 1.5\n");
+  dir.Write("circdb.dat", "");
+  const auto before = Tree(dir.Path());
+  const std::vector<std::vector<std::string>> helps = {
+      {"--help"}, {".\\plugins", "KAVRNKLT", "1", "--help"}, {"--script", "x", "--help", "--foo"}};
+  for (const auto& args : helps) {
+    const PluginRun run = RunPluginWords(dir.Path(), args);
+    EXPECT_EQ(run.exitCode, 0) << args.back();
+    EXPECT_TRUE(run.output.starts_with("usage: kavplugin")) << run.output;
+    EXPECT_NE(run.output.find("--script FILE"), std::string::npos);
+  }
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--version"}, {".\\plugins", "KAVCHRNX", "--version", "1"}}) {
+    const PluginRun run = RunPluginWords(dir.Path(), args);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "KAV Ranklet 1.98\nKAV Chronix 1.5\n");
+  }
+  for (const auto& [args, named] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--foo"}, "--foo"},
+           {{".\\plugins", "KAVRNKLT", "1", "--verbose"}, "--verbose"},
+           {{"--script", "-", "--window", ".\\plugins", "KAVRNKLT"}, "--window"}}) {
+    const PluginRun run = RunPluginWords(dir.Path(), args, "close\n");
+    EXPECT_EQ(run.exitCode, 2) << named;
+    EXPECT_EQ(run.output, "");
+    EXPECT_NE(run.errors.find("unknown option " + named), std::string::npos) << run.errors;
+  }
+  EXPECT_EQ(Tree(dir.Path()), before);
+}
+
+const std::string kDumpCount = "dump " + std::to_string(ranklet::id::kContenderCount) + "\n";
+
+// The script is the caller's own input: a pipe (standard input, or a named pipe) is read to its
+// end; a script that cannot be read is named with the reason.
+TEST(StartupE2E, TheScriptFromAPipe) {
+  TempDir dir;
+  dir.Write("circdb.dat", "");
+  const auto expectRanklet = [](const PluginRun& run) {
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const auto dialogs = run.Events("dialog");
+    ASSERT_FALSE(dialogs.empty()) << run.output;
+    EXPECT_EQ((*dialogs[0])["caption"].AsString(), "KAV Ranklet 1.98");
+    ASSERT_NE(run.LastDump(ranklet::id::kContenderCount), nullptr) << run.output;
+  };
+  expectRanklet(RunPluginWords(dir.Path(), {"--script", "-", ".\\plugins", "KAVRNKLT", "1"},
+                               kDumpCount + "close\n"));
+
+  const std::filesystem::path fifo = dir.Path() / "script.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::ofstream out(fifo, std::ios::binary);  // waits for the plugin to open it
+    out << kDumpCount << std::flush;
+    out << "close\n";
+  });
+  const PluginRun fromFifo =
+      RunPluginWords(dir.Path(), {"--script", fifo.string(), ".\\plugins", "KAVRNKLT", "1"});
+  writer.join();
+  expectRanklet(fromFifo);
+
+  const PluginRun folder =
+      RunPluginWords(dir.Path(), {"--script", dir.Path().string(), ".\\plugins", "KAVRNKLT"});
+  EXPECT_EQ(folder.exitCode, 2);
+  EXPECT_NE(folder.errors.find("cannot read the script"), std::string::npos) << folder.errors;
+  EXPECT_NE(folder.errors.find(": "), std::string::npos) << folder.errors;  // and why
 }
 
 TEST(StartupE2E, ABadScriptEndsWithExitCodeTwo) {
   TempDir dir;
+  dir.Write("circdb.dat", "");
   const PluginRun run =
       RunPluginScript(dir.Path(), "click 99999\n", {".\\plugins", "KAVRNKLT", "1"});
   EXPECT_EQ(run.exitCode, 2);

@@ -145,7 +145,7 @@ TEST(ViewerStart, AViewerThatCannotStartIsPassedOver) {
 // none.)
 TEST(HelpPage, AHostPathWithShellCharactersStaysAName) {
   TempDir dir;
-  fs::create_directories(dir.Path() / "game");
+  dir.Write("game/circdb.dat", "");
   for (const std::string host :
        {".\\$(id>pwned-help)", ".\\`id>pwned-tick`", ".\\a;id>pwned-semi", ".\\it's\"here\""}) {
     SCOPED_TRACE(host);

@@ -31,6 +31,12 @@ void UseBinaryStandardOutput();
 // The system's text viewer: "notepad" on Windows, "xdg-open" elsewhere.
 const char* DefaultViewer();
 
+// Where an installed plugin keeps a file of its own that no game folder holds (the help page):
+// share/kavplugin/NAME beside the executable's bin folder (the executable's own folder on
+// Windows, where the plugin is installed into the game's plugin folder). Empty when there is no
+// such plain file or the system cannot tell where the executable lies.
+std::filesystem::path InstalledDataFile(std::string_view name);
+
 // Forces a written file's bytes to the disk.
 bool SyncFile(std::FILE* file);
 
@@ -48,6 +54,9 @@ std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode);
 // Reads a plain file whole into bytes, whose buffer is reused; false when it is no plain file
 // or cannot be read (bytes then empty).
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
+// Reads what a caller names as its own input whole, waiting for it: a file, a pipe or a device
+// (unlike the game's files, which must be plain files). False with the system's reason.
+bool ReadInputFile(const std::filesystem::path& path, std::string& bytes, std::string& reason);
 // Cuts a file opened for writing (its buffer flushed) to its first `size` bytes.
 bool CutFile(std::FILE* file, std::uint64_t size);
 

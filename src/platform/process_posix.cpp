@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/process.h"
@@ -79,6 +80,15 @@ std::optional<std::string> RawArgumentText() { return std::nullopt; }
 void UseBinaryStandardOutput() {}
 
 const char* DefaultViewer() { return "xdg-open"; }
+
+std::filesystem::path InstalledDataFile(std::string_view name) {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return {};
+  std::filesystem::path file =
+      exe.parent_path().parent_path() / "share" / "kavplugin" / std::string(name);
+  return std::filesystem::is_regular_file(file, ec) ? file : std::filesystem::path();
+}
 
 bool SyncFile(std::FILE* file) { return fsync(fileno(file)) == 0; }
 
@@ -163,6 +173,30 @@ std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode) {
   std::FILE* file = fdopen(fd, mode);
   if (!file) close(fd);
   return file;
+}
+
+bool ReadInputFile(const std::filesystem::path& path, std::string& bytes, std::string& reason) {
+  bytes.clear();
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR) {
+      reason = std::strerror(errno);
+      close(fd);
+      return false;
+    }
+  }
+  close(fd);
+  return true;
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {

@@ -4,6 +4,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "platform/process.h"
@@ -113,6 +115,16 @@ void UseBinaryStandardOutput() {
 
 const char* DefaultViewer() { return "notepad"; }
 
+std::filesystem::path InstalledDataFile(std::string_view name) {
+  wchar_t exe[32768];
+  const DWORD n = GetModuleFileNameW(nullptr, exe, static_cast<DWORD>(std::size(exe)));
+  if (n == 0 || n >= std::size(exe)) return {};
+  std::filesystem::path file =
+      std::filesystem::path(std::wstring(exe, n)).parent_path() / PathFromBytes(name);
+  std::error_code ec;
+  return std::filesystem::is_regular_file(file, ec) ? file : std::filesystem::path();
+}
+
 bool ProgramExists(const std::string& program) {
   if (program.empty()) return false;
   const std::wstring name = Widen(program);
@@ -150,6 +162,22 @@ bool ListFolderNames(const std::filesystem::path& folder, std::vector<std::strin
 
 std::FILE* OpenNativeFile(const std::filesystem::path& path, const char* mode) {
   return _wfopen(path.c_str(), Widen(mode).c_str());
+}
+
+bool ReadInputFile(const std::filesystem::path& path, std::string& bytes, std::string& reason) {
+  bytes.clear();
+  std::FILE* f = OpenNativeFile(path, "rb");
+  if (f == nullptr) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  char buffer[65536];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, got);
+  const bool ok = !std::ferror(f);
+  if (!ok) reason = std::strerror(errno);
+  std::fclose(f);
+  return ok;
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {

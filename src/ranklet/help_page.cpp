@@ -17,6 +17,11 @@ std::string HelpPagePath(Session& session) {
   const std::string& host = session.run.hostPluginPath;
   const std::string page =
       folder + (host.empty() ? std::string() : host.substr(1)) + "\\readmewc.htm";
+  if (!session.fs.Exists(page)) {
+    // An installed plugin keeps its own copy, for game folders that were given none.
+    const std::filesystem::path installed = platform::InstalledDataFile("readmewc.htm");
+    if (!installed.empty()) return platform::NameBytes(installed);
+  }
   return platform::NameBytes(session.fs.Resolve(page));
 }
 

@@ -8,7 +8,8 @@
 namespace kav::ranklet {
 
 // The working folder up to and including its last separator, then the host's plugin path
-// without its first character, then "\readmewc.htm"; resolved to a native path.
+// without its first character, then "\readmewc.htm"; resolved to a native path. Where that
+// page is missing, the installed plugin's own copy when there is one.
 std::string HelpPagePath(Session& session);
 
 }  // namespace kav::ranklet

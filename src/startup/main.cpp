@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,53 +11,37 @@
 #include "platform/process.h"
 #include "session/session.h"
 #include "startup/command_line.h"
+#include "startup/options.h"
 #include "startup/startup.h"
 #include "ui/script/script_ui.h"
 #if defined(KAV_HAVE_FLTK) || defined(KAV_HAVE_WIN32)
 #include "ui/desktop.h"
 #endif
 
-namespace {
-
-constexpr const char* kUsage =
-    "usage: kavplugin [--script FILE] HOSTPATH DATAFOLDER [N]\n"
-    "       kavplugin --help | --version\n"
-    "\n"
-    "The game starts the plugin in its running game's folder with the argument text\n"
-    "HOSTPATH DATAFOLDER N: the plugin's path, its data folder (KAVRNKLT runs the Ranklet,\n"
-    "KAVCHRNX the Chronix) and a number that is not used.\n"
-    "\n"
-    "  --script FILE  run without a display: the actions in FILE (- reads standard input)\n"
-    "                 drive the dialogs and every event is printed as one JSON line\n"
-    "  --help         this text\n"
-    "  --version      the tools' versions\n";
-
-}  // namespace
-
 int main(int argc, char** argv) {
   kav::platform::UseBinaryStandardOutput();
-  std::vector<std::string> rest;
-  std::string scriptFile;
-  bool haveScript = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (rest.empty() && arg == "--help") {
-      std::fputs(kUsage, stdout);
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // The commands of their own that the plugin knows (none yet): their help lines, whose first
+  // words name them.
+  const std::span<const kav::startup::HelpEntry> commands;
+  const kav::startup::Options options = kav::startup::ReadOptions(args, commands);
+  switch (options.action) {
+    case kav::startup::Options::Action::Help:
+      std::fputs(kav::startup::HelpText(commands).c_str(), stdout);
       return 0;
-    }
-    if (rest.empty() && arg == "--version") {
-      std::printf("KAV Ranklet %s\nKAV Chronix %s\n",
-                  kav::startup::FormatVersion(kav::startup::kRankletVersion).c_str(),
-                  kav::startup::FormatVersion(kav::startup::kChronixVersion).c_str());
+    case kav::startup::Options::Action::Version:
+      std::fputs(kav::startup::VersionText().c_str(), stdout);
       return 0;
-    }
-    if (rest.empty() && arg == "--script" && i + 1 < argc) {
-      scriptFile = argv[++i];
-      haveScript = true;
-      continue;
-    }
-    rest.push_back(arg);
+    case kav::startup::Options::Action::Error:
+      std::fprintf(stderr, "kavplugin: %s (see kavplugin --help)\n", options.error.c_str());
+      return 2;
+    case kav::startup::Options::Action::Run:
+      break;
   }
+  const std::vector<std::string>& rest = options.words;
+  const bool haveScript = options.haveScript;
+  const std::string& scriptFile = options.scriptFile;
+  // A command of its own would take the words here.
   // The host's argument text: on this system the arguments arrive split, so they are joined
   // with blanks and split again as the host's text is.
   std::string argumentText;
@@ -70,8 +55,10 @@ int main(int argc, char** argv) {
     std::string script;
     if (scriptFile == "-") {
       script.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else if (!fs.ReadAll(scriptFile, script)) {
-      std::fprintf(stderr, "kavplugin: cannot read the script %s\n", scriptFile.c_str());
+    } else if (std::string reason; !kav::platform::ReadInputFile(
+                   kav::platform::PathFromBytes(scriptFile), script, reason)) {
+      std::fprintf(stderr, "kavplugin: cannot read the script %s: %s\n", scriptFile.c_str(),
+                   reason.c_str());
       return 2;
     }
     kav::ui::ScriptUi ui(std::move(script), std::cout);

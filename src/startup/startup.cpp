@@ -1,8 +1,11 @@
 #include "startup/startup.h"
 
+#include <filesystem>
+
 #include "database/startup_steps.h"
 #include "platform/process.h"
 #include "startup/command_line.h"
+#include "startup/game_folder.h"
 #include "startup/game_window_finder.h"
 #include "startup/plugin_files.h"
 #include "startup/run_tool.h"
@@ -18,6 +21,20 @@ void RefuseToRunAlone(Session& session) {
                       .caption = std::string(kLibraryTitle),
                       .buttons = ui::MessageButtons::Ok,
                       .icon = ui::MessageIcon::None,
+                      .taskModal = true,
+                      .foreground = true});
+}
+
+// A run by hand in another folder would leave the plugin's files there: it is refused before
+// anything is created.
+void RefuseForeignFolder(Session& session) {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::absolute(session.fs.WorkingFolder(), ec);
+  if (ec) folder = session.fs.WorkingFolder();
+  session.ui.Message({.text = NotAGameFolderText(platform::NameBytes(folder)),
+                      .caption = session.run.toolTitle,
+                      .buttons = ui::MessageButtons::Ok,
+                      .icon = ui::MessageIcon::Warning,
                       .taskModal = true,
                       .foreground = true});
 }
@@ -93,6 +110,12 @@ int RunPlugin(Session& s, std::string_view argumentText) {
   s.run.toolTitle = ToolTitleFor(s.run.pluginDataFolder);
   if (s.run.mode == database::PluginMode::Chronix && s.run.toolTitle != std::string(kLibraryTitle))
     s.run.showRecord = 1;
+
+  if (!HoldsRunningGame(s.fs)) {
+    RefuseForeignFolder(s);
+    s.names.TearDown();
+    return 0;
+  }
 
   s.ui.OpenProgress(kLoadingCaption, 9);
   LoadDatabase(s);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -52,15 +53,22 @@ const JsonValue* PluginRun::LastDump(int id) const {
 }
 
 PluginRun RunCommand(const std::filesystem::path& workingFolder,
-                     const std::vector<std::string>& argv) {
+                     const std::vector<std::string>& argv,
+                     const std::optional<std::string>& input) {
   PluginRun run;
-  int outPipe[2], errPipe[2];
+  int outPipe[2], errPipe[2], inPipe[2] = {-1, -1};
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return run;
+  if (input && pipe(inPipe) != 0) return run;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (input) {
+    posix_spawn_file_actions_adddup2(&actions, inPipe[0], STDIN_FILENO);
+    posix_spawn_file_actions_addclose(&actions, inPipe[1]);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  }
   posix_spawn_file_actions_addclose(&actions, outPipe[0]);
   posix_spawn_file_actions_addclose(&actions, errPipe[0]);
   posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
@@ -72,6 +80,16 @@ PluginRun RunCommand(const std::filesystem::path& workingFolder,
   posix_spawn_file_actions_destroy(&actions);
   close(outPipe[1]);
   close(errPipe[1]);
+  if (input) {
+    close(inPipe[0]);
+    // The tests' inputs are short scripts, far below what a pipe holds; a plugin that ends
+    // without reading them must not end the test with SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
+    if (rc == 0 && !input->empty()) {
+      [[maybe_unused]] const ssize_t written = write(inPipe[1], input->data(), input->size());
+    }
+    close(inPipe[1]);
+  }
   if (rc != 0) {
     close(outPipe[0]);
     close(errPipe[0]);
@@ -116,6 +134,13 @@ std::filesystem::path HostPath(const std::string& reported) {
     path = next;
   }
   return path;
+}
+
+PluginRun RunPluginWords(const std::filesystem::path& workingFolder,
+                         const std::vector<std::string>& args, const std::string& input) {
+  std::vector<std::string> argv = PluginCommand();
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunCommand(workingFolder, argv, input);
 }
 
 PluginRun RunPluginScript(const std::filesystem::path& workingFolder, const std::string& script,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,15 @@ PluginRun RunPluginScript(const std::filesystem::path& workingFolder, const std:
 // reports Windows paths, and Wine's drive Z: is the root of the Linux file system.
 std::filesystem::path HostPath(const std::string& reported);
 
+// Runs the plugin as RunPluginScript does (KAV_PLUGIN_EXE or the override) with these words
+// alone, and input as its standard input (a pipe).
+PluginRun RunPluginWords(const std::filesystem::path& workingFolder,
+                         const std::vector<std::string>& args, const std::string& input = {});
+
 // Runs any command (program and arguments, no shell) and returns its exit code and output.
+// Standard input is the input given through a pipe, or /dev/null without one.
 PluginRun RunCommand(const std::filesystem::path& workingFolder,
-                     const std::vector<std::string>& argv);
+                     const std::vector<std::string>& argv,
+                     const std::optional<std::string>& input = std::nullopt);
 
 }  // namespace kav::testing

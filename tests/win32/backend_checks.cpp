@@ -7,11 +7,14 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "ui/win32/column_widths.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/fonts.h"
 #include "ui/win32/help_window.h"
 #include "ui/win32/template_builder.h"
@@ -165,6 +168,77 @@ void CheckFlags() {
   CheckEqual(FontHeight(9, 100), -12, "9 points at 100 dpi truncates toward zero");
 }
 
+// The drop-down list opened with 3, 15 and 20 entries: every entry shows up to 15; beyond that
+// 15 show and the list scrolls.
+void CheckDropDown(Dialog& d, HWND combo) {
+  struct Case {
+    int entries, rows;
+    bool scrolls;
+  };
+  for (const Case c : {Case{3, 3, false}, Case{15, 15, false}, Case{20, 15, true}}) {
+    d.ClearItems(1073);
+    for (int i = 0; i < c.entries; ++i) d.AddItem(1073, "Class " + std::to_string(i + 1));
+    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    RECT client{};
+    if (GetComboBoxInfo(combo, &info)) GetClientRect(info.hwndList, &client);
+    const auto itemHeight = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+    const bool scrolls = (StyleOf(info.hwndList) & WS_VSCROLL) != 0;
+    SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    const std::string what = std::to_string(c.entries) + " entries";
+    CheckEqual(itemHeight > 0 ? client.bottom / itemHeight : 0, c.rows,
+               "drop-down list rows shown with " + what);
+    Check(scrolls == c.scrolls, "drop-down list scroll bar with " + what);
+  }
+}
+
+// The window moved to a screen of one and a half times the DPI, and back: the column widths and
+// the Courier New font follow.
+void CheckDpiChange(HWND dlg, HWND list, HWND text) {
+  const int dpi = WindowDpi(dlg);
+  const auto width = [&] { return static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0)); };
+  const auto fontHeight = [&] {
+    LOGFONTA font{};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(text, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font.lfHeight;
+  };
+  const int before = width();
+  const auto moveTo = [&](int to) {
+    RECT frame;
+    GetWindowRect(dlg, &frame);
+    SendMessageA(dlg, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&frame));
+  };
+  moveTo(dpi * 3 / 2);
+  CheckEqual(width(), MulDiv(before, dpi * 3 / 2, dpi), "column widths follow a DPI change");
+  CheckEqual(fontHeight(), FontHeight(9, dpi * 3 / 2), "own font follows a DPI change");
+  moveTo(dpi);
+  CheckEqual(width(), before, "column widths back at the first DPI");
+  CheckEqual(fontHeight(), FontHeight(9, dpi), "own font back at the first DPI");
+}
+
+void CheckColumnWidths() {
+  struct Case {
+    const char* what;
+    std::vector<ColumnRoom> columns;
+    int room;
+    std::vector<int> widths;
+  };
+  const Case cases[] = {
+      {"columns that fit keep their widths", {{30, 20}, {100, 40}}, 200, {30, 100}},
+      {"a column widens to its header", {{35, 42}, {30, 20}}, 0, {42, 30}},
+      {"the widening is taken from the column with most room",
+       {{140, 80}, {35, 42}, {30, 20}},
+       205,
+       {133, 42, 30}},
+      {"headers stay whole where no column has room", {{35, 42}, {30, 40}}, 70, {42, 40}},
+      {"columns wider than the list do not grow wider", {{300, 50}, {35, 42}}, 200, {293, 42}},
+      {"a hidden column stays hidden", {{0, 30}, {50, 20}}, 100, {0, 50}},
+  };
+  for (const Case& c : cases)
+    Check(FitColumnWidths(c.columns, c.room) == c.widths, std::string("columns: ") + c.what);
+}
+
 void CheckControls(WindowsUi& ui) {
   Seen seen;
   bool initSeen = false;
@@ -212,6 +286,7 @@ void CheckControls(WindowsUi& ui) {
       ReleaseDC(nullptr, screen);
       Check(std::string(font.lfFaceName) == "Courier New", "Courier New on the text box");
       CheckEqual(font.lfHeight, FontHeight(9, dpi), "font height from the screen's dpi");
+      CheckEqual(WindowDpi(dlg), dpi, "the window's DPI is the screen's");
       CheckEqual(font.lfWeight, FW_NORMAL, "normal weight");
 
       // Dialog operations.
@@ -233,6 +308,8 @@ void CheckControls(WindowsUi& ui) {
       d.SetColumns(1014, {{"#", 30}, {"Name", 100, Align::Left}, {"Points", 40, Align::Right}});
       d.SetColumns(1014, {{"#", 30}, {"Name", 100}});
       CheckEqual(d.ColumnCount(1014), 2, "columns replaced");
+      CheckEqual(SendMessageA(item(1014), LVM_GETCOLUMNWIDTH, 1, 0),
+                 ScaleToDpi(100, WindowDpi(dlg)), "column width scaled by the window's DPI");
       d.AddRow(1014, {"1", "Ace Alpha"});
       d.AddRow(1014, {"2", std::string(300, 'x')});
       Check(d.CellText(1014, 0, 1) == "Ace Alpha" && d.ItemCount(1014) == 2, "list view rows");
@@ -266,6 +343,8 @@ void CheckControls(WindowsUi& ui) {
       SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(1073, CBN_SELCHANGE),
                    reinterpret_cast<LPARAM>(item(1073)));
       Check(seen.Saw(1073, Notification::SelectionChanged), "combo box selection change");
+      CheckDropDown(d, item(1073));
+      CheckDpiChange(dlg, item(1014), item(1104));
       // A row clicked by the user: the list view reports the row.
       LVITEMA state{};
       state.stateMask = LVIS_SELECTED;
@@ -430,11 +509,20 @@ int main(int argc, char** argv) {
   WindowsUi ui;
   CheckTemplateBytes();
   CheckFlags();
+  CheckColumnWidths();
+  // The test run says at which DPI it set Wine's screen.
+  if (const char* asked = std::getenv("KAV_WINE_DPI")) {
+    HDC screen = GetDC(nullptr);
+    CheckEqual(GetDeviceCaps(screen, LOGPIXELSY), std::atoi(asked), "the screen's DPI");
+    ReleaseDC(nullptr, screen);
+  }
   CheckControls(ui);
   CheckProgress(ui);
   CheckBoxesAndPrompt(ui);
   CheckMakeDispatch();
   kav::win32checks::CheckPlatform();
+  kav::win32checks::CheckManifestAtWork();
+  if (argc > 1) kav::win32checks::CheckManifest(argv[1]);
   if (argc > 1) kav::win32checks::CheckGameWindowOwner(argv[1]);
   std::printf("%d passed, %d failed\n", kav::win32checks::passed, kav::win32checks::failed);
   return kav::win32checks::failed == 0 ? 0 : 1;

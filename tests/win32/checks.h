@@ -29,6 +29,9 @@ void CheckEqual(const A& actual, const B& expected, const std::string& what) {
 
 // The file layer on Windows (platform_checks.cpp).
 void CheckPlatform();
+// The manifest read back from kavplugin.exe (its Windows path), and at work in this program.
+void CheckManifest(const std::string& plugin);
+void CheckManifestAtWork();
 // kavplugin.exe (its Windows path) owned by a stand-in for the game's window (owner_checks.cpp).
 void CheckGameWindowOwner(const std::string& plugin);
 

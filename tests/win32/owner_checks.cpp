@@ -54,6 +54,9 @@ void CheckGameWindowOwner(const std::string& plugin) {
   const std::string folder =
       std::string(base) + "kav-owner-" + std::to_string(GetCurrentProcessId());
   CreateDirectoryA(folder.c_str(), nullptr);
+  // A running game's folder: the plugin refuses any other.
+  CloseHandle(CreateFileA((folder + "\\circdb.dat").c_str(), GENERIC_WRITE, 0, nullptr,
+                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   SetEnvironmentVariableA("KAV_GAME_PROGRAMS", "KAVBOOK,KAVPRINT,KAVMATCH");
 
   std::string commandLine = "kavplugin.exe .\\plugins KAVRNKLT 1";

@@ -31,3 +31,13 @@ wine_start() {
 wine_stop() {
   wineserver -k </dev/null >/dev/null 2>&1 || true
 }
+
+# Wine's screen DPI (its LogPixels setting) for the programs started from now on: the setting is
+# written, and the server and services are started afresh so that nothing keeps the old value.
+wine_use_dpi() { # dots per inch
+  timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+    </dev/null >/dev/null 2>&1
+  wine_stop
+  timeout 60 wineserver -w || true
+  wine_start
+}

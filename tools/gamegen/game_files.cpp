@@ -5,6 +5,7 @@
 
 #include "database/settings_reader.h"
 #include "database/titles.h"
+#include "help_page.h"
 #include "platform/file_system.h"
 
 namespace kav::gamegen {
@@ -109,6 +110,10 @@ bool WriteGame(const std::filesystem::path& root, const World& w, const Archive&
   out.Folder("game");
   out.Folder("game\\KAVRNKLT");
   out.Folder("game\\KAVCHRNX");
+  // The plugin's folder that the game names as the plugin's path (.\plugins, read from the main
+  // folder): the help page lies there, as the plugin's installation leaves it.
+  out.Folder("plugins");
+  out.File("plugins\\readmewc.htm", kHelpPage);
 
   // The shared data folder: every wrestler the game knows, in its own order, and the index of
   // the running game's roster into it.

@@ -1,5 +1,6 @@
 // Writes a generated world and its archive as a game folder: OUTDIR/data (the shared data
-// folder), OUTDIR/game (the running game, the plugin's working folder) and OUTDIR/kav.cnf.
+// folder), OUTDIR/game (the running game, the plugin's working folder), OUTDIR/kav.cnf and
+// OUTDIR/plugins (the plugin's folder, with its help page).
 #pragma once
 
 #include <filesystem>

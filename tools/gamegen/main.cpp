@@ -4,7 +4,8 @@
 //
 // OUTDIR/data is the game's shared data folder, OUTDIR/game the running game (the plugin's
 // working folder, with the plugin data folders KAVRNKLT and KAVCHRNX), OUTDIR/kav.cnf the
-// game's own settings. The same arguments always give the same bytes.
+// game's own settings and OUTDIR/plugins the plugin's folder with its help page readmewc.htm. The
+// same arguments always give the same bytes.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

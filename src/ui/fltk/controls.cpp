@@ -309,6 +309,8 @@ EditBox::EditBox(int x, int y, int w, int h, ControlHook hook, bool digitsOnly, 
   if (readOnly) {
     readonly(1);
     color(FL_BACKGROUND_COLOR);
+    // No caret where nothing can be typed: FLTK draws one in read-only inputs too.
+    cursor_color(FL_BACKGROUND_COLOR);
   }
 }
 
@@ -363,7 +365,10 @@ MultiLineEdit::MultiLineEdit(int x, int y, int w, int h, ControlHook hook, bool 
       readOnly_(readOnly) {
   buffer(buffer_);
   scrollbar_align(FL_ALIGN_RIGHT | FL_ALIGN_BOTTOM);
-  if (readOnly) color(FL_BACKGROUND_COLOR);
+  if (readOnly) {
+    color(FL_BACKGROUND_COLOR);
+    show_cursor(0);  // no caret where nothing can be typed
+  }
 }
 
 MultiLineEdit::~MultiLineEdit() {
@@ -614,16 +619,13 @@ int ListBox::HandleKey() {
     default:
       break;
   }
-  // Typing a letter moves to the next entry that starts with it.
-  if (Fl::event_length() == 1 && static_cast<unsigned char>(Fl::event_text()[0]) > 32) {
-    const int wanted = std::tolower(static_cast<unsigned char>(FromDisplay(Fl::event_text())[0]));
-    for (int step = 1; step <= Count(); ++step) {
-      const int i = (std::max(current, -1) + step) % Count();
-      if (!items_[i].empty() && std::tolower(static_cast<unsigned char>(items_[i][0])) == wanted) {
-        MoveTo(i, false);
-        break;
-      }
-    }
+  // Letters typed in quick succession move to the entry they begin (a blank may be one of them
+  // where Space does not toggle).
+  const std::string typed = Fl::event_length() > 0 ? FromDisplay(Fl::event_text()) : std::string();
+  if (typed.size() == 1 &&
+      (static_cast<unsigned char>(typed[0]) > 32 || (typed[0] == ' ' && !multiple_))) {
+    const int found = typeAhead_.Next(items_, current, typed[0], TypeAhead::Clock::now());
+    if (found >= 0) MoveTo(found, false);
     return 1;
   }
   return 0;

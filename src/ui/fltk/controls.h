@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ui/dialog.h"
+#include "ui/type_ahead.h"
 
 namespace kav::ui::fltk {
 
@@ -41,6 +42,9 @@ struct ControlHook {
 // Labels are drawn as plain text: "@" means nothing special in the game's names. Registered once
 // when the display opens.
 inline constexpr Fl_Labeltype kPlainLabel = FL_FREE_LABELTYPE;
+// FLTK draws a label aligned left or right inside its box this many pixels in from each side: a
+// box made for a measured text is that much wider on each side.
+inline constexpr int kLabelInset = 3;
 void RegisterPlainLabel();
 
 // Tells the control's window that it holds the keyboard focus now, so that the window can give
@@ -202,6 +206,7 @@ class ListBox : public Fl_Browser, public FocusReporter {
   std::vector<std::string> items_;  // Windows-1252, in list order
   int caret_ = -1;
   int pressedLine_ = -1;
+  TypeAhead typeAhead_;
 };
 
 // The drop-down list combo box (choosing only, no typing).

@@ -83,7 +83,7 @@ std::vector<Fl_Window*> FltkUi::ViewerWindows() const {
   return windows;
 }
 
-void FltkUi::RunModalWindow(KavWindow& window, WindowHandle owner,
+void FltkUi::RunModalWindow(KavWindow& window, WindowHandle owner, const FrameControls& frame,
                             const std::function<bool()>& done,
                             const std::function<void()>& started) {
   // Like the owner of a modal dialog, every window of the runs below takes no input meanwhile.
@@ -98,8 +98,7 @@ void FltkUi::RunModalWindow(KavWindow& window, WindowHandle owner,
   Fl::pushed(nullptr);
   modalStack_.push_back(&window);
 
-  window.show();
-  SetOwner(window, owner ? owner : below);
+  ShowTopLevel(window, owner ? owner : below, frame);
   if (started) started();
   while (!done() && window.shown()) Fl::wait();
   window.hide();
@@ -124,9 +123,12 @@ int FltkUi::RunModal(const DialogTemplate& dialog, const Handler& handler, Windo
   PlaceWindow(window, placeBy, dialog.centred, dialog.rect.x, dialog.rect.y);
   dialogs_.push_back(&run);
   RunModalWindow(
-      window, owner, [&run] { return run.Ended(); },
+      window, owner,
+      {.closeBox = dialog.systemMenu,
+       .minimizeBox = dialog.minimizeBox,
+       .resizable = dialog.resizable},
+      [&run] { return run.Ended(); },
       [&] {
-        SetFrameControls(window, dialog.systemMenu, dialog.minimizeBox, dialog.resizable);
         run.Start();
         // The first control that takes the focus gets it, unless Init gave it elsewhere.
         if (!run.Ended() && !window.contains(Fl::focus())) window.take_focus();
@@ -166,7 +168,8 @@ void FltkUi::OpenTextFile(const std::string& gamePath, const std::string& native
   if (StartExternalViewer(nativePath)) return;
   // No viewer program: the file opens in a window of our own, which stays open beside the tool.
   std::erase_if(viewers_, [](const auto& viewer) { return !viewer->Window().shown(); });
-  viewers_.push_back(std::make_unique<TextViewerWindow>(*this, gamePath, nativePath));
+  Fl_Window* previous = viewers_.empty() ? nullptr : &viewers_.back()->Window();
+  viewers_.push_back(std::make_unique<TextViewerWindow>(*this, gamePath, nativePath, previous));
 }
 
 void FltkUi::ShowHelp(const std::string& page, int width, int height, int icon) {

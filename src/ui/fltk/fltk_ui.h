@@ -12,6 +12,7 @@
 #include "ui/fltk/artwork.h"
 #include "ui/fltk/dialog_units.h"
 #include "ui/fltk/kav_window.h"
+#include "ui/fltk/x11_desktop.h"
 #include "ui/ui.h"
 
 class Fl_Window;
@@ -48,9 +49,10 @@ class FltkUi final : public Ui {
   platform::FileSystem& Files() { return fs_; }
 
   // Runs a window of ours modally: the windows of the modal runs below it take no input until
-  // done() says the run is over or the window is closed. started() runs once the window is shown.
-  void RunModalWindow(KavWindow& window, WindowHandle owner, const std::function<bool()>& done,
-                      const std::function<void()>& started = {});
+  // done() says the run is over or the window is closed. The window is shown with its frame
+  // controls; started() runs once it is shown.
+  void RunModalWindow(KavWindow& window, WindowHandle owner, const FrameControls& frame,
+                      const std::function<bool()>& done, const std::function<void()>& started = {});
   // Where a modal window opens: at (x, y) dialog units from the owner's client area, or centred
   // on the screen.
   void PlaceWindow(Fl_Window& window, WindowHandle owner, bool centred, int x, int y) const;

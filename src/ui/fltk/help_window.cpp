@@ -44,8 +44,9 @@ std::string MissingPage(const std::string& page) {
   return "<html><body><h2>The help page could not be found</h2>"
          "<p>The plugin looked for its help page here:</p><p><tt>" +
          HtmlEscaped(page) +
-         "</tt></p><p>The page, readmewc.htm, belongs in the plugin's folder. Installing the "
-         "plugin again puts it back.</p></body></html>";
+         "</tt></p><p>The page, readmewc.htm, belongs in the game's plugin folder, the one "
+         "the game names as the plugin's path; the plugin's package also installs a copy in "
+         "share/kavplugin, which is shown when the game's folder has none.</p></body></html>";
 }
 
 // Links that leave the page's own files open in the desktop's browser; the view follows the rest.
@@ -97,8 +98,7 @@ void RunHelpWindow(FltkUi& ui, const std::string& page, int width, int height, i
   }
 
   ui.PlaceWindow(window, 0, true, 0, 0);
-  window.show();
-  SetFrameControls(window, true, true, true);
+  ShowTopLevel(window, 0, {.closeBox = true, .minimizeBox = true, .resizable = true});
   view->take_focus();
   if (shown) shown(window);
   // The window's own loop: it returns when the window has been closed, and dispatches the tool

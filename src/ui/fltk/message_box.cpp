@@ -156,10 +156,11 @@ Answer RunMessageBox(FltkUi& ui, const MessageBoxSpec& box, WindowHandle owner) 
   const int buttonsW =
       static_cast<int>(buttons.size()) * buttonW + static_cast<int>(buttons.size() - 1) * gap;
   const int textX = margin + (hasIcon ? iconSize + margin : 0);
+  const int boxW = textW + 2 * kLabelInset;  // the text is drawn that far inside its box
   const int contentH = std::max(textH, hasIcon ? iconSize : 0);
   const int topH = contentH + 2 * margin;
   const int stripH = buttonH + 2 * m.Y(5);
-  const int width = std::max({textX + textW + margin, buttonsW + 2 * margin, m.X(120)});
+  const int width = std::max({textX + boxW + margin, buttonsW + 2 * margin, m.X(120)});
   const int height = topH + stripH;
 
   std::optional<Answer> answer;
@@ -188,7 +189,7 @@ Answer RunMessageBox(FltkUi& ui, const MessageBoxSpec& box, WindowHandle owner) 
   if (hasIcon)
     new MessageSymbol(margin, margin + (contentH - iconSize) / 2, iconSize,
                       ui.Art().MessageShape(box.icon, iconSize), box.icon);
-  auto* message = new Fl_Box(textX, margin + (contentH - textH) / 2, textW, textH);
+  auto* message = new Fl_Box(textX, margin + (contentH - textH) / 2, boxW, textH);
   message->labeltype(kPlainLabel);
   message->labelfont(FL_HELVETICA);
   message->labelsize(m.fontSize);
@@ -210,12 +211,10 @@ Answer RunMessageBox(FltkUi& ui, const MessageBoxSpec& box, WindowHandle owner) 
 
   const std::size_t defaultIndex =
       std::min<std::size_t>(box.defaultButton < 0 ? 0 : box.defaultButton, buttons.size() - 1);
+  // A box that must be answered has no close box; none can be minimized or resized.
   ui.RunModalWindow(
-      window, owner, [&] { return answer.has_value(); },
-      [&] {
-        SetFrameControls(window, cancel.has_value(), false, false);
-        pushButtons[defaultIndex]->take_focus();
-      });
+      window, owner, {.closeBox = cancel.has_value()}, [&] { return answer.has_value(); },
+      [&] { pushButtons[defaultIndex]->take_focus(); });
   return answer.value_or(cancel.value_or(buttons[defaultIndex].answer));
 }
 
@@ -227,7 +226,7 @@ std::optional<std::string> RunPrompt(FltkUi& ui, std::string_view caption, std::
   const int innerW = width - 2 * margin;
   const std::string shown = ToDisplay(text);
   fl_font(FL_HELVETICA, m.fontSize);
-  int textW = innerW, textH = 0;
+  int textW = innerW - 2 * kLabelInset, textH = 0;  // the width the label is drawn in
   fl_measure(shown.c_str(), textW, textH, 0);
   textH = std::max(textH, m.charHeight);
   const int editH = m.Y(13), buttonW = m.X(50), buttonH = m.Y(14), gap = m.X(4);
@@ -274,9 +273,8 @@ std::optional<std::string> RunPrompt(FltkUi& ui, std::string_view caption, std::
   CentreOver(ui, window, owner);
 
   ui.RunModalWindow(
-      window, owner, [&] { return outcome != Outcome::Pending; },
+      window, owner, {.closeBox = true}, [&] { return outcome != Outcome::Pending; },
       [&] {
-        SetFrameControls(window, true, false, false);
         edit->take_focus();
         edit->position(edit->size(), 0);
       });

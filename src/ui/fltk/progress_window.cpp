@@ -52,9 +52,8 @@ ProgressWindow::~ProgressWindow() {
 }
 
 void ProgressWindow::Show(WindowHandle owner) {
-  window_->show();
-  SetOwner(*window_, owner);
-  SetFrameControls(*window_, false, false, false);
+  // No close box: the code that opened the window closes it.
+  ShowTopLevel(*window_, owner, {.closeBox = false});
   // The window must be on the screen before the work starts, since nothing repaints it between
   // the steps but the steps themselves.
   auto& painted = static_cast<PaintedWindow&>(*window_).painted;

@@ -30,7 +30,7 @@ bool StartExternalViewer(const std::string& nativePath) {
 }
 
 TextViewerWindow::TextViewerWindow(FltkUi& ui, const std::string& gamePath,
-                                   const std::string& nativePath) {
+                                   const std::string& nativePath, Fl_Window* previous) {
   const DialogMetrics& m = ui.Metrics();
   std::string bytes;
   ui.Files().ReadAll(nativePath, bytes);
@@ -54,7 +54,20 @@ TextViewerWindow::TextViewerWindow(FltkUi& ui, const std::string& gamePath,
     if (Fl::event() == FL_CLOSE) w->hide();
   });
   ui.PlaceWindow(*window_, 0, true, 0, 0);
-  window_->show();
+  if (previous && previous->shown()) {
+    // One step right and down from the last, about a caption's height, so that each one's
+    // caption stays in sight; a window that would leave the screen starts again at its corner.
+    const int step = m.Y(14);
+    int sx, sy, sw, sh;
+    Fl::screen_work_area(sx, sy, sw, sh, 0);
+    int x = previous->x() + step, y = previous->y() + step;
+    if (x + window_->w() > sx + sw || y + window_->h() > sy + sh) {
+      x = sx + step;
+      y = sy + step;
+    }
+    window_->position(x, y);
+  }
+  ShowTopLevel(*window_, 0, {.closeBox = true, .minimizeBox = true, .resizable = true});
 }
 
 TextViewerWindow::~TextViewerWindow() {

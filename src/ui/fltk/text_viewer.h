@@ -6,6 +6,7 @@
 #include <string>
 
 class Fl_Text_Buffer;
+class Fl_Window;
 
 namespace kav::ui::fltk {
 
@@ -16,10 +17,12 @@ class KavWindow;
 // "builtin" asks for the window of our own).
 bool StartExternalViewer(const std::string& nativePath);
 
-// The built-in viewer: a modeless, resizable window with the file's text, read-only.
+// The built-in viewer: a modeless, resizable window with the file's text, read-only. The first
+// opens centred; one opened while another is open (previous) opens cascaded from it.
 class TextViewerWindow {
  public:
-  TextViewerWindow(FltkUi& ui, const std::string& gamePath, const std::string& nativePath);
+  TextViewerWindow(FltkUi& ui, const std::string& gamePath, const std::string& nativePath,
+                   Fl_Window* previous = nullptr);
   ~TextViewerWindow();
   TextViewerWindow(const TextViewerWindow&) = delete;
   TextViewerWindow& operator=(const TextViewerWindow&) = delete;

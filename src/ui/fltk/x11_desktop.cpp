@@ -151,7 +151,7 @@ void SetOwner(const Fl_Window& window, WindowHandle owner) {
   XSetTransientForHint(fl_display, static_cast<Window>(self), static_cast<Window>(owner));
 }
 
-void SetFrameControls(const Fl_Window& window, bool closeBox, bool minimizeBox, bool resizable) {
+void SetFrameControls(const Fl_Window& window, const FrameControls& frame) {
   const WindowHandle self = HandleOf(window);
   if (!self) return;
   // The Motif hints that window managers read for a window's frame controls.
@@ -171,21 +171,37 @@ void SetFrameControls(const Fl_Window& window, bool closeBox, bool minimizeBox, 
     kDecorMaximize = 64,
   };
   long hints[5] = {kFunctions | kDecorations, kFuncMove, kDecorBorder | kDecorTitle, 0, 0};
-  if (closeBox) {
+  if (frame.closeBox) {
     hints[1] |= kFuncClose;
     hints[2] |= kDecorMenu;
   }
-  if (minimizeBox) {
+  if (frame.minimizeBox) {
     hints[1] |= kFuncMinimize;
     hints[2] |= kDecorMinimize;
   }
-  if (resizable) {
+  if (frame.resizable) {
     hints[1] |= kFuncResize | kFuncMaximize;
     hints[2] |= kDecorResize | kDecorMaximize;
   }
   const Atom motif = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
   XChangeProperty(fl_display, static_cast<Window>(self), motif, motif, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(hints), 5);
+}
+
+void ShowTopLevel(Fl_Window& window, WindowHandle owner, const FrameControls& frame) {
+  if (window.shown()) {
+    window.show();
+    return;
+  }
+  fl_open_display();
+  // FLTK creates and maps the X window in one go. Holding the server meanwhile keeps every other
+  // client, the window manager among them, from seeing the window before its hints are set.
+  XGrabServer(fl_display);
+  window.show();
+  SetOwner(window, owner);
+  SetFrameControls(window, frame);
+  XUngrabServer(fl_display);
+  XFlush(fl_display);
 }
 
 bool ClientOrigin(WindowHandle window, int& x, int& y) {

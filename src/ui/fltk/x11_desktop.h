@@ -20,9 +20,19 @@ std::vector<TopLevelWindow> EnumerateTopLevelWindows();
 WindowHandle HandleOf(const Fl_Window& window);
 // Makes owner the owner of window: the window manager keeps it above its owner.
 void SetOwner(const Fl_Window& window, WindowHandle owner);
-// Tells the window manager which frame controls the window has: the close box, the minimize box
-// and a sizing frame with a maximize box.
-void SetFrameControls(const Fl_Window& window, bool closeBox, bool minimizeBox, bool resizable);
+// The frame controls a top-level window has: the close box, the minimize box and a sizing frame
+// with a maximize box.
+struct FrameControls {
+  bool closeBox = true;
+  bool minimizeBox = false;
+  bool resizable = false;
+};
+// Tells the window manager which frame controls the window has.
+void SetFrameControls(const Fl_Window& window, const FrameControls& frame);
+// Shows a top-level window with its owner (none: 0) and frame controls already in place when any
+// other client, the window manager among them, first sees it mapped. A window already shown is
+// raised.
+void ShowTopLevel(Fl_Window& window, WindowHandle owner, const FrameControls& frame);
 // The screen position of a window's client area; false when there is no such window.
 bool ClientOrigin(WindowHandle window, int& x, int& y);
 // Opens the display for FLTK, once; false when it cannot be opened. The connection stays open

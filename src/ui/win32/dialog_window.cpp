@@ -2,6 +2,10 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
+#include "ui/win32/column_widths.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/fonts.h"
 #include "ui/win32/windows_ui.h"
 
@@ -15,6 +19,9 @@ struct Quiet {
   ~Quiet() { --depth_; }
   int& depth_;
 };
+
+// Drop-down lists show every entry up to this many rows; more scroll.
+constexpr int kDropDownRows = 15;
 
 std::string Bytes(std::string_view text) { return std::string(text); }
 
@@ -51,7 +58,7 @@ DialogWindow::~DialogWindow() {
     ended_ = true;
     DestroyWindow(window_);
   }
-  for (HFONT f : fonts_) DeleteObject(f);
+  for (const OwnFont& f : fonts_) DeleteObject(f.font);
 }
 
 INT_PTR CALLBACK DialogWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -105,6 +112,11 @@ INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
       }
       return FALSE;
+    case WM_DPICHANGED:
+      // On a screen of another DPI: our fonts and column widths follow; FALSE lets the dialog
+      // manager scale the window and its controls.
+      OnDpiChanged(HIWORD(wParam));
+      return FALSE;
     case WM_CLOSE:
       // The close box (or Alt+F4); a window without a system menu cannot be closed this way.
       if (template_.systemMenu) End(template_.closeResult);
@@ -115,18 +127,43 @@ INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void DialogWindow::Initialise() {
+  dpi_ = WindowDpi(window_);
   if (template_.icon != 0) SetIcons(window_, template_.icon);
   for (const ControlSpec& c : template_.controls) {
     if (c.kind == ControlKind::ListView)
       Send(c.id, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES,
            LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    // The common controls of version 6 size a drop-down list to its entries, up to this cap.
+    if (c.kind == ControlKind::ComboBox) Send(c.id, CB_SETMINVISIBLE, kDropDownRows);
     if (!c.font.face.empty() && c.font.points > 0) {
-      if (HFONT font = CreatePointFont(c.font.face, c.font.points)) {
-        fonts_.push_back(font);
+      if (HFONT font = CreatePointFont(c.font.face, c.font.points, dpi_)) {
+        fonts_.push_back({c.id, font});
         Send(c.id, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        KeepOwnFontOnDpiChange(Control(c.id));
       }
     }
   }
+}
+
+void DialogWindow::OnDpiChanged(int dpi) {
+  if (dpi <= 0 || dpi == dpi_) return;
+  for (OwnFont& f : fonts_) {
+    const ControlSpec* control = template_.Find(f.id);
+    HFONT font = control ? CreatePointFont(control->font.face, control->font.points, dpi) : nullptr;
+    if (!font) continue;
+    Send(f.id, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    DeleteObject(f.font);
+    f.font = font;
+  }
+  // Column widths as they are now (the user may have dragged them), in the new DPI.
+  for (const ControlSpec& c : template_.controls) {
+    if (c.kind != ControlKind::ListView) continue;
+    for (int i = 0, n = ColumnCount(c.id); i < n; ++i) {
+      const int width = static_cast<int>(Send(c.id, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i)));
+      Send(c.id, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), MulDiv(width, dpi, dpi_));
+    }
+  }
+  dpi_ = dpi;
 }
 
 void DialogWindow::OnCommand(ControlId id, int code) {
@@ -456,16 +493,44 @@ int DialogWindow::Caret(ControlId id) const {
   }
 }
 
+int DialogWindow::HeaderTextWidth(ControlId id, const std::string& text) const {
+  if (text.empty()) return 0;
+  const int textWidth =
+      static_cast<int>(Send(id, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text.c_str())));
+  // The header keeps a margin on both sides of its text, and a pixel or two for its divider.
+  HWND header = reinterpret_cast<HWND>(Send(id, LVM_GETHEADER));
+  int margin = header ? static_cast<int>(SendMessageA(header, HDM_GETBITMAPMARGIN, 0, 0)) : 0;
+  if (margin <= 0) margin = 3 * GetSystemMetrics(SM_CXEDGE);
+  return textWidth + 2 * margin + ScaleToDpi(2, dpi_);
+}
+
+int DialogWindow::ColumnRoomOf(ControlId id) const {
+  HWND list = Control(id);
+  RECT client;
+  if (!list || !GetClientRect(list, &client)) return 0;
+  int room = client.right - client.left;
+  // Rows filled later may bring a vertical scroll bar, which the columns should not run under.
+  if ((GetWindowLongA(list, GWL_STYLE) & LVS_NOSCROLL) == 0 &&
+      (GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL) == 0)
+    room -= GetSystemMetrics(SM_CXVSCROLL);
+  return std::max(room, 0);
+}
+
 void DialogWindow::SetColumns(ControlId id, const std::vector<Column>& columns) {
   Quiet quiet(quiet_);
   while (Send(id, LVM_DELETECOLUMN, 0) != 0) {
   }
+  // The windows give widths in pixels at 96 dots per inch.
+  std::vector<ColumnRoom> rooms;
+  for (const Column& c : columns)
+    rooms.push_back({ScaleToDpi(c.width, dpi_), HeaderTextWidth(id, c.text)});
+  const std::vector<int> widths = FitColumnWidths(rooms, ColumnRoomOf(id));
   for (std::size_t i = 0; i < columns.size(); ++i) {
     std::string text = columns[i].text;
     LVCOLUMNA column{};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     column.fmt = AlignFormat(columns[i].align);
-    column.cx = columns[i].width;
+    column.cx = widths[i];
     column.pszText = text.data();
     column.iSubItem = static_cast<int>(i);
     Send(id, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));

@@ -62,6 +62,9 @@ class DialogWindow final : public Dialog {
   INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Initialise();
   void OnCommand(ControlId id, int code);
+  void OnDpiChanged(int dpi);
+  int HeaderTextWidth(ControlId id, const std::string& text) const;
+  int ColumnRoomOf(ControlId id) const;
   void Dispatch(const Event& event);
   ControlKind KindOf(ControlId id) const;
   HWND Control(ControlId id) const;
@@ -80,7 +83,15 @@ class DialogWindow final : public Dialog {
   int quiet_ = 0;
   // The control that had the keyboard focus when the dialog was last deactivated.
   HWND focusMemory_ = nullptr;
-  std::vector<HFONT> fonts_;
+  // The dots per inch that the column widths and our fonts are made for (96 until the window
+  // exists).
+  int dpi_ = 96;
+  // Fonts of our own, for the controls whose template names a font.
+  struct OwnFont {
+    ControlId id;
+    HFONT font;
+  };
+  std::vector<OwnFont> fonts_;
 };
 
 }  // namespace kav::ui::win32

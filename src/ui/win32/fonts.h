@@ -11,8 +11,8 @@ namespace kav::ui::win32 {
 // -(points x dpi) / 72, truncated toward zero (negative: the character height, not the cell).
 inline int FontHeight(int points, int dpi) { return -(points * dpi) / 72; }
 
-// Normal weight, not italic, underlined or struck out, fixed pitch where the face is missing;
-// the caller deletes it.
-HFONT CreatePointFont(const std::string& face, int points);
+// Normal weight, not italic, underlined or struck out, fixed pitch where the face is missing,
+// for a window of dpi dots per inch; the caller deletes it.
+HFONT CreatePointFont(const std::string& face, int points, int dpi);
 
 }  // namespace kav::ui::win32

@@ -32,6 +32,14 @@ LRESULT CALLBACK HelpProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         MoveWindow(browser, 0, 0, client.right, client.bottom, TRUE);
       return 0;
     }
+    case WM_DPICHANGED: {
+      // On a screen of another DPI: the size Windows suggests for it.
+      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;

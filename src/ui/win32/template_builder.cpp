@@ -92,9 +92,10 @@ ControlClass ControlClassFor(const ControlSpec& c) {
       break;
     }
     case ControlKind::ComboBox: {
-      DWORD style = base | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_HASSTRINGS;
+      // Every drop-down list scrolls once it holds more entries than it shows (the scroll bar
+      // appears only then).
+      DWORD style = base | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL;
       if (c.sorted) style |= CBS_SORT;
-      if (c.verticalScroll) style |= WS_VSCROLL;
       k = {kComboBoxAtom, nullptr, style, Sunken(c)};
       break;
     }
