@@ -12,7 +12,6 @@
 #include "platform/text_reader.h"
 #include "ratings/line_ends.h"
 #include "ratings/outline_walk.h"
-#include "ratings/text_occurrences.h"
 #include "support/temp_dir.h"
 
 namespace kav::ratings {

@@ -7,7 +7,7 @@
 
 #include "platform/byte_words.h"
 #include "platform/carriage_returns.h"
-#include "platform/text_find.h"
+#include "platform/text_search.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>

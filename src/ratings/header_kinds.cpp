@@ -1,6 +1,6 @@
 #include "ratings/header_kinds.h"
 
-#include "platform/text_find.h"
+#include "platform/text_search.h"
 
 namespace kav::ratings {
 

@@ -9,8 +9,7 @@
 
 #include "database/roster.h"
 #include "platform/number_text.h"
-#include "platform/text_find.h"
-#include "ratings/first_occurrences.h"
+#include "platform/text_search.h"
 #include "ratings/name_mention.h"
 #include "ratings/outline_walk.h"
 #include "ratings/segment_choice.h"
@@ -44,7 +43,7 @@ struct EntrySearch {
   // The runs of text without blanks, each once, longest first: a sentence that holds text holds
   // each of them (see NameRuns). Empty for an entry that is never looked for.
   std::vector<std::string> runs;
-  int textSlot = -1, swappedSlot = -1, shortSlot = -1;  // in the scorer's FirstOccurrences
+  int textSlot = -1, swappedSlot = -1, shortSlot = -1;  // in the scorer's searches; -1: none
 };
 
 std::string SearchText(const std::string& name) {
@@ -84,6 +83,7 @@ class Scorer {
       : fs_(fs), table_(title.contenders), singles_(title.matchType == 1) {
     count_ = std::clamp(table_.count, 0, ContenderTable::kCapacity);
     entries_.resize(count_ + 1);
+    platform::TextSearchBuilder names, shortNames;
     for (int j = 0; j <= count_; ++j) {
       EntrySearch& e = entries_[j];
       e.name = table_.entries[j].name.Str();
@@ -94,11 +94,13 @@ class Scorer {
       const int w = database::FindWrestler(db, e.name);
       if (w > 0) e.shortName = db.wrestlers[w].shortName.Str();
       e.logName = "log" + std::to_string(j) + ".log";
-      e.textSlot = e.vacant ? -1 : names_.Add(e.text);
-      e.swappedSlot = e.vacant || e.swapped.empty() ? -1 : names_.Add(e.swapped);
-      e.shortSlot = shortNames_.Add(e.shortName);
+      e.textSlot = e.vacant ? -1 : names.Add(e.text);
+      e.swappedSlot = e.vacant || e.swapped.empty() ? -1 : names.Add(e.swapped);
+      e.shortSlot = shortNames.Add(e.shortName);
       if (!e.vacant) e.runs = RunsOf(e.text);
     }
+    names_ = names.Build();
+    shortNames_ = shortNames.Build();
     pos_.resize(count_ + 1);
   }
 
@@ -146,12 +148,12 @@ class Scorer {
       }
     };
     if (named == nullptr) {
-      names_.Find(s, hits_);
+      names_.FindFirst(s, hits_);
       for (int j = 0; j <= count_; ++j) {
         const EntrySearch& e = entries_[j];
         if (e.vacant) continue;
-        int p = hits_[e.textSlot];
-        if (p == 0 && e.swappedSlot >= 0) p = hits_[e.swappedSlot];
+        int p = HitOf(e.textSlot);
+        if (p == 0) p = HitOf(e.swappedSlot);
         mention(j, p);
       }
     } else {
@@ -184,10 +186,10 @@ class Scorer {
     const std::string* verbText = &s;
     if (singles_ && !clause.empty()) {
       // On a singles title the when-clause names who won the fall, by short names.
-      shortNames_.Find(clause, hits_);
+      shortNames_.FindFirst(clause, hits_);
       for (int j = 0; j <= count_; ++j) {
         const std::string& shortName = entries_[j].shortName;
-        int p = hits_[entries_[j].shortSlot];
+        int p = HitOf(entries_[j].shortSlot);
         if (p > 0 &&
             !VerifyNameMention(fs_, log2_, clause, static_cast<int>(shortName.size()), p)) {
           p = 0;
@@ -224,9 +226,9 @@ class Scorer {
       const std::string_view line = segment.LineView(i);
       int found = 0;
       if (names == nullptr) {
-        shortNames_.Find(line, hits_);
+        shortNames_.FindFirst(line, hits_);
         for (int j = 0; j <= count_; ++j) {
-          pos_[j] = hits_[entries_[j].shortSlot];
+          pos_[j] = HitOf(entries_[j].shortSlot);
           if (pos_[j] > 0) ++found;
         }
       } else {
@@ -355,9 +357,11 @@ class Scorer {
   bool singles_;
   int count_ = 0;
   std::vector<EntrySearch> entries_;
-  FirstOccurrences names_;       // every entry's search text and its swapped form
-  FirstOccurrences shortNames_;  // every entry's short name
-  std::vector<int> hits_;
+  platform::TextSearch names_;              // every entry's search text and its swapped form
+  platform::TextSearch shortNames_;         // every entry's short name
+  platform::TextSearch::FirstPlaces hits_;  // of the last search
+  // Where the last search found text number `text` first, plus one; 0 when not.
+  int HitOf(int text) const { return text < 0 ? 0 : hits_.at[static_cast<std::size_t>(text)]; }
   std::vector<int> pos_;
   LogHandle mainLog_ = nullptr, log2_ = nullptr;
   std::array<LogHandle, ContenderTable::kCapacity + 1> entryLogs_{};

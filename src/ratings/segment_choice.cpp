@@ -116,12 +116,13 @@ bool JoinedWords(std::string_view kept, const std::vector<std::uint64_t>& pairs,
 SegmentChoice::SegmentChoice(std::string_view noteKey, std::vector<ChoiceEntry> entries)
     : entries_(std::move(entries)) {
   const int count = static_cast<int>(entries_.size());
-  Want(noteKey)->note = true;
+  platform::TextSearchBuilder wanted, joinRuns;
+  Want(wanted, noteKey)->note = true;
   for (int j = 0; j < count; ++j) {
     const auto& runs = entries_[j].runs;
     if (runs.empty()) continue;
-    Want(runs.front())->longestRunOf.push_back(j);
-    joinRuns_.Add(runs.front());
+    Want(wanted, runs.front())->longestRunOf.push_back(j);
+    joinRuns.Add(runs.front());
     const std::string& longest = runs.front();
     for (std::size_t k = 0; k + 1 < longest.size(); ++k) {
       const unsigned pair = OutlineWalk::JoinPairBit(longest[k], longest[k + 1]);
@@ -129,13 +130,15 @@ SegmentChoice::SegmentChoice(std::string_view noteKey, std::vector<ChoiceEntry> 
     }
   }
   for (int j = 0; j < count; ++j) {
-    if (Wanted* w = Want(entries_[j].shortName)) w->shortName = true;
+    if (Wanted* w = Want(wanted, entries_[j].shortName)) w->shortName = true;
   }
-  Want("[BYE]")->bye = true;
+  Want(wanted, "[BYE]")->bye = true;
   for (const ChoiceEntry& e : entries_)
     if (e.lookedFor && e.runs.empty()) filters_ = false;
   for (const ChoiceEntry& e : entries_)
-    inLines_.textOf.push_back(e.shortName.empty() ? -1 : wanted_.Add(e.shortName));
+    inLines_.textOf.push_back(e.shortName.empty() ? -1 : wanted.Add(e.shortName));
+  wanted_ = wanted.Build();
+  joinRuns_ = joinRuns.Build();
   inLines_.sizeOf = sizeOf_;
   // Where each entry's longest run lies in its text: the lines nearly always hold the whole
   // text around an occurrence of the run, and then they hold every run.
@@ -161,8 +164,9 @@ SegmentChoice::SegmentChoice(std::string_view noteKey, std::vector<ChoiceEntry> 
   nextStart_ = found_[0].start;
 }
 
-SegmentChoice::Wanted* SegmentChoice::Want(std::string_view text) {
-  const int t = wanted_.Add(text);
+SegmentChoice::Wanted* SegmentChoice::Want(platform::TextSearchBuilder& texts,
+                                           std::string_view text) {
+  const int t = texts.Add(text);
   if (t < 0) return nullptr;
   if (static_cast<std::size_t>(t) >= why_.size()) {
     why_.resize(t + 1);
@@ -175,7 +179,7 @@ SegmentChoice::Wanted* SegmentChoice::Want(std::string_view text) {
 void SegmentChoice::SearchFile(std::string_view fileBytes) {
   fileBytes_ = fileBytes;
   found_.clear();
-  if (filters_) wanted_.Find(fileBytes, found_);
+  if (filters_) wanted_.FindAll(fileBytes, found_);
   found_.push_back({std::numeric_limits<std::size_t>::max(), 0});
   next_ = 0;
   nextStart_ = found_[0].start;
@@ -239,7 +243,7 @@ SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
   unsigned seen = 0;
   std::size_t last = next_;
   for (; found_[last].start < end; ++last) {
-    const TextOccurrences::Occurrence& o = found_[last];
+    const platform::TextSearch::Occurrence& o = found_[last];
     seen |= o.start + sizeOf_[o.text] <= end ? kindOf_[o.text] : 0u;
   }
   holds.notes = (seen & kNote) != 0;
@@ -275,7 +279,7 @@ SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
   holds.names = (seen & kShortName) != 0 && k.eliminations;
   if ((seen & kLongestRun) != 0) {
     for (std::size_t f = next_; f < last; ++f) {
-      const TextOccurrences::Occurrence& o = found_[f];
+      const platform::TextSearch::Occurrence& o = found_[f];
       if ((kindOf_[o.text] & kLongestRun) == 0 || o.start + sizeOf_[o.text] > end) continue;
       for (const int j : why_[o.text].longestRunOf) {
         if (testedIn_[j] == round_) continue;

@@ -21,10 +21,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_search.h"
 #include "ratings/header_kinds.h"
 #include "ratings/outline_walk.h"
-#include "ratings/text_occurrences.h"
-#include "ratings/text_set_search.h"
 
 namespace kav::ratings {
 
@@ -42,9 +41,9 @@ struct ChoiceEntry {
 // elimination line then takes its entries from there instead of searching itself.
 struct ShortNamesInLines {
   const char* fileBytes = nullptr;  // the card file's bytes, which the lines point into
-  std::vector<TextOccurrences::Occurrence> found;  // of short names, by start, in the lines
-  std::vector<int> textOf;                         // by entry: its short name's text, or -1
-  std::vector<std::size_t> sizeOf;                 // by text: its size
+  std::vector<platform::TextSearch::Occurrence> found;  // of short names, by start, in the lines
+  std::vector<int> textOf;                              // by entry: its short name's text, or -1
+  std::vector<std::size_t> sizeOf;                      // by text: its size
 };
 
 // The entries a result sentence may name, as bits: entry j is bit j % 64 of word j / 64.
@@ -121,7 +120,7 @@ class SegmentChoice {
     bool bye = false;
     std::vector<int> longestRunOf;  // the entries whose longest run this is
   };
-  Wanted* Want(std::string_view text);
+  Wanted* Want(platform::TextSearchBuilder& texts, std::string_view text);
   void PassOccurrencesBefore(std::size_t position) {
     while (nextStart_ < position) nextStart_ = found_[++next_].start;
   }
@@ -142,12 +141,12 @@ class SegmentChoice {
 
   std::vector<ChoiceEntry> entries_;
   bool filters_ = true;
-  TextOccurrences wanted_;
+  platform::TextSearch wanted_;
   std::vector<Wanted> why_;
   std::vector<std::uint8_t> kindOf_;  // of each text looked for: its bits
   std::vector<std::size_t> sizeOf_;   // of each text looked for
   // The longest run of every entry, looked for where a sentence joins two lines directly.
-  TextSetSearch joinRuns_;
+  platform::TextSearch joinRuns_;
   // The pairs of neighbouring characters in those runs, as bits by the two characters: a run that
   // lies across a join has the characters either side of it as one of its pairs.
   std::vector<std::uint64_t> joinPairs_ = std::vector<std::uint64_t>(65536 / 64);
@@ -159,7 +158,7 @@ class SegmentChoice {
   HeaderKinds kinds_;
 
   std::string_view fileBytes_;
-  std::vector<TextOccurrences::Occurrence> found_;  // and one after them all
+  std::vector<platform::TextSearch::Occurrence> found_;  // and one after them all
   std::size_t next_ = 0;       // the first of found_ not before the segment's lines
   std::size_t nextStart_ = 0;  // where it starts
   NamedBits named_{};

@@ -1,4 +1,4 @@
-#include "ratings/text_occurrences.h"
+#include "platform/text_search.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,21 +11,21 @@
 #define KAV_WIDE_TEXT_SEARCH 1
 #endif
 
-namespace kav::ratings {
+namespace kav::platform {
 
-TextOccurrences::TextOccurrences() {
-#if KAV_WIDE_TEXT_SEARCH
-  wide_ = __builtin_cpu_supports("avx2");
-#endif
-}
-
-int TextOccurrences::Add(std::string_view text) {
+int TextSearchBuilder::Add(std::string_view text) {
   if (text.empty()) return -1;
   const auto known = std::find(texts_.begin(), texts_.end(), text);
   if (known != texts_.end()) return static_cast<int>(known - texts_.begin());
   texts_.emplace_back(text);
-  prepared_ = false;
   return static_cast<int>(texts_.size()) - 1;
+}
+
+TextSearch::TextSearch(std::vector<std::string> texts) : texts_(std::move(texts)) {
+#if KAV_WIDE_TEXT_SEARCH
+  wide_ = __builtin_cpu_supports("avx2");
+#endif
+  if (!texts_.empty()) Prepare();
 }
 
 namespace {
@@ -131,7 +131,7 @@ std::vector<int> GroupsOfTexts(const std::vector<std::string>& texts, int lead, 
 
 }  // namespace
 
-void TextOccurrences::Prepare() const {
+void TextSearch::Prepare() {
   lead_ = 0;
   for (const std::string& t : texts_) {
     lead_ = std::max(lead_, static_cast<int>(std::min<std::size_t>(t.size(), kMaxLead)));
@@ -182,10 +182,9 @@ void TextOccurrences::Prepare() const {
     }
   }
   PrepareKeys();
-  prepared_ = true;
 }
 
-TextOccurrences::Candidate TextOccurrences::CandidateOf(int t) const {
+TextSearch::Candidate TextSearch::CandidateOf(int t) const {
   Candidate c;
   const std::string& text = texts_[t];
   const std::size_t n = std::min<std::size_t>(text.size(), 8);
@@ -197,7 +196,7 @@ TextOccurrences::Candidate TextOccurrences::CandidateOf(int t) const {
   return c;
 }
 
-void TextOccurrences::PrepareKeys() const {
+void TextSearch::PrepareKeys() {
   keyBits_.fill(0);
   std::vector<std::uint32_t> inBucket(kBuckets, 0);
   for (std::size_t t = 0; t < texts_.size(); ++t) {
@@ -230,14 +229,28 @@ void TextOccurrences::PrepareKeys() const {
   }
 }
 
-void TextOccurrences::Find(std::string_view bytes, std::vector<Occurrence>& found) const {
+void TextSearch::FindAll(std::string_view bytes, std::vector<Occurrence>& found) const {
   // The vector search lists positions in 32 bits: bytes of 4 GiB or more are searched plainly.
   if (wide_ && bytes.size() <= std::numeric_limits<std::uint32_t>::max())
     return FindWide(bytes, found);
-  FindOneByOne(bytes, found);
+  FindAllOneByOne(bytes, found);
 }
 
-void TextOccurrences::FindOneByOne(std::string_view bytes, std::vector<Occurrence>& found) const {
+bool TextSearch::AnyIn(std::string_view bytes) const {
+  std::vector<Occurrence> found;
+  FindAll(bytes, found);
+  return !found.empty();
+}
+
+void TextSearch::FindFirst(std::string_view bytes, FirstPlaces& first) const {
+  first.at.assign(texts_.size(), 0);
+  FindAll(bytes, first.found);
+  for (const Occurrence& o : first.found)
+    if (first.at[static_cast<std::size_t>(o.text)] == 0)
+      first.at[static_cast<std::size_t>(o.text)] = static_cast<int>(o.start) + 1;
+}
+
+void TextSearch::FindAllOneByOne(std::string_view bytes, std::vector<Occurrence>& found) const {
   found.clear();
   for (std::size_t t = 0; t < texts_.size(); ++t) {
     for (auto at = bytes.find(texts_[t]); at != std::string_view::npos;
@@ -250,7 +263,7 @@ void TextOccurrences::FindOneByOne(std::string_view bytes, std::vector<Occurrenc
   });
 }
 
-inline unsigned TextOccurrences::GroupsAt(std::string_view bytes, std::size_t start) const {
+inline unsigned TextSearch::GroupsAt(std::string_view bytes, std::size_t start) const {
   unsigned groups = 0xFF;
   const std::size_t left = bytes.size() - start;
   for (int k = 0; k < lead_ && static_cast<std::size_t>(k) < left; ++k)
@@ -258,21 +271,21 @@ inline unsigned TextOccurrences::GroupsAt(std::string_view bytes, std::size_t st
   return groups;
 }
 
-inline unsigned TextOccurrences::GroupsWithin(const char* at) const {
+inline unsigned TextSearch::GroupsWithin(const char* at) const {
   const auto* c = reinterpret_cast<const unsigned char*>(at);
   return groupsOf_[0][c[0]] & groupsOf_[1][c[1]] & groupsOf_[2][c[2]] & groupsOf_[3][c[3]];
 }
 
-inline bool TextOccurrences::MayBeginAt(const char* at) const {
+inline bool TextSearch::MayBeginAt(const char* at) const {
   const std::uint32_t h = KeyBitOf(KeyOf(at));
   bool may = (keyBits_[h / 64] >> (h % 64)) & 1;
   if (shortGroups_ != 0) may |= (GroupsWithin(at) & shortGroups_) != 0;
   return may;
 }
 
-[[gnu::always_inline]] inline void TextOccurrences::Compare(std::string_view bytes,
-                                                            std::size_t start, unsigned groups,
-                                                            std::vector<Occurrence>& found) const {
+[[gnu::always_inline]] inline void TextSearch::Compare(std::string_view bytes, std::size_t start,
+                                                       unsigned groups,
+                                                       std::vector<Occurrence>& found) const {
   const std::size_t left = bytes.size() - start;
   const char* const at = bytes.data() + start;
   std::uint64_t head = 0;
@@ -296,15 +309,15 @@ inline bool TextOccurrences::MayBeginAt(const char* at) const {
         found.push_back({start, c.text});
     }
   }
-  // By ascending text number within one start, as FindOneByOne lists them.
+  // By ascending text number within one start, as FindAllOneByOne lists them.
   if (found.size() - before > 1) {
     std::sort(found.begin() + static_cast<std::ptrdiff_t>(before), found.end(),
               [](const Occurrence& x, const Occurrence& y) { return x.text < y.text; });
   }
 }
 
-void TextOccurrences::CompareSiftedOne(std::string_view bytes, const std::uint32_t* positions,
-                                       std::size_t count, std::vector<Occurrence>& found) const {
+void TextSearch::CompareSiftedOne(std::string_view bytes, const std::uint32_t* positions,
+                                  std::size_t count, std::vector<Occurrence>& found) const {
   constexpr std::size_t kBuffered = 256;
   Occurrence out[kBuffered];
   std::size_t end = 0;
@@ -337,8 +350,8 @@ void TextOccurrences::CompareSiftedOne(std::string_view bytes, const std::uint32
   found.insert(found.end(), out, out + end);
 }
 
-void TextOccurrences::CompareSifted(std::string_view bytes, const std::uint32_t* positions,
-                                    std::size_t count, std::vector<Occurrence>& found) const {
+void TextSearch::CompareSifted(std::string_view bytes, const std::uint32_t* positions,
+                               std::size_t count, std::vector<Occurrence>& found) const {
   if (!onlyInBucket_.empty()) {
     CompareSiftedOne(bytes, positions, count, found);
     return;
@@ -390,7 +403,7 @@ void TextOccurrences::CompareSifted(std::string_view bytes, const std::uint32_t*
       out[end] = {start, text.text};
       end += begins;
     }
-    // By ascending text number within one start, as FindOneByOne lists them.
+    // By ascending text number within one start, as FindAllOneByOne lists them.
     if (end - first > 1) {
       std::sort(out + first, out + end,
                 [](const Occurrence& x, const Occurrence& y) { return x.text < y.text; });
@@ -527,10 +540,9 @@ __attribute__((target("avx2"))) std::size_t ScanWide(std::string_view bytes,
 }  // namespace
 #endif
 
-void TextOccurrences::FindWide(std::string_view bytes, std::vector<Occurrence>& found) const {
+void TextSearch::FindWide(std::string_view bytes, std::vector<Occurrence>& found) const {
   found.clear();
   if (texts_.empty()) return;
-  if (!prepared_) Prepare();
   std::size_t i = 0;
 #if KAV_WIDE_TEXT_SEARCH
   // The positions that pass the tables are sifted first without a branch on each (see
@@ -565,4 +577,4 @@ void TextOccurrences::FindWide(std::string_view bytes, std::vector<Occurrence>& 
   }
 }
 
-}  // namespace kav::ratings
+}  // namespace kav::platform
