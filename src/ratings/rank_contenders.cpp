@@ -216,6 +216,20 @@ class Scorer {
     NotHandled(s);
   }
 
+  // Both stages for a segment read in full, as its header's kind asks (sentence: working space).
+  void ScoreSegment(const database::CardSegment& segment, const HeaderKind& kind,
+                    const NamedBits* named, const ShortNamesInLines* shortNames,
+                    database::ResultSentenceText& sentence) {
+    if (kind.noMatch) return;
+    database::ResultSentence(segment.LineViews(), sentence);
+    const bool toldAsEliminations =
+        kind.series && Contains(segment.LineView(sentence.next), "  x ");
+    if (kind.sentenceOnly && !toldAsEliminations)
+      ScoreSentence([&]() -> const database::CardSegment& { return segment; }, sentence.text,
+                    named);
+    if (kind.eliminations) ScoreEliminations(segment, sentence.text, sentence.next, shortNames);
+  }
+
   // Stage two: one elimination per line, the wrestlers named by their short names.
   // names: where the card file's search found the short names in the segment's lines, or null
   // to look for them in each line.
@@ -410,6 +424,15 @@ void EndContenderLogs(platform::FileSystem& fs, std::span<const std::string> ane
   for (const std::string& name : anew) fs.EndLogAnew(name);
 }
 
+// The title's matches of a segment: one for each of its lines from the note boundary on that
+// holds the title's note.
+void ListTitleMatches(const database::CardSegment& segment, std::string_view noteKey,
+                      std::vector<database::TitleMatch>& matches) {
+  for (int i = segment.noteBoundary; i <= segment.keptCount; ++i)
+    if (Contains(segment.LineView(i), noteKey))
+      matches.push_back({segment.fileName, segment.position});
+}
+
 std::string_view KeptBytesOf(const OutlineWalk& archive, const SegmentOutline& outline) {
   return archive.FileBytes().substr(outline.keptBegin, outline.keptEnd - outline.keptBegin);
 }
@@ -429,6 +452,84 @@ std::string ContenderLine(std::string_view name, int total) {
   return std::string(name) + " (" + (total >= 0 ? "+" : "") + std::to_string(total) + ")";
 }
 
+namespace {
+
+// The segments of the archive that may count for these names, one after another: each card file
+// is searched once for what a segment must hold to count (SegmentChoice), and the segments that
+// hold none of it are passed over in outline, never read.
+class SegmentsThatMayCount {
+ public:
+  SegmentsThatMayCount(OutlineWalk& archive, SegmentChoice& choice)
+      : archive_(archive),
+        choice_(choice),
+        filtered_(choice.Filters()),
+        joinMayName_{[&choice](std::string_view line, std::string_view next) {
+                       return choice.JoinMayName(line, next);
+                     },
+                     choice.JoinPairs()} {}
+
+  // The next such segment and what it may hold (everything when the choice cannot filter); null
+  // after the last.
+  const SegmentOutline* Next(SegmentChoice::Holds& holds) {
+    while (const SegmentOutline* outline = NextReaching()) {
+      if (!filtered_) {
+        holds = {true, true};
+        return outline;
+      }
+      if (!choice_.MayHoldAnything(*outline)) continue;
+      holds = choice_.WhatItHolds(*outline);
+      if (holds.notes || holds.names) return outline;
+    }
+    return nullptr;
+  }
+
+ private:
+  // The next segment that reaches the next occurrence in its card file, or that joins lines
+  // where a name may lie across the join; the others hold nothing.
+  const SegmentOutline* NextReaching() {
+    while (true) {
+      if (inCard_) {
+        if (const SegmentOutline* outline =
+                archive_.NextOutlineReaching(filtered_ ? choice_.NextOccurrence(walked_) : 0,
+                                             filtered_ ? &joinMayName_ : nullptr)) {
+          walked_ = outline->keptEnd;
+          return outline;
+        }
+      }
+      if (!archive_.NextCard()) return nullptr;
+      inCard_ = true;
+      if ((archive_.CardNumber() - 1) % database::kCardsPerFile == 0) {  // a new card file
+        choice_.SearchFile(archive_.FileBytes());
+        walked_ = 0;
+      }
+    }
+  }
+
+  OutlineWalk& archive_;
+  SegmentChoice& choice_;
+  const bool filtered_;
+  const OutlineWalk::JoinTest joinMayName_;
+  bool inCard_ = false;
+  std::size_t walked_ = 0;  // where in the card file the last segment handed out ends
+};
+
+// Each entry's total of its column of the table, and the entries by total, highest first; equal
+// totals keep the order in which the contenders were added.
+std::vector<std::int32_t> OrderByTotals(ContenderTable& table, int count) {
+  for (int j = 0; j <= count; ++j) {
+    int total = 0;
+    for (int k = 0; k <= count; ++k) total += table.Cell(k, j);
+    table.entries[j].total = total;
+  }
+  std::vector<std::int32_t> order(count);
+  for (int p = 0; p < count; ++p) order[p] = p + 1;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return table.entries[a].total > table.entries[b].total; });
+  return order;
+}
+
+}  // namespace
+
 std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Database& db,
                                         int titleIndex, RatingsState& state) {
   if (titleIndex < 1 || titleIndex > db.TitleCount()) return {};
@@ -444,106 +545,47 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
 
   const std::string noteKey = NoteKeyOf(title);
   SegmentChoice choice(noteKey, scorer.ChoiceEntries());
-  using Holds = SegmentChoice::Holds;
-  database::ResultSentenceText sentence;
-
-  auto listMatches = [&](const database::CardSegment& segment) {
-    for (int i = segment.noteBoundary; i <= segment.keptCount; ++i) {
-      if (Contains(segment.LineView(i), noteKey)) {
-        title.matches.push_back({segment.fileName, segment.position});
-      }
-    }
-  };
-  // kind: what the segment's header says, when the walk has looked it up already.
-  auto score = [&](const database::CardSegment& segment, const NamedBits* named,
-                   const HeaderKind* kind, const ShortNamesInLines* shortNames) {
-    if (segment.bye) return;
-    const HeaderKind& k = kind != nullptr ? *kind : choice.KindOf(segment.header);
-    if (k.noMatch) return;
-
-    database::ResultSentence(segment.LineViews(), sentence);
-    const bool toldAsEliminations = k.series && Contains(segment.LineView(sentence.next), "  x ");
-    if (k.sentenceOnly && !toldAsEliminations)
-      scorer.ScoreSentence([&]() -> const database::CardSegment& { return segment; }, sentence.text,
-                           named);
-    if (k.eliminations) scorer.ScoreEliminations(segment, sentence.text, sentence.next, shortNames);
-  };
-
   const bool filtered = choice.Filters();
-  std::size_t walked = 0;  // where in the card file the last segment handed out ends
-  // A segment that holds no occurrence but joins lines directly is passed over unless a name may
-  // lie across one of its joins.
-  const OutlineWalk::JoinTest joinMayName{
-      [&](std::string_view line, std::string_view next) { return choice.JoinMayName(line, next); },
-      choice.JoinPairs()};
-  while (archive.NextCard()) {
-    if ((archive.CardNumber() - 1) % database::kCardsPerFile == 0) {  // a new card file
-      choice.SearchFile(archive.FileBytes());
-      walked = 0;
+  database::ResultSentenceText sentence;
+  SegmentsThatMayCount segments(archive, choice);
+  SegmentChoice::Holds holds;
+  while (const SegmentOutline* outline = segments.Next(holds)) {
+    if (!holds.names) {
+      // Only the title's notes count here: the lines are looked at where they lie, not read.
+      for (int n = archive.OutlinedNoteLinesHolding(noteKey); n > 0; --n)
+        title.matches.push_back({archive.FileName(), outline->position});
+      continue;
     }
-    // The segments that end before the next occurrence and join no line directly hold nothing:
-    // the reader passes over them without handing them out.
-    while (const SegmentOutline* outline = archive.NextOutlineReaching(
-               filtered ? choice.NextOccurrence(walked) : 0, filtered ? &joinMayName : nullptr)) {
-      walked = outline->keptEnd;
-      if (filtered && !choice.MayHoldAnything(*outline)) continue;
-      const Holds holds = filtered ? choice.WhatItHolds(*outline) : Holds{true, true};
-      if (!holds.notes && !holds.names) continue;
-      if (!holds.names) {
-        // Only the title's notes count here: the lines are looked at where they lie, not read.
-        for (int n = archive.OutlinedNoteLinesHolding(noteKey); n > 0; --n)
-          title.matches.push_back({archive.FileName(), outline->position});
-        continue;
-      }
-      if (!holds.notes && holds.kind != nullptr && !holds.kind->eliminations) {
-        // A match told by its result sentence alone: the sentence is cut straight from the
-        // bytes, and the segment is read in full only for the logs of an award.
-        if (!holds.kind->sentenceOnly) continue;  // neither stage runs
-        database::ResultSentence(KeptBytesOf(archive, *outline), outline->keptCount, sentence);
-        const database::CardSegment* read = nullptr;
-        scorer.ScoreSentence(
-            [&]() -> const database::CardSegment& {
-              if (read == nullptr) read = &archive.ReadOutlined();
-              return *read;
-            },
-            sentence.text, &choice.Named());
-        continue;
-      }
-      const database::CardSegment& segment = archive.ReadOutlined();
-      if (holds.notes) listMatches(segment);
-      if (holds.names) {
-        if (filtered) {
-          score(segment, &choice.Named(), holds.kind, &choice.ShortNamesIn(*outline));
-        } else {
-          score(segment, nullptr, nullptr, nullptr);
-        }
-      }
+    if (!holds.notes && holds.kind != nullptr && !holds.kind->eliminations) {
+      // A match told by its result sentence alone: the sentence is cut straight from the bytes,
+      // and the segment is read in full only for the logs of an award.
+      if (!holds.kind->sentenceOnly) continue;  // neither stage runs
+      database::ResultSentence(KeptBytesOf(archive, *outline), outline->keptCount, sentence);
+      const database::CardSegment* read = nullptr;
+      scorer.ScoreSentence(
+          [&]() -> const database::CardSegment& {
+            if (read == nullptr) read = &archive.ReadOutlined();
+            return *read;
+          },
+          sentence.text, &choice.Named());
+      continue;
     }
+    const database::CardSegment& segment = archive.ReadOutlined();
+    if (holds.notes) ListTitleMatches(segment, noteKey, title.matches);
+    if (segment.bye) continue;
+    const HeaderKind& kind = holds.kind != nullptr ? *holds.kind : choice.KindOf(segment.header);
+    scorer.ScoreSegment(segment, kind, filtered ? &choice.Named() : nullptr,
+                        filtered ? &choice.ShortNamesIn(*outline) : nullptr, sentence);
   }
-
   EndContenderLogs(fs, logsAnew);
 
-  const int count = scorer.Count();
-  ContenderTable& table = title.contenders;
-  for (int j = 0; j <= count; ++j) {
-    int total = 0;
-    for (int k = 0; k <= count; ++k) total += table.Cell(k, j);
-    table.entries[j].total = total;
-  }
-
-  // Highest total first; equal totals keep the order in which the contenders were added.
-  std::vector<std::int32_t> order(count);
-  for (int p = 0; p < count; ++p) order[p] = p + 1;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](int a, int b) { return table.entries[a].total > table.entries[b].total; });
+  const std::vector<std::int32_t> order = OrderByTotals(title.contenders, scorer.Count());
   state.contenderOrder.assign(1, 0);
   state.contenderOrder.insert(state.contenderOrder.end(), order.begin(), order.end());
-
   std::vector<std::string> lines;
-  lines.reserve(count);
-  for (int entry : order) {
-    lines.push_back(ContenderLine(scorer.Entry(entry).name, table.entries[entry].total));
-  }
+  lines.reserve(order.size());
+  for (int entry : order)
+    lines.push_back(ContenderLine(scorer.Entry(entry).name, title.contenders.entries[entry].total));
   return lines;
 }
 
