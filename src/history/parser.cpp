@@ -270,7 +270,7 @@ class ArchiveParse {
     bool copied = false;
     for (std::size_t l = 0; l < kept.size(); ++l) {
       cardNames_.FindFirst(kept[l], present_);
-      for (std::size_t i = 0; i < nameMap_.size(); ++i) {
+      for (std::size_t i = 0; i < nameMap_.size() && !present_.found.empty(); ++i) {
         const auto& [cardName, replacement] = nameMap_[i];
         if (present_.at[static_cast<std::size_t>(cardNameText_[i])] == 0) continue;
         if (!copied) {

@@ -243,7 +243,12 @@ bool TextSearch::AnyIn(std::string_view bytes) const {
 }
 
 void TextSearch::FindFirst(std::string_view bytes, FirstPlaces& first) const {
-  first.at.assign(texts_.size(), 0);
+  // Only the places the last search set are cleared: most searches of a line find nothing.
+  if (first.at.size() != texts_.size()) {
+    first.at.assign(texts_.size(), 0);
+  } else {
+    for (const Occurrence& o : first.found) first.at[static_cast<std::size_t>(o.text)] = 0;
+  }
   FindAll(bytes, first.found);
   for (const Occurrence& o : first.found)
     if (first.at[static_cast<std::size_t>(o.text)] == 0)
@@ -266,7 +271,7 @@ void TextSearch::FindAllOneByOne(std::string_view bytes, std::vector<Occurrence>
 inline unsigned TextSearch::GroupsAt(std::string_view bytes, std::size_t start) const {
   unsigned groups = 0xFF;
   const std::size_t left = bytes.size() - start;
-  for (int k = 0; k < lead_ && static_cast<std::size_t>(k) < left; ++k)
+  for (int k = 0; k < lead_ && static_cast<std::size_t>(k) < left && groups != 0; ++k)
     groups &= groupsOf_[k][static_cast<unsigned char>(bytes[start + k])];
   return groups;
 }

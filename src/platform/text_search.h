@@ -107,10 +107,11 @@ class TextSearch {
   // Whether some text occurs in bytes.
   bool AnyIn(std::string_view bytes) const;
   // The first occurrence of each text: first.at[t] is 1 + the index of text t's first
-  // occurrence in bytes, 0 when it does not occur (what bytes.find gives, plus one).
+  // occurrence in bytes, 0 when it does not occur (what bytes.find gives, plus one); first.found
+  // lists every occurrence. Left as the last search left them, they are cleared the faster.
   struct FirstPlaces {
     std::vector<int> at;
-    std::vector<Occurrence> found;  // working space
+    std::vector<Occurrence> found;
   };
   void FindFirst(std::string_view bytes, FirstPlaces& first) const;
 
