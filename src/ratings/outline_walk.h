@@ -81,6 +81,19 @@ class OutlineWalk : public database::CardArchiveReader {
   int OutlinedNoteLinesHolding(std::string_view text);
 
  private:
+  // A segment of the common shape, measured from its numbered line ends (MeasureCommonSegment).
+  // (Left unset until measured: the walk makes one for every segment of the archive.)
+  struct CommonSegment {
+    int lines;
+    std::size_t headerEnd, keptEnd;
+    std::size_t joins[9];  // the line ends of the lines of 80 characters but the last
+    std::size_t joinCount;
+  };
+  // Whether the segment at `at`, whose first line end is e[0], has the common shape, and its
+  // measures; the outline of one.
+  bool MeasureCommonSegment(std::size_t at, const std::uint32_t* e, CommonSegment& s) const;
+  void OutlineCommonSegment(std::size_t at, const CommonSegment& s);
+
   SegmentOutline outline_;
   // Whether one of the direct joins of the last outline matters to joinMayMatter: those after
   // the lines that end at `joins` (lines of 80 characters, each followed by a kept line ended
