@@ -18,4 +18,10 @@ bool HoldsRunningGame(platform::FileSystem& fs);
 // running game's folder holds.
 std::string NotAGameFolderText(const std::string& folder);
 
+// The running game's folder that a folder given on our command line names: the folder itself,
+// or its game/ when it holds one (the game's own installation folder).
+std::filesystem::path RunningGameFolder(const std::filesystem::path& given);
+// The same refusal on our command line: one line naming the folder tried.
+std::string NotAGameFolderLine(const std::filesystem::path& tried);
+
 }  // namespace kav::startup

@@ -11,6 +11,7 @@
 #include "platform/process.h"
 #include "session/session.h"
 #include "startup/command_line.h"
+#include "startup/commands.h"
 #include "startup/options.h"
 #include "startup/startup.h"
 #include "ui/script/script_ui.h"
@@ -21,9 +22,8 @@
 int main(int argc, char** argv) {
   kav::platform::UseBinaryStandardOutput();
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  // The commands of their own that the plugin knows (none yet): their help lines, whose first
-  // words name them.
-  const std::span<const kav::startup::HelpEntry> commands;
+  // Our own commands: their help lines, whose first words name them.
+  const std::span<const kav::startup::HelpEntry> commands = kav::startup::CommandHelp();
   const kav::startup::Options options = kav::startup::ReadOptions(args, commands);
   switch (options.action) {
     case kav::startup::Options::Action::Help:
@@ -38,10 +38,12 @@ int main(int argc, char** argv) {
     case kav::startup::Options::Action::Run:
       break;
   }
-  const std::vector<std::string>& rest = options.words;
+  std::vector<std::string> rest = options.words;
   const bool haveScript = options.haveScript;
-  const std::string& scriptFile = options.scriptFile;
-  // A command of its own would take the words here.
+  std::string scriptFile = options.scriptFile;
+  // Our own commands (export, site, the tools on a game folder) before the host's words.
+  const auto command = kav::startup::RunCommand(rest, {&scriptFile});
+  if (command.exitCode) return *command.exitCode;
   // The host's argument text: on this system the arguments arrive split, so they are joined
   // with blanks and split again as the host's text is.
   std::string argumentText;

@@ -88,7 +88,8 @@ Options ReadOptions(std::span<const std::string> args, std::span<const HelpEntry
 
 std::string HelpText(std::span<const HelpEntry> commands) {
   std::string out = "usage: kavplugin [--script FILE] HOSTPATH DATAFOLDER [N]\n";
-  if (!commands.empty()) out += "       kavplugin COMMAND ...\n";
+  if (!commands.empty())
+    out += "       kavplugin COMMAND ...   (kavplugin COMMAND -h: its options)\n";
   out +=
       "       kavplugin --help | --version\n"
       "\n"

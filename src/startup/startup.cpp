@@ -42,36 +42,40 @@ void RefuseForeignFolder(Session& session) {
 }  // namespace
 
 void LoadDatabase(Session& s) {
-  auto& ui = s.ui;
-  database::Context ctx = DatabaseContext(s);
+  LoadGameFiles(s.fs, s.names, s.db, s.run, [&s](int position) { s.ui.SetProgress(position); });
+}
 
-  ReadCardNameMap(s.fs, s.names, s.run);
-  ui.SetProgress(1);
+void LoadGameFiles(platform::FileSystem& fs, database::NameStore& names, database::Database& db,
+                   database::RunState& run, const std::function<void(int)>& step) {
+  database::Context ctx{fs, names, db, run};
 
-  s.fs.CreateFolder(s.run.pluginDataFolder);
-  s.run.contenderShowCount = ReadContenderShowCount(s.fs, s.run.pluginDataFolder);
-  s.run.rosterScope = ReadRosterScope(s.fs);
-  ui.SetProgress(2);
+  ReadCardNameMap(fs, names, run);
+  step(1);
+
+  fs.CreateFolder(run.pluginDataFolder);
+  run.contenderShowCount = ReadContenderShowCount(fs, run.pluginDataFolder);
+  run.rosterScope = ReadRosterScope(fs);
+  step(2);
 
   database::LoadWeightClasses(ctx);
-  s.db.weightClasses[0] = {s.names.Make("All"), 0, 999};
-  ui.SetProgress(3);
+  db.weightClasses[0] = {names.Make("All"), 0, 999};
+  step(3);
 
   database::LoadBrands(ctx);
   database::LoadRoster(ctx);
-  ui.SetProgress(4);
+  step(4);
 
   database::LoadTitles(ctx);
-  ui.SetProgress(5);
+  step(5);
 
-  database::LoadPointsTable(ctx, s.db.singles, "card.pts");
-  ui.SetProgress(6);
-  database::LoadPointsTable(ctx, s.db.tag, "cardt.pts");
-  ui.SetProgress(7);
-  database::LoadPointsTable(ctx, s.db.sixMan, "cards.pts");
-  ui.SetProgress(8);
+  database::LoadPointsTable(ctx, db.singles, "card.pts");
+  step(6);
+  database::LoadPointsTable(ctx, db.tag, "cardt.pts");
+  step(7);
+  database::LoadPointsTable(ctx, db.sixMan, "cards.pts");
+  step(8);
   database::BuildOverallTable(ctx);
-  ui.SetProgress(9);
+  step(9);
 }
 
 void Shutdown(Session& s) {

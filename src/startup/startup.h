@@ -2,6 +2,7 @@
 // behind the progress window, the tool's window, and the saves at shutdown.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "session/session.h"
@@ -13,7 +14,10 @@ int RunPlugin(Session& session, std::string_view argumentText);
 
 // The steps, for callers that drive them one by one.
 void LoadDatabase(Session& session);  // progress positions 1 to 9
-void Shutdown(Session& session);      // saves, the temporary folder, the name store
+// The same load on any files and tables, telling each position to step.
+void LoadGameFiles(platform::FileSystem& fs, database::NameStore& names, database::Database& db,
+                   database::RunState& run, const std::function<void(int)>& step);
+void Shutdown(Session& session);  // saves, the temporary folder, the name store
 
 inline constexpr std::string_view kNoDataFolderText =
     "KAV plugins can't be run on their own. Please run this plugin from within KAV.";

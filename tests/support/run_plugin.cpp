@@ -25,6 +25,8 @@ std::string ReadFd(int fd) {
   return out;
 }
 
+}  // namespace
+
 std::vector<std::string> PluginCommand() {
   std::vector<std::string> words;
   if (const char* override = std::getenv("KAV_PLUGIN_EXE_OVERRIDE"); override && *override) {
@@ -35,8 +37,6 @@ std::vector<std::string> PluginCommand() {
   }
   return words;
 }
-
-}  // namespace
 
 std::vector<const JsonValue*> PluginRun::Events(const std::string& kind) const {
   std::vector<const JsonValue*> found;

@@ -22,6 +22,9 @@ struct PluginRun {
   const JsonValue* LastDump(int id) const;
 };
 
+// The words that start the plugin: KAV_PLUGIN_EXE, or those of $KAV_PLUGIN_EXE_OVERRIDE.
+std::vector<std::string> PluginCommand();
+
 // Runs `kavplugin --script FILE ARGS...` in workingFolder with the script text. The executable
 // is KAV_PLUGIN_EXE, or the command in $KAV_PLUGIN_EXE_OVERRIDE (blank-separated words, for
 // example "wine /path/kavplugin.exe").
