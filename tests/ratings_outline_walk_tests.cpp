@@ -517,6 +517,12 @@ TEST(CardArchiveOutlines, TheLineEndIndexAgreesWithAPlainFind) {
     ExpectNumberedEnds(ends, bytes, round);
     for (std::size_t at = 0; at <= bytes.size(); at += 7)
       EXPECT_EQ(ends.Next(at), std::min(bytes.find('\r', at), bytes.size())) << round << " " << at;
+    for (std::size_t at = 0; at <= bytes.size(); at += 3) {
+      const std::size_t from = at / 3;
+      const std::size_t last = at == 0 ? std::string::npos : bytes.rfind('\r', at - 1);
+      EXPECT_EQ(ends.Previous(from, at), last == std::string::npos || last < from ? at : last)
+          << round << " " << from << " " << at;
+    }
     for (std::size_t at = 0; at < bytes.size(); at += 5) {
       bool of80 = false, plainOf80 = false;
       EXPECT_EQ(ends.SkipLines(at, 3, of80), SkipLinesPlainly(bytes, at, 3, plainOf80))

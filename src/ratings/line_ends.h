@@ -28,6 +28,19 @@ class LineEnds {
     }
     return (word << 6) + static_cast<std::size_t>(std::countr_zero(w));
   }
+  // The last CR at or after `from` and before `at` (at most the size of the bytes); `at` when
+  // there is none.
+  std::size_t Previous(std::size_t from, std::size_t at) const {
+    if (at <= from) return at;
+    std::size_t word = (at - 1) >> 6;
+    std::uint64_t w = bits_[word] & (~std::uint64_t{0} >> (63 - ((at - 1) & 63)));
+    while (w == 0) {
+      if (word == 0 || (word << 6) <= from) return at;
+      w = bits_[--word];
+    }
+    const std::size_t cr = (word << 6) + 63 - static_cast<std::size_t>(std::countl_zero(w));
+    return cr >= from ? cr : at;
+  }
   // The CRs numbered in order, for a walk that takes all the line ends of a segment at once:
   // Ends()[k] is the position of the k-th CR, and after the last one at least kEndsAfter more
   // entries hold the size of the bytes, so that a walk may look a few CRs ahead before it checks

@@ -1,3 +1,4 @@
+// The ranking's walk of the card archive in outline.
 #include "ratings/outline_walk.h"
 
 #include <algorithm>
@@ -292,27 +293,6 @@ const database::CardSegment& OutlineWalk::ReadOutlined() {
   return segment_;
 }
 
-namespace {
-
-// The position of the last CR in data[begin, at), or `at` when there is none: sixteen bytes tested
-// at a time where the processor compares sixteen at once.
-std::size_t LastCrBefore(const char* data, std::size_t begin, std::size_t at) {
-  std::size_t end = at;
-#if KAV_SENTENCE_SSE2
-  const __m128i cr = _mm_set1_epi8('\r');
-  for (; end >= begin + 16; end -= 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + end - 16));
-    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, cr))))
-      return end - 16 + static_cast<std::size_t>(31 - std::countl_zero(mask));
-  }
-#endif
-  for (; end > begin; --end)
-    if (data[end - 1] == '\r') return end - 1;
-  return at;
-}
-
-}  // namespace
-
 int OutlineWalk::OutlinedNoteLinesHolding(std::string_view text) {
   const SegmentOutline& o = outline_;
   const std::string_view bytes = file_.Bytes();
@@ -337,7 +317,7 @@ int OutlineWalk::OutlinedNoteLinesHolding(std::string_view text) {
           o.keptEnd < size &&
           (after == o.keptEnd || lineEnds_.After(lineEnds_.Next(after)) == o.keptEnd);
       if (!lastTwo) {
-        const std::size_t cr = LastCrBefore(bytes.data(), o.keptBegin, found);
+        const std::size_t cr = lineEnds_.Previous(o.keptBegin, found);
         if (cr == found) break;  // in line 1
         const std::size_t start = lineEnds_.After(cr);
         if (bytes[start] != '(' || !database::IsNoteLine(bytes.substr(start, end - start))) break;
