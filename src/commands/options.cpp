@@ -1,3 +1,4 @@
+// The options of a command.
 #include "commands/options.h"
 
 namespace kav::commands {

@@ -1,3 +1,4 @@
+// The game's archive of played show cards.
 #include "database/card_archive.h"
 
 #include <algorithm>
@@ -192,10 +193,8 @@ std::optional<CardSegment> ReadSegmentAt(platform::FileSystem& fs, std::string_v
 
 namespace {
 
-// The index of the first of two blanks in a row in s, s.size() when there are none. Blanks are
-// too common for a find of "  ": sixteen bytes are tested at a time against the sixteen after
-// them where the processor compares sixteen at once (the last sixteen pairs overlapping those
-// before), else eight at a time (overlapping by one, so that no pair is missed).
+// The index of the first of two blanks in a row in s, s.size() when there are none; blanks are
+// too common for a find of "  ", so sixteen (or eight) pairs are tested at a time.
 #if KAV_SENTENCE_AVX2
 // FirstBlankPair of a text of 33 bytes or more, thirty-two pairs at a time.
 __attribute__((target("avx2"))) std::size_t FirstBlankPairWide(const char* data, std::size_t size) {

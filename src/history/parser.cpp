@@ -1,3 +1,4 @@
+// The Chronix's parse of the whole card archive into the history folder.
 #include "history/parser.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Reading the title lines of one match.
 #include "history/title_tracker.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Sequential reading of the game's text files with the game's own conventions.
 #include "platform/text_reader.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The one text search.
 #include "platform/text_search.h"
 
 #include <algorithm>
@@ -46,11 +47,8 @@ std::uint32_t KeyBitOf(std::uint32_t key) { return (key * std::uint32_t{0x2545F4
 // The texts are looked up by the first ten of those bits.
 std::uint32_t BucketOf(std::uint32_t keyBit) { return keyBit >> 2; }
 
-// The group of each text. A group passes every combination of its texts' tested bits at each
-// character, so the groups are chosen for few such combinations: texts that begin alike share
-// one, and texts shorter than `lead` (which pass any character after their end) keep to groups
-// of their own length. Each text in turn, in the order of their beginnings, goes to the group of
-// its length where it adds fewest combinations.
+// The group of each text: each goes, in the order of their beginnings, to the group of its length
+// where it adds the fewest combinations of tested bits (a group passes all of its texts').
 template <int kMostLead>
 std::vector<int> GroupsOfTexts(const std::vector<std::string>& texts, int lead, int groups) {
   struct Bits {
@@ -337,7 +335,6 @@ void TextSearch::CompareSiftedOne(std::string_view bytes, const std::uint32_t* p
     std::uint64_t head;
     std::memcpy(&head, at, 8);
     const Candidate& text = onlyInBucket_[BucketOf(KeyBitOf(KeyOf(at)))];
-    // (Not && but &, as in CompareSifted.)
     std::size_t begins = static_cast<std::size_t>(((head ^ text.head) & text.mask) == 0) &
                          static_cast<std::size_t>(text.size <= left);
     if (text.size > 8 && begins != 0) {
@@ -361,9 +358,8 @@ void TextSearch::CompareSifted(std::string_view bytes, const std::uint32_t* posi
     CompareSiftedOne(bytes, positions, count, found);
     return;
   }
-  // Every text that may begin at a position is written after the ones found, and kept by
-  // moving the end past it when it does begin there: no branch on whether it does. They are
-  // written to a buffer here, handed on whenever another position might not fit.
+  // Each text that may begin at a position is written, and kept by moving the end past it: no
+  // branch on whether it begins there.
   constexpr std::size_t kBuffered = 256;
   if (mostAtOneStart_ > kBuffered) {
     for (std::size_t k = 0; k < count; ++k)
@@ -400,7 +396,6 @@ void TextSearch::CompareSifted(std::string_view bytes, const std::uint32_t* posi
     const std::uint32_t b = BucketOf(KeyBitOf(KeyOf(at)));
     for (std::uint32_t c = bucketFirst_[b]; c < bucketFirst_[b + 1]; ++c) {
       const Candidate& text = keyed_[c];
-      // (Not && but &: both are cheap, and a branch on them would go either way.)
       std::size_t begins = static_cast<std::size_t>(((head ^ text.head) & text.mask) == 0) &
                            static_cast<std::size_t>(text.size <= left);
       if (text.size > 8 && begins != 0)
@@ -432,20 +427,15 @@ __attribute__((target("avx2"))) inline __m256i Table(const std::uint8_t* t) {
 }
 
 // The groups that a character's table by its low four bits passes at each of the 32 positions
-// from p on. With a plain lead (no byte above 127 in the texts' leads, and no group that passes
-// any character), the table is indexed by the bytes as they are: a byte above 127 looks up
-// nothing, and rightly so.
+// from p on; with a plain lead a byte above 127 rightly looks up nothing, so no mask is needed.
 template <bool plain>
 __attribute__((target("avx2"))) inline __m256i PassedByLow(const char* p, __m256i low) {
   const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   return _mm256_shuffle_epi8(low, plain ? c : _mm256_and_si256(c, _mm256_set1_epi8(15)));
 }
 
-// The positions among the 32 from p on that some group passes, for texts tested by their first
-// `lead` characters, as bits. Only the first character is tested by its high four bits too: the
-// texts are names, which begin with a capital, and in card text (small letters, most of it) that
-// test weeds out most positions; for the others, the test of the low bits leaves few more
-// positions to sift (a quarter more) and saves a third of the loop's work.
+// The positions among the 32 from p on that some group passes, as bits. Only the first character
+// is tested by its high four bits too: names begin with a capital, card text is mostly small.
 template <int lead, bool plain>
 __attribute__((target("avx2"))) inline std::uint32_t PassingAt(const char* p, const WideTables& t) {
   const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -462,9 +452,8 @@ __attribute__((target("avx2"))) inline std::uint32_t PassingAt(const char* p, co
       _mm256_movemask_epi8(_mm256_adds_epu8(groups, _mm256_set1_epi8(127))));
 }
 
-// Writes the positions base + (each set bit of mask) to out, eight at a time whatever their
-// number (so that the loop's end is foreseen), and returns their number. out has room for seven
-// more.
+// Writes the positions base + (each set bit of mask) to out, eight at a time so that the loop's
+// end is foreseen; returns their number. out has room for seven more.
 inline std::size_t PositionsOf(std::uint64_t mask, std::uint32_t base, std::uint32_t* out) {
   const auto count = static_cast<std::size_t>(std::popcount(mask));
   do {
@@ -479,13 +468,8 @@ inline std::size_t PositionsOf(std::uint64_t mask, std::uint32_t base, std::uint
 
 // Hands the positions that some group passes, a stretch of the bytes at a time, to
 // compare(positions, count), up to the last position with a whole vector and eight bytes after
-// it; returns the first position not looked at.
-//
-// Positions that pass are rare but come in no pattern, and the vector loop runs far ahead of
-// any branch on them, so that a mispredicted one costs many vectors' work: the loop decides
-// nothing for them. It notes the passing positions of every block of two vectors; once a
-// stretch is done, the blocks that have some are found four at a time and their positions
-// listed. Nor does it call anything, so that the tables stay in registers.
+// it; returns the first position not looked at. The loop branches on no passing position (they
+// come in no pattern) and calls nothing, so that the tables stay in registers.
 template <int lead, bool plain, typename Compare>
 __attribute__((target("avx2"))) std::size_t ScanWide(std::string_view bytes,
                                                      const std::uint8_t (*lowTables)[32],
@@ -521,9 +505,7 @@ __attribute__((target("avx2"))) std::size_t ScanWide(std::string_view bytes,
       passed[b++] = PassingAt<lead, plain>(data + i, tables);
       i += 32;
     }
-    // The blocks with passing positions (noting them in the loop above cost it a few
-    // instructions a block). There are at most 32 blocks, the last ones of passed maybe from an
-    // earlier stretch: they are dropped.
+    // The blocks with passing positions; those of passed past b are an earlier stretch's.
     std::uint64_t some = 0;
     for (std::uint32_t v = 0; v < b; v += 4) {
       const __m256i four = _mm256_load_si256(reinterpret_cast<const __m256i*>(passed + v));

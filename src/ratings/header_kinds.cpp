@@ -1,3 +1,4 @@
+// The kind of match a segment's header tells, as the contender scoring reads it.
 #include "ratings/header_kinds.h"
 
 #include "platform/text_search.h"

@@ -1,3 +1,4 @@
+// The line ends of a card file, one bit per byte.
 #include "ratings/line_ends.h"
 
 #include <algorithm>

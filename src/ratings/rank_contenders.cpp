@@ -1,3 +1,4 @@
+// Head-to-head points between a title's champion and contenders, and their ranked list.
 #include "ratings/rank_contenders.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Which segments of the archive a contender ranking must read in full.
 #include "ratings/segment_choice.h"
 
 #include <algorithm>
