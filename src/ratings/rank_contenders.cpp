@@ -121,15 +121,11 @@ class Scorer {
     return choice;
   }
 
-  // Stage one: the result sentence decides the match between the entries it names.
-  // named: the entries that s may name, as bits by entry (SegmentChoice::Named), or null for all;
-  // s cannot hold the others, and they are not looked for.
-  // segmentOf(): the segment read in full, for the logs of the awards; asked for only when the
-  // sentence gives one.
-  template <typename SegmentOf>
-  void ScoreSentence(SegmentOf&& segmentOf, std::string& s, const NamedBits* named) {
-    // The places found, pos_ by entry, are needed only where two entries are found: the first
-    // waits in `first` until a second one comes (nearly every sentence names one entry or none).
+  // How many entries the sentence s names, each mention judged (VerifyNameMention); where two
+  // or more, pos_ holds where each was found (0 for the others). named: as ScoreSentence has it.
+  int MentionedEntries(const std::string& s, const NamedBits* named) {
+    // The places found are needed only where two entries are found: the first waits in `first`
+    // until a second one comes (nearly every sentence names one entry or none).
     int found = 0;
     int first = 0, firstAt = 0;
     // p: where entry j's text or its swapped form was found, 0 when not.
@@ -157,21 +153,43 @@ class Scorer {
         if (p == 0) p = HitOf(e.swappedSlot);
         mention(j, p);
       }
-    } else {
-      // Most sentences may name only one or two of the entries: only their bits are read, in
-      // the order of the entries.
-      for (std::size_t w = 0; w < named->size(); ++w) {
-        for (std::uint64_t bits = (*named)[w]; bits != 0; bits &= bits - 1) {
-          const int j = static_cast<int>(w * 64) + std::countr_zero(bits);
-          const EntrySearch& e = entries_[j];
-          if (e.vacant) continue;
-          int p = Find(s, e.text);
-          if (p == 0) p = Find(s, e.swapped);
-          mention(j, p);
-        }
+      return found;
+    }
+    // Most sentences may name only one or two of the entries: only their bits are read, in the
+    // order of the entries.
+    for (std::size_t w = 0; w < named->size(); ++w) {
+      for (std::uint64_t bits = (*named)[w]; bits != 0; bits &= bits - 1) {
+        const int j = static_cast<int>(w * 64) + std::countr_zero(bits);
+        const EntrySearch& e = entries_[j];
+        if (e.vacant) continue;
+        int p = Find(s, e.text);
+        if (p == 0) p = Find(s, e.swapped);
+        mention(j, p);
       }
     }
-    if (found < 2) return;
+    return found;
+  }
+
+  // pos_ by entry: where the when-clause names it by its short name, each mention judged.
+  void PlaceShortNamesIn(const std::string& clause) {
+    shortNames_.FindFirst(clause, hits_);
+    for (int j = 0; j <= count_; ++j) {
+      const std::string& shortName = entries_[j].shortName;
+      int p = HitOf(entries_[j].shortSlot);
+      if (p > 0 && !VerifyNameMention(fs_, log2_, clause, static_cast<int>(shortName.size()), p))
+        p = 0;
+      pos_[j] = p;
+    }
+  }
+
+  // Stage one: the result sentence decides the match between the entries it names.
+  // named: the entries that s may name, as bits by entry (SegmentChoice::Named), or null for all;
+  // s cannot hold the others, and they are not looked for.
+  // segmentOf(): the segment read in full, for the logs of the awards; asked for only when the
+  // sentence gives one.
+  template <typename SegmentOf>
+  void ScoreSentence(SegmentOf&& segmentOf, std::string& s, const NamedBits* named) {
+    if (MentionedEntries(s, named) < 2) return;
 
     int q = 3;
     if (Contains(s, " disqualification") || Contains(s, " countout")) q = 2;
@@ -187,16 +205,7 @@ class Scorer {
     const std::string* verbText = &s;
     if (singles_ && !clause.empty()) {
       // On a singles title the when-clause names who won the fall, by short names.
-      shortNames_.FindFirst(clause, hits_);
-      for (int j = 0; j <= count_; ++j) {
-        const std::string& shortName = entries_[j].shortName;
-        int p = HitOf(entries_[j].shortSlot);
-        if (p > 0 &&
-            !VerifyNameMention(fs_, log2_, clause, static_cast<int>(shortName.size()), p)) {
-          p = 0;
-        }
-        pos_[j] = p;
-      }
+      PlaceShortNamesIn(clause);
       verbText = &clause;
     }
     const int r = FirstVerb(*verbText, {" pinned ", " defeated ", " made ", " beat "});

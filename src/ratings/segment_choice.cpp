@@ -269,7 +269,6 @@ SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
   // (Cleared every time: a test of whether any bit is set would be foreseen worse than the
   // clearing costs.)
   named_ = NamedBits{};
-  bool namedSome = false;
   if (++round_ == 0) {  // the rounds wrapped round: no entry is tested yet
     std::fill(testedIn_.begin(), testedIn_.end(), 0);
     round_ = 1;
@@ -278,44 +277,52 @@ SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
   // across it as well: there the longest run alone tells. Each entry is tested once, however
   // often its longest run occurs.
   holds.names = (seen & kShortName) != 0 && k.eliminations;
-  if ((seen & kLongestRun) != 0) {
-    for (std::size_t f = next_; f < last; ++f) {
-      const platform::TextSearch::Occurrence& o = found_[f];
-      if ((kindOf_[o.text] & kLongestRun) == 0 || o.start + sizeOf_[o.text] > end) continue;
-      for (const int j : why_[o.text].longestRunOf) {
-        if (testedIn_[j] == round_) continue;
-        bool named = outline.directJoin;
-        if (!named) {
-          named = HoldsTextAround(kept, j, o.start - begin);
-          // Where the text is not around this occurrence, it may be around a later one; only
-          // an entry whose text may stand elsewhere is tested once, for its other runs.
-          if (!named && !aroundTells_[j]) {
-            testedIn_[j] = round_;
-            named = HoldsOtherRuns(kept, j);
-          }
-        }
-        if (named) {
-          testedIn_[j] = round_;
-          Name(j);
-          namedSome = true;
-        }
-      }
-    }
-    holds.names = holds.names || namedSome;
-  }
-  if (acrossJoin) {
-    const int count = static_cast<int>(entries_.size());
-    for (int j = 0; j < count; ++j) {
-      if (testedIn_[j] == round_ || entries_[j].runs.empty()) continue;
-      if (JoinedWordsView().find(entries_[j].runs.front()) != std::string_view::npos) {
-        Name(j);
-        namedSome = true;
-        holds.names = true;
-      }
-    }
-  }
+  if ((seen & kLongestRun) != 0 && NameByLongestRuns(outline, last)) holds.names = true;
+  if (acrossJoin && NameAcrossJoins()) holds.names = true;
   if (bye) holds.names = false;
   return holds;
+}
+
+bool SegmentChoice::NameByLongestRuns(const SegmentOutline& outline, std::size_t last) {
+  const std::size_t begin = outline.keptBegin, end = outline.keptEnd;
+  const std::string_view kept = fileBytes_.substr(begin, end - begin);
+  bool namedSome = false;
+  for (std::size_t f = next_; f < last; ++f) {
+    const platform::TextSearch::Occurrence& o = found_[f];
+    if ((kindOf_[o.text] & kLongestRun) == 0 || o.start + sizeOf_[o.text] > end) continue;
+    for (const int j : why_[o.text].longestRunOf) {
+      if (testedIn_[j] == round_) continue;
+      bool named = outline.directJoin;
+      if (!named) {
+        named = HoldsTextAround(kept, j, o.start - begin);
+        // Where the text is not around this occurrence, it may be around a later one; only an
+        // entry whose text may stand elsewhere is tested once, for its other runs.
+        if (!named && !aroundTells_[j]) {
+          testedIn_[j] = round_;
+          named = HoldsOtherRuns(kept, j);
+        }
+      }
+      if (named) {
+        testedIn_[j] = round_;
+        Name(j);
+        namedSome = true;
+      }
+    }
+  }
+  return namedSome;
+}
+
+bool SegmentChoice::NameAcrossJoins() {
+  bool namedSome = false;
+  const int count = static_cast<int>(entries_.size());
+  for (int j = 0; j < count; ++j) {
+    if (testedIn_[j] == round_ || entries_[j].runs.empty()) continue;
+    if (JoinedWordsView().find(entries_[j].runs.front()) != std::string_view::npos) {
+      Name(j);
+      namedSome = true;
+    }
+  }
+  return namedSome;
 }
 
 bool SegmentChoice::JoinMayName(std::string_view line, std::string_view next) {

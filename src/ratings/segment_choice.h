@@ -130,6 +130,12 @@ class SegmentChoice {
   // blanks one), in a segment that joins no line directly. The text as it is (nearly always)
   // is compared at once, the other way only after.
   bool HoldsTextAround(std::string_view kept, int j, std::size_t at) const;
+  // Of the occurrences found_[next_, last) in the outline's lines, names the entries whose
+  // longest run they are and whose text the lines hold (each entry tested once a round); true
+  // when some is named.
+  bool NameByLongestRuns(const SegmentOutline& outline, std::size_t last);
+  // Names the entries not tested this round whose longest run lies in the joined words.
+  bool NameAcrossJoins();
   bool HoldsTextAcrossLineEnds(std::string_view kept, int j, std::size_t at) const;
   // Whether they hold its other runs, anywhere: for a text that the sentence could hold other
   // than around one of its longest run's occurrences (see aroundTells_).
