@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -145,6 +146,66 @@ TEST(GeneratedGame, ParsingTwiceInOneRunDiffersOnlyByTheCarriedOverHolders) {
   for (int t = 1; t <= g.db.TitleCount(); ++t)
     if (!HoldersTable(g.ctx, g.db.titles[t].displayName.View()).rows.empty()) ++titlesWithHolders;
   EXPECT_GT(titlesWithHolders, 0u);
+}
+
+// The titles a wrestler's "Titles Held:" lines name ("  TITLE (N reigns)").
+std::vector<std::string> TitlesNamedHeld(const std::vector<std::string>& lines) {
+  std::vector<std::string> titles;
+  auto at = std::find(lines.begin(), lines.end(), "Titles Held:");
+  for (auto line = at == lines.end() ? at : at + 1;
+       line != lines.end() && line->starts_with("  ") && line->ends_with(")"); ++line)
+    titles.push_back(line->substr(2, line->rfind(" (") - 2));
+  return titles;
+}
+
+TEST(GeneratedGame, WrappedTitleNotesGiveTheirTitlesWholeHistories) {
+  if (!std::filesystem::exists(KAV_TOOLS_DIR "/kav-gamegen"))
+    GTEST_SKIP() << "kav-gamegen not built";
+  kav::testing::TempDir dir;
+  const auto game = kav::testing::GenerateGame(dir.Path() / "world", 7, 60, 400);
+  ASSERT_FALSE(game.empty());
+  kav::testing::ChronixGame g(game);
+  ParseCardArchive(g.ctx);
+
+  // The game wraps the six-man notes, whose holders name three people, onto a second line.
+  std::size_t wrapped = 0;
+  const std::string debug = Log(g.fs, "debug.log");
+  for (std::string_view line : SplitPieces(debug, "\r\n"))
+    wrapped += line.starts_with('(') && !line.ends_with(')');
+  ASSERT_GT(wrapped, 10u);
+
+  // No history file is of a fragment of a title's name, as a note's first line alone names. (A
+  // result line in the after part that tells who "won a Royal Rumble" reads as a title line of
+  // its own, as the tracker reads any line with " won ".)
+  std::vector<std::string> titles;
+  for (int t = 1; t <= g.db.TitleCount(); ++t) titles.push_back(g.db.titles[t].displayName.Str());
+  auto fragment = [&](std::string_view name) {
+    return std::any_of(titles.begin(), titles.end(), [&](const std::string& title) {
+      return title.size() > name.size() && title.starts_with(name);
+    });
+  };
+  std::size_t titleFiles = 0;
+  for (const std::string& name : g.fs.List("tempwlr\\*_raw.log")) {
+    EXPECT_FALSE(fragment(name.substr(0, name.size() - 8))) << name;
+    titleFiles += std::count(titles.begin(), titles.end(), name.substr(0, name.size() - 8));
+  }
+  EXPECT_EQ(titleFiles, titles.size());
+  // The six-man title has its reigns, and its holders hold it by its whole name.
+  int sixMan = 0;
+  for (int t = 1; t <= g.db.TitleCount(); ++t)
+    if (g.db.titles[t].matchType == 3) sixMan = t;
+  ASSERT_GT(sixMan, 0);
+  const std::string six = g.db.titles[sixMan].displayName.Str();
+  const database::ListTable holders = HoldersTable(g.ctx, six);
+  EXPECT_GE(holders.rows.size(), 2u);
+  std::size_t holdingSix = 0;
+  for (const std::string& w : WrestlerList(g.ctx, kAllNames)) {
+    for (const std::string& t : TitlesNamedHeld(TitlesHeld(g.ctx, w))) {
+      EXPECT_FALSE(fragment(t)) << w << " holds " << t;
+      holdingSix += t == six;
+    }
+  }
+  EXPECT_GE(holdingSix, 3u);
 }
 
 }  // namespace

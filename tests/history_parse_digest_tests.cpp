@@ -69,9 +69,9 @@ TEST(ParseDigest, GeneratedGamesGiveTheSameBytesAsBefore) {
   if (!std::filesystem::exists(KAV_TOOLS_DIR "/kav-gamegen"))
     GTEST_SKIP() << "kav-gamegen not built";
   const Case cases[] = {
-      {7, 60, 400, "c68f11524cd52e7f", "9b2a3355e7274d24"},
-      {3, 150, 1500, "4d589ebad4348a46", "2e78505dd1baad03"},
-      {11, 25, 300, "e445f7762c7848b3", "1157174b94666e2d"},
+      {7, 60, 400, "b0fb508196cd27a2", "9f9b5171063e5038"},
+      {3, 150, 1500, "cbdd77a4bbb2ddb6", "93d1ff1635c27736"},
+      {11, 25, 300, "785c9f8ccc53e814", "917486648a130fe5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));

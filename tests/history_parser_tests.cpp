@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "history/parser.h"
+#include "history/records.h"
 #include "history/title_history.h"
 #include "support/history_world.h"
 
@@ -111,6 +112,62 @@ struct SegmentCase {
   std::function<void(HistoryWorld&)> check;
   std::function<void(HistoryWorld&)> prepare = {};
 };
+
+TEST(ParseCardArchive, MatchesAgainstShowAMatchWithoutNotesOrEmptyLine) {
+  // Without a note line and an empty line a match has its whole text in the after part: the
+  // matches list shows that text instead of an empty result part.
+  HistoryWorld world;
+  for (const char* name : {"X", "Y"}) world.AddWrestler(name);
+  world.WriteArchive({{{"Singles Match", {"X pinned Y after a long", "match in 0:05:00."}},
+                       {"Singles Match", {"Y pinned X in 0:04:00.", "", "Match rating: 50%"}}}},
+                     {"Show One"});
+  ParseCardArchive(world.ctx, {});
+  ComputeOpponentRecords(world.ctx, "X", kAllMatches);
+  EXPECT_EQ(MatchesAgainst(world.ctx, "Y"),
+            (std::vector<std::string>{
+                "At \"Show One\" (1st card):", "X pinned Y after a long", "match in 0:05:00.", "",
+                "At \"Show One\" (1st card):", "Y pinned X in 0:04:00.", ""}));
+  // The history file keeps the parts as they are.
+  EXPECT_NE(
+      world.Read("tempwlr\\X.dat").find("\r\n\r\nX pinned Y after a long||match in 0:05:00.\r\n"),
+      std::string::npos);
+}
+
+TEST(ParseCardArchive, TitleNotesTheGameWrappedAreReadWhole) {
+  // Two notes of one title too long for a line: the first wrapped at a blank inside the title's
+  // name, the second cut after exactly 80 characters, inside a word.
+  HistoryWorld world;
+  const std::string cy = "Cy " + std::string(41, 'c');
+  for (const std::string& name : {std::string("Al"), std::string("Bo"), cy})
+    world.AddWrestler(name);
+  world.AddTitle("Six Man Tag Team Title", 3);
+  const std::string holders = "Al, Bo and " + cy;
+  const std::string won = "(" + holders + " won the Six Man Tag";
+  const std::string retained = "(" + holders + " retained the Six Man Ta";
+  ASSERT_EQ(retained.size(), 80u);
+  const std::string result = holders + " pinned X, Y and Z in 0:10:00.";
+  world.WriteArchive({{{"Six Man Tag Match", {result, "", won, "Team Title.)"}}},
+                      {{"Six Man Tag Match", {result, "", retained, "g Team Title.)"}}}},
+                     {"Show One", "Show Two"});
+  ParseCardArchive(world.ctx, {});
+
+  EXPECT_EQ(world.HistoryFiles(),
+            (Files{".dat", "Al.dat", "Al_expanded.log", "Bo.dat", "Bo_expanded.log", cy + ".dat",
+                   cy + "_expanded.log", "Six Man Tag Team Title_expanded.log",
+                   "Six Man Tag Team Title_raw.log"}));
+  const std::string title = "Six Man Tag Team Title";
+  // One line per note, after the line of the empty line that starts the after part.
+  const std::string noTitle = " => , , 0\r\n";
+  EXPECT_EQ(world.Read("titles.log"), noTitle + "(" + holders + " won the " + title + ".) => " +
+                                          title + ", " + holders + ", 1\r\n" + noTitle + "(" +
+                                          holders + " retained the " + title + ".) => " + title +
+                                          ", " + holders + ", 0\r\n");
+  // The history files keep the lines as the game wrote them.
+  EXPECT_EQ(
+      world.Read("tempwlr\\Six Man Tag Team Title_raw.log"),
+      LinesText({"Show One", "1", result, "||" + won + "||Team Title.)", holders, "1", "Show Two",
+                 "2", result, "||" + retained + "||g Team Title.)", holders, "0"}));
+}
 
 TEST(ParseCardArchive, SegmentEdgeCases) {
   const std::string eighty = std::string(74, 'a') + " abcde";

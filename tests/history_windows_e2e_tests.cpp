@@ -399,6 +399,35 @@ TEST_F(HistoryWindowsE2E, TheTitleListCountsMatchTheHoldersAndTheTitleMatches) {
   EXPECT_GT(withChanges, 0u);
 }
 
+TEST_F(HistoryWindowsE2E, TheSixManTitleWhoseNotesAreWrappedHasItsReigns) {
+  // The generated game's six-man notes name three people and wrap onto a second line.
+  const TitleView v = ExploreTitles();
+  std::size_t six = v.titles.size();
+  for (std::size_t t = 0; t < v.titles.size(); ++t)
+    if (v.titles[t][1] == "6MN") six = t;
+  ASSERT_LT(six, v.titles.size());
+  const std::string title = v.titles[six][0];
+  EXPECT_GE(Number(v.titles[six][3]), 1) << title;
+  EXPECT_EQ(v.holders[six].size(), static_cast<std::size_t>(Number(v.titles[six][3])));
+  EXPECT_GE(CountMatchHeads(v.allMatches[six]), v.holders[six].size());
+  // Its holders hold it by its whole name, and nobody holds a piece of a title's name.
+  std::size_t holding = 0;
+  const Explored x = ExploreWrestlers();
+  for (std::size_t w = 0; w < x.titlesHeld.size(); ++w) {
+    const auto& lines = x.titlesHeld[w];
+    const auto heading = std::find(lines.begin(), lines.end(), "Titles Held:");
+    for (auto line = heading == lines.end() ? heading : heading + 1;
+         line != lines.end() && line->rfind("  ", 0) == 0 && line->back() == ')'; ++line) {
+      const std::string held = line->substr(2, line->rfind(" (") - 2);
+      holding += held == title;
+      for (const auto& t : v.titles)
+        EXPECT_FALSE(t[0].size() > held.size() && t[0].rfind(held, 0) == 0)
+            << x.wrestlers[w] << " holds " << held;
+    }
+  }
+  EXPECT_GE(holding, 3u);
+}
+
 TEST_F(HistoryWindowsE2E, TheDefensesTextFollowsTheReignAndIgnoreDefenses) {
   const TitleView v = ExploreTitles();
   // The title with the most reigns.

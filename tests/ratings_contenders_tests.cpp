@@ -85,6 +85,57 @@ TEST(BuildContendersTrace, InitialContendersAreTheHoldersOfLaterTitles) {
   EXPECT_EQ(w.Contenders(2), (Lines{"H3"}));
 }
 
+TEST(BuildContendersTrace, EveryPlaceIsTriedWhileACandidateIsFree) {
+  // No team fits a heavy title (a team is no roster wrestler and weighs 0 there), but both stay
+  // free: each of the three places tests them again, each test with its trace line.
+  World w;
+  const int heavy = w.AddWeightClass("Heavy", 201, 999);
+  const int a = w.AddWrestler({.name = "Al A", .weight = 250});
+  const int b = w.AddWrestler({.name = "Bo B", .weight = 260});
+  w.AddPoints(w.db.tag,
+              {.name = "Al A and Bo B", .rating = 9, .maxWeight = 260, .members = {a, b}});
+  w.AddPoints(w.db.tag,
+              {.name = "Bo B and Al A", .rating = 8, .maxWeight = 260, .members = {b, a}});
+  const int t = w.AddTitle("vacant", "Heavy Tag", 2);
+  w.db.titles[t].weightClassIndex = heavy;
+  w.Build(t, 3);
+  Lines trace;
+  for (const std::string& line : w.ReadLines("log.txt"))
+    if (line.starts_with(" 1 ")) trace.push_back(line);
+  EXPECT_EQ(
+      trace,
+      (Lines{" 1  0 Heavy Tag 1 1 Al A and Bo B 1 0", " 1  0 Heavy Tag 1 2 Bo B and Al A 1 0",
+             " 1  0 Heavy Tag 2 1 Al A and Bo B 1 0", " 1  0 Heavy Tag 2 2 Bo B and Al A 1 0",
+             " 1  0 Heavy Tag 3 1 Al A and Bo B 1 0", " 1  0 Heavy Tag 3 2 Bo B and Al A 1 0"}));
+  EXPECT_EQ(w.Contenders(t), Lines{});
+}
+
+TEST(BuildContendersChoice, ChampionsAreNotTheirOwnContenders) {
+  // The points tables name a team with its members after it; the title names the team alone, or
+  // its members joined by "/".
+  World w;
+  w.Team("The Golden Assassins (Bruce Zanvic and Brad Jarrett)", 900);
+  w.Team("The Golden Assassins (Brad Jarrett and Bruce Zanvic)", 850);
+  w.Team("Al A and Bo B (The Bruisers)", 800);
+  w.Team("The Golden Assassinsx", 700);
+  w.Team("Cy C and Di D", 600);
+  const int world = w.AddTitle("The Golden Assassins", "World Tag Titles", 2);
+  const int tv = w.AddTitle("Al A/Bo B", "TV Tag Titles", 2);
+  const std::optional<Lines> list = w.Build(world);
+  ASSERT_TRUE(list.has_value());
+  EXPECT_EQ(*list,
+            (Lines{"Champions. The Golden Assassins", "--------------------------------------",
+                   "Al A/Bo B (+0)", "The Golden Assassinsx (+0)", "Cy C and Di D (+0)"}));
+  // The first entry of each holder is marked as holding a title; the champions' second entry
+  // is free, but never their own title's contender.
+  const Lines log = w.ReadLines("log.txt");
+  EXPECT_NE(std::find(log.begin(), log.end(),
+                      "Used: The Golden Assassins (Bruce Zanvic and Brad Jarrett)"),
+            log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "Used: Al A and Bo B (The Bruisers)"), log.end());
+  EXPECT_EQ(w.Contenders(tv), (Lines{"The Golden Assassins (Brad Jarrett and Bruce Zanvic)"}));
+}
+
 TEST(BuildContendersChoice, EarlierTitlesChooseFirstWhicheverTitleIsShown) {
   for (const int shown : {1, 2}) {
     World w;

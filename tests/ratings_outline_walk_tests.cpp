@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/title_notes.h"
 #include "platform/file_system.h"
 #include "platform/text_reader.h"
 #include "ratings/line_ends.h"
@@ -85,21 +86,29 @@ void ExpectOutlineIs(const OutlineWalk& archive, const SegmentOutline& o, const 
 }
 
 // The lines from the note boundary on that hold text, as the segment read in full tells (line 0
-// reads as the empty line).
-int NoteLinesHolding(const Expected& e, std::string_view text) {
-  int n = 0;
-  for (int i = e.noteBoundary; i <= e.keptCount; ++i) {
-    const std::string_view line = i == 0 ? std::string_view() : std::string_view(e.lines[i - 1]);
-    n += line.find(text) != std::string_view::npos;
+// reads as the empty line), its wrapped notes joined; wrapped: whether it has some.
+int NoteLinesHolding(const Expected& e, std::string_view text, bool& wrapped) {
+  const std::vector<std::string_view> lines(e.lines.begin(), e.lines.end());
+  std::vector<std::string> joined;
+  wrapped = database::JoinTitleNotes(lines, e.noteBoundary, joined);
+  if (!wrapped) {
+    joined.assign(e.lines.begin() + std::max(e.noteBoundary - 1, 0), e.lines.end());
+    if (e.noteBoundary == 0) joined.emplace_back();
   }
+  int n = 0;
+  for (const std::string& line : joined) n += line.find(text) != std::string::npos;
   return n;
 }
 
-// The outline tells the same of its note lines without being read.
+// The outline tells the same of its note lines without being read (where a wrapped note may
+// hold the text across lines, as the caller says, from the lines read in full).
 void ExpectNoteLinesOf(OutlineWalk& archive, const Expected& e, const std::string& at) {
-  for (const std::string_view text : {"Title.)", "", "A", "  ", ".)\r", "\nA", "B)"})
-    EXPECT_EQ(archive.OutlinedNoteLinesHolding(text), NoteLinesHolding(e, text))
+  for (const std::string_view text : {"Title.)", "", "A", "  ", ".)\r", "\nA", "B)"}) {
+    bool wrapped = false;
+    const int expected = NoteLinesHolding(e, text, wrapped);
+    EXPECT_EQ(archive.OutlinedNoteLinesHolding(text, wrapped), expected)
         << at << " '" << text << "'";
+  }
 }
 
 // The same archive walked in outlines, now and then a segment read in full from its outline

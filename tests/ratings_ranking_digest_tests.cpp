@@ -85,7 +85,7 @@ TEST(RatingsRankingDigest, EveryLogListAndMatchOfAGeneratedGameStaysTheSame) {
   EXPECT_GT(logBytes, 100000u);
   for (const char* finding : {"flags:  ", "Found after: '", "Found before: ", "Not recognized: "})
     EXPECT_NE(shared.find(finding), std::string::npos) << finding;
-  EXPECT_EQ(digest.Hex(), "465edf52b0a6c7b6") << matches << " matches, " << logBytes << " bytes";
+  EXPECT_EQ(digest.Hex(), "6a063ea447dd49aa") << matches << " matches, " << logBytes << " bytes";
 }
 
 }  // namespace

@@ -217,6 +217,23 @@ TEST(RankContendersPoints, TheChosenSegmentsScoreAsAllSegments) {
       }
       for (const char* more : {"", "  x Brown beat Cole", "(Bert Brown won the World Title.)"})
         if (random() % 3 == 0) lines.push_back(more);
+      // A note, wrapped as the game wraps it where it is too long: after a blank, or after
+      // exactly 80 characters inside a word.
+      if (random() % 3 == 0) {
+        const std::string note =
+            "(" + std::string(50 + random() % 40, 'B') + " won the World Title.)";
+        lines.emplace_back();
+        if (note.size() <= 80) {
+          lines.push_back(note);
+        } else if (random() % 2 == 0) {
+          lines.push_back(note.substr(0, 80));
+          lines.push_back(note.substr(80));
+        } else {
+          const std::size_t blank = note.rfind(' ', 80);
+          lines.push_back(note.substr(0, blank));
+          lines.push_back(note.substr(blank + 1));
+        }
+      }
       card.push_back({pick(headers), lines});
     }
   }
@@ -230,6 +247,12 @@ TEST(RankContendersPoints, TheChosenSegmentsScoreAsAllSegments) {
   EXPECT_EQ(NonZeroCells(all.db.titles[all.title].contenders), scored);
   for (const char* log : {"log.txt", "log2.txt", "log0.log", "log1.log", "log2.log", "log3.log"})
     EXPECT_EQ(chosen.Read(log), all.Read(log)) << log;
+  const auto& matches = chosen.db.titles[chosen.title].matches;
+  const auto& allMatches = all.db.titles[all.title].matches;
+  EXPECT_GT(matches.size(), 20u);
+  ASSERT_EQ(matches.size(), allMatches.size());
+  for (std::size_t m = 0; m < matches.size(); ++m)
+    EXPECT_EQ(matches[m].position, allMatches[m].position) << m;
 }
 
 // The ranking reads in full only the segments whose lines hold what could count (a name's
@@ -463,7 +486,11 @@ TEST(RankContendersMatches, EverySegmentWhoseNotesNameTheTitle) {
        {"Singles", {"The World Title.) was on the line.", "x", "", "(A won the Tag Title.)"}},
        {"Singles", {"a", "", "(Adam Apple retained the World Title belt.)"}},
        // no note and no empty line: the boundary is 0 and every line counts
-       {"Singles", {"(Adam Apple won the World Title.)"}}});
+       {"Singles", {"(Adam Apple won the World Title.)"}},
+       // notes the game wrapped: inside the title's name after a blank, and after exactly 80
+       // characters inside a word; each is read whole
+       {"Singles", {"x", "", "(Adam Apple won the World", "Title.)"}},
+       {"Singles", {"x", "", "(" + std::string(67, 'A') + " won the Wor", "ld Title.)"}}});
   // More than 500 matches are all kept: the last ones are truly the last.
   for (int c = 0; c < 40; ++c) {
     CardText card;
@@ -472,7 +499,7 @@ TEST(RankContendersMatches, EverySegmentWhoseNotesNameTheTitle) {
   }
   w.Rank(cards);
   const std::vector<database::TitleMatch>& matches = w.db.titles[w.title].matches;
-  ASSERT_EQ(matches.size(), 4u + 600u);
+  ASSERT_EQ(matches.size(), 6u + 600u);
   for (const database::TitleMatch& m :
        {matches[0], matches[1], matches[2], matches[3], matches.back()}) {
     const auto segment = ReadSegmentAt(w.fs, m.fileName, m.position);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/card_archive.h"
+#include "database/title_notes.h"
 #include "history/history_files.h"
 #include "history/history_writer.h"
 #include "history/result_line.h"
@@ -210,7 +211,11 @@ class ArchiveParse {
     if (win != 0) ParseResultLine(ctx_, withWhen_, win, Reading::Win, result);
     if (draw != 0) ParseResultLine(ctx_, withWhen_, draw, Reading::Draw, result);
 
-    TitleChanges titles = TrackTitleChanges(ctx_, lines, boundary, fullSentence);
+    // The tracker reads the after lines with the title notes that the game wrapped joined.
+    const bool joined =
+        database::JoinTitleNotes(lines, kept, static_cast<int>(boundary) + 1, afterLines_);
+    TitleChanges titles = joined ? TrackTitleChanges(ctx_, afterLines_, 0, fullSentence)
+                                 : TrackTitleChanges(ctx_, lines, boundary, fullSentence);
 
     for (std::size_t i = 0; i < titles.changes.size(); ++i) {
       TitleChange& change = titles.changes[i];
@@ -318,6 +323,7 @@ class ArchiveParse {
   std::vector<int> cardNameText_;              // by pair: its card name's number in cardNames_
   platform::TextSearch::FirstPlaces present_;  // the card names in a line
   std::vector<std::string> lines_;
+  std::vector<std::string> afterLines_;  // with the wrapped title notes joined
   ParticipantList result_;
   std::string sentence_, withWhen_, summary_;
   database::ResultSentenceText fullSentence_;

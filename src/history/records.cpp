@@ -138,7 +138,10 @@ std::optional<std::vector<std::string>> MatchesAgainst(ChronixContext& ctx,
     in.Seek(position);
     if (!ReadEntry(in, entry)) break;
     lines.push_back("At \"" + entry.overview + "\" (" + OrdinalText(entry.card) + " card):");
-    for (std::string_view piece : SplitPieces(entry.resultPart, "||")) lines.emplace_back(piece);
+    // A match without notes and without an empty line has all of its text in the after part.
+    const std::string& text =
+        entry.resultPart.empty() && !entry.afterPart.empty() ? entry.afterPart : entry.resultPart;
+    for (std::string_view piece : SplitPieces(text, "||")) lines.emplace_back(piece);
     lines.emplace_back();
   }
   return lines;

@@ -32,7 +32,8 @@ void ComputeOpponentRecords(ChronixContext& ctx, std::string_view wrestler, int 
 database::ListTable RecordsTable(const OpponentTable& table, bool showRecord);
 
 // The lines of the matches against an opponent of the last computation; nothing when the
-// opponent is not in the table (the list keeps what it shows).
+// opponent is not in the table (the list keeps what it shows). Each match shows the pieces of
+// its result part, or of its after part when the result part is empty.
 std::optional<std::vector<std::string>> MatchesAgainst(ChronixContext& ctx,
                                                        std::string_view opponent);
 

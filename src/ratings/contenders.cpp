@@ -56,7 +56,8 @@ const PointsTable* RatingsFor(Database& db, int matchType) {
 
 struct Candidate {
   NameText name;
-  int mark = 0;  // 0 free, 1 holds a title, else the index of the title that took it
+  int mark = 0;       // 0 free, 1 holds a title, else the index of the title that took it
+  int wrestler = -1;  // FindWrestler of the name, once looked up
 };
 
 // The eligible entries of the title's ratings, best first.
@@ -114,6 +115,30 @@ bool HolderFits(const Database& db, const Title& i, const Title& j, const Wrestl
   return i.matchType == j.matchType;
 }
 
+// H: the holder with " and " for every "/", as the points tables join a team's members.
+std::string HolderAsNames(std::string_view holder) {
+  std::string h;
+  for (char c : holder) {
+    if (c == '/') {
+      h += " and ";
+    } else {
+      h.push_back(c);
+    }
+  }
+  return h;
+}
+
+// Whether the candidate of this name holds the title whose holder is `holder` (h: as
+// HolderAsNames reads it): the points tables name a team with its members in parentheses after
+// it ("The Champs (Al A and Bo B)") where the title names the team alone.
+bool HoldsTitle(std::string_view name, std::string_view holder, std::string_view h) {
+  auto namedBy = [&](std::string_view text) {
+    return name.starts_with(text) &&
+           (name.size() == text.size() || name.substr(text.size()).starts_with(" ("));
+  };
+  return namedBy(holder) || namedBy(h);
+}
+
 // A free candidate as a contender of title j, whose holder reads as h.
 bool CandidateFits(const Database& db, const Title& j, const Wrestler& wc, int wcIndex,
                    NameText name, const std::string& h) {
@@ -125,19 +150,7 @@ bool CandidateFits(const Database& db, const Title& j, const Wrestler& wc, int w
   if (wc.weightClassIndex == 0 && !ClassBounds(db, j.weightClassIndex).Holds(wc.weight)) {
     return false;
   }
-  return !(wcIndex == 0 && name.View() == h);
-}
-
-std::string HolderAsNames(std::string_view holder) {
-  std::string h;
-  for (char c : holder) {
-    if (c == '/') {
-      h += " and ";
-    } else {
-      h.push_back(c);
-    }
-  }
-  return h;
+  return !(wcIndex == 0 && HoldsTitle(name.View(), j.holder.View(), h));
 }
 
 }  // namespace
@@ -158,8 +171,10 @@ std::optional<std::vector<std::string>> BuildContenders(platform::FileSystem& fs
 
   // A wrestler or team holding any title is nobody's contender through the ratings.
   for (int i = 1; i <= db.TitleCount(); ++i) {
+    const std::string_view holder = db.titles[i].holder.View();
+    const std::string h = HolderAsNames(holder);
     for (Candidate& c : candidates) {
-      if (c.name == db.titles[i].holder) {
+      if (HoldsTitle(c.name.View(), holder, h)) {
         c.mark = 1;
         break;
       }
@@ -200,12 +215,20 @@ std::optional<std::vector<std::string>> BuildContenders(platform::FileSystem& fs
     if (t.brandIndex != 0 && tj.brandIndex != t.brandIndex) continue;
     const std::string h = HolderAsNames(tj.holder.View());
     const int wanted = places - tj.contenders.count;
-    for (int place = 1; place <= wanted; ++place) {
+    // Every place is tried while some candidate is free: one that fails a place is tested
+    // again, with its trace line, for the next.
+    bool anyFree = true;
+    for (int place = 1; place <= wanted && anyFree; ++place) {
       bool taken = false;
+      anyFree = false;
       for (std::size_t c = 0; c < candidates.size() && !taken; ++c) {
         Candidate& candidate = candidates[c];
         if (candidate.mark != 0) continue;
-        const int wcIndex = database::FindWrestler(db, candidate.name.View());
+        anyFree = true;
+        // (A candidate that fails is tested again for every place left.)
+        if (candidate.wrestler < 0)
+          candidate.wrestler = database::FindWrestler(db, candidate.name.View());
+        const int wcIndex = candidate.wrestler;
         const Wrestler& wc = RosterRecord(db, wcIndex);
         fs.AppendLogLine(Num(j) + " " + Num(wcIndex) + " " + tj.displayName.Str() + Num(place) +
                          Num(static_cast<int>(c) + 1) + " " + candidate.name.Str() +
@@ -218,7 +241,6 @@ std::optional<std::vector<std::string>> BuildContenders(platform::FileSystem& fs
                            tj.displayName.Str());
         }
       }
-      if (!taken) break;  // no free candidate fits: the next title
     }
   }
 

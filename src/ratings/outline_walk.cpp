@@ -5,6 +5,7 @@
 #include <bit>
 #include <string>
 
+#include "database/title_notes.h"
 #include "platform/byte_words.h"
 #include "platform/text_reader.h"
 #include "platform/text_search.h"
@@ -293,7 +294,7 @@ const database::CardSegment& OutlineWalk::ReadOutlined() {
   return segment_;
 }
 
-int OutlineWalk::OutlinedNoteLinesHolding(std::string_view text) {
+int OutlineWalk::OutlinedNoteLinesHolding(std::string_view text, bool acrossLines) {
   const SegmentOutline& o = outline_;
   const std::string_view bytes = file_.Bytes();
   const std::size_t size = bytes.size();
@@ -302,7 +303,7 @@ int OutlineWalk::OutlinedNoteLinesHolding(std::string_view text) {
   // each of those counts wherever the boundary lies (it is never after the line before the
   // last, nor after the line before the first note line from line 2 on), and only they are
   // measured. Anything else is counted the general way below.
-  if (!text.empty()) {
+  if (!text.empty() && !acrossLines) {
     int count = 0;
     for (std::size_t found = platform::FindText(upTo, text, o.keptBegin);;) {
       if (found == std::string_view::npos) return count;
@@ -313,8 +314,9 @@ int OutlineWalk::OutlinedNoteLinesHolding(std::string_view text) {
         break;
       const std::size_t after = lineEnds_.After(end);
       // (The segment's lines all lie in the bytes when they end before the bytes do.)
+      // (A line that ends otherwise than with ")" may be joined to the next as a wrapped note.)
       const bool lastTwo =
-          o.keptEnd < size &&
+          o.keptEnd < size && bytes[end - 1] == ')' &&
           (after == o.keptEnd || lineEnds_.After(lineEnds_.Next(after)) == o.keptEnd);
       if (!lastTwo) {
         const std::size_t cr = lineEnds_.Previous(o.keptBegin, found);
@@ -330,6 +332,10 @@ int OutlineWalk::OutlinedNoteLinesHolding(std::string_view text) {
   // Anything else: the segment read in full tells.
   const database::CardSegment& segment = ReadOutlined();
   int count = 0;
+  if (database::JoinTitleNotes(segment.LineViews(), segment.noteBoundary, joinedNotes_)) {
+    for (const std::string& line : joinedNotes_) count += line.find(text) != std::string::npos;
+    return count;
+  }
   for (int i = segment.noteBoundary; i <= segment.keptCount; ++i)
     count += segment.LineView(i).find(text) != std::string_view::npos;
   return count;

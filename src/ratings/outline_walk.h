@@ -75,10 +75,13 @@ class OutlineWalk : public database::CardArchiveReader {
   // NextSegment would have handed out in its place. Valid until the next call on the reader.
   const database::CardSegment& ReadOutlined();
   // How many of the last outline's kept lines from its note boundary on (database::CardSegment::
-  // noteBoundary; line 0 reads as the empty line) hold `text`, as the segment that ReadOutlined
-  // gives tells: for a caller that only wants the lines of the title notes, which are then
-  // nearly always not read in full (no views of the lines, no header, no bye flag).
-  int OutlinedNoteLinesHolding(std::string_view text);
+  // noteBoundary; line 0 reads as the empty line), with the title notes that the game wrapped
+  // joined (database::JoinTitleNotes), hold `text`, as the segment that ReadOutlined gives
+  // tells: for a caller that only wants the lines of the title notes, which are then nearly
+  // always not read in full (no views of the lines, no header, no bye flag). acrossLines:
+  // whether a joined note may hold the text across a line end (SegmentChoice tells); the
+  // segment is then read in full. Where it is false, no joined note may hold it so.
+  int OutlinedNoteLinesHolding(std::string_view text, bool acrossLines);
 
  private:
   // A segment of the common shape, measured from its numbered line ends (MeasureCommonSegment).
@@ -109,8 +112,9 @@ class OutlineWalk : public database::CardArchiveReader {
     endNumber_ = 0;
   }
 
-  LineEnds lineEnds_;      // of the current file, for the outlines
-  int indexedSerial_ = 0;  // lineEnds_ is that of the file of this serial
+  std::vector<std::string> joinedNotes_;  // OutlinedNoteLinesHolding's lines, when it joins
+  LineEnds lineEnds_;                     // of the current file, for the outlines
+  int indexedSerial_ = 0;                 // lineEnds_ is that of the file of this serial
   // The number of the line end (LineEnds::Ends) where the last outline walk of the file stopped,
   // from which the next one counts to its own.
   std::size_t endNumber_ = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database/roster.h"
+#include "database/title_notes.h"
 #include "platform/number_text.h"
 #include "platform/text_search.h"
 #include "ratings/name_mention.h"
@@ -434,13 +435,20 @@ void EndContenderLogs(platform::FileSystem& fs, std::span<const std::string> ane
   for (const std::string& name : anew) fs.EndLogAnew(name);
 }
 
-// The title's matches of a segment: one for each of its lines from the note boundary on that
-// holds the title's note.
+// The title's matches of a segment: one per line from the note boundary on that holds the note
+// text, with the notes that the game wrapped joined (line 0, when the boundary is 0, reads as
+// the empty line). joinedNotes: working space.
 void ListTitleMatches(const database::CardSegment& segment, std::string_view noteKey,
+                      std::vector<std::string>& joinedNotes,
                       std::vector<database::TitleMatch>& matches) {
-  for (int i = segment.noteBoundary; i <= segment.keptCount; ++i)
-    if (Contains(segment.LineView(i), noteKey))
-      matches.push_back({segment.fileName, segment.position});
+  int count = 0;
+  if (database::JoinTitleNotes(segment.LineViews(), segment.noteBoundary, joinedNotes)) {
+    for (const std::string& line : joinedNotes) count += Contains(line, noteKey);
+  } else {
+    for (int i = segment.noteBoundary; i <= segment.keptCount; ++i)
+      count += Contains(segment.LineView(i), noteKey);
+  }
+  for (; count > 0; --count) matches.push_back({segment.fileName, segment.position});
 }
 
 std::string_view KeptBytesOf(const OutlineWalk& archive, const SegmentOutline& outline) {
@@ -557,12 +565,14 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
   SegmentChoice choice(noteKey, scorer.ChoiceEntries());
   const bool filtered = choice.Filters();
   database::ResultSentenceText sentence;
+  std::vector<std::string> joinedNotes;
   SegmentsThatMayCount segments(archive, choice);
   SegmentChoice::Holds holds;
   while (const SegmentOutline* outline = segments.Next(holds)) {
     if (!holds.names) {
-      // Only the title's notes count here: the lines are looked at where they lie, not read.
-      for (int n = archive.OutlinedNoteLinesHolding(noteKey); n > 0; --n)
+      // Only the title's notes count here: the lines are looked at where they lie, not read
+      // (unless a note may lie across lines).
+      for (int n = archive.OutlinedNoteLinesHolding(noteKey, holds.notesAcrossLines); n > 0; --n)
         title.matches.push_back({archive.FileName(), outline->position});
       continue;
     }
@@ -581,7 +591,7 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
       continue;
     }
     const database::CardSegment& segment = archive.ReadOutlined();
-    if (holds.notes) ListTitleMatches(segment, noteKey, title.matches);
+    if (holds.notes) ListTitleMatches(segment, noteKey, joinedNotes, title.matches);
     if (segment.bye) continue;
     const HeaderKind& kind = holds.kind != nullptr ? *holds.kind : choice.KindOf(segment.header);
     scorer.ScoreSegment(segment, kind, filtered ? &choice.Named() : nullptr,

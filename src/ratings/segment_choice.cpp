@@ -112,23 +112,55 @@ bool JoinedWords(std::string_view kept, const std::vector<std::uint64_t>& pairs,
   return true;
 }
 
+void AddJoinPairs(std::string_view run, std::vector<std::uint64_t>& pairs) {
+  for (std::size_t k = 0; k + 1 < run.size(); ++k) {
+    const unsigned pair = OutlineWalk::JoinPairBit(run[k], run[k + 1]);
+    pairs[pair / 64] |= std::uint64_t{1} << (pair % 64);
+  }
+}
+
 }  // namespace
 
+std::string NoteRunOf(std::string_view noteKey) {
+  std::vector<std::string_view> runs;
+  for (std::size_t at = 0; at < noteKey.size();) {
+    const std::size_t end = std::min(noteKey.find(' ', at), noteKey.size());
+    if (end > at) runs.push_back(noteKey.substr(at, end - at));
+    at = end + 1;
+  }
+  if (runs.empty()) return {};
+  if (runs.size() > 1) runs.pop_back();
+  std::string_view longest;
+  for (const std::string_view run : runs)
+    if (run.size() > longest.size()) longest = run;
+  return std::string(longest);
+}
+
 SegmentChoice::SegmentChoice(std::string_view noteKey, std::vector<ChoiceEntry> entries)
-    : entries_(std::move(entries)) {
+    : entries_(std::move(entries)), noteKey_(noteKey), noteRun_(NoteRunOf(noteKey)) {
   const int count = static_cast<int>(entries_.size());
   platform::TextSearchBuilder wanted, joinRuns;
-  Want(wanted, noteKey)->note = true;
+  // The note text is found by its run (NoteRunOf): a note in one line holds the run where the
+  // text holds it first, and a note the game wrapped holds it in a line or across the join after
+  // a line of 80 characters. Where the run is the whole text, the text is looked for itself.
+  AddJoinPairs(noteRun_, joinPairs_);
+  joinRuns.Add(noteRun_);
+  if (noteRun_ == noteKey_) {
+    Want(wanted, noteKey)->note = true;
+  } else if (Want(wanted, noteRun_) != nullptr) {
+    noteRunText_ = wanted.Add(noteRun_);
+    for (std::size_t at = noteKey_.find(noteRun_); at != std::string::npos;
+         at = noteKey_.find(noteRun_, at + 1))
+      noteRunAt_.push_back(at);
+  }
+  // (A line end inside the note text: no line of the card files could hold it as it is.)
+  if (noteKey_.find_first_of("\r\n") != std::string::npos) filters_ = false;
   for (int j = 0; j < count; ++j) {
     const auto& runs = entries_[j].runs;
     if (runs.empty()) continue;
     Want(wanted, runs.front())->longestRunOf.push_back(j);
     joinRuns.Add(runs.front());
-    const std::string& longest = runs.front();
-    for (std::size_t k = 0; k + 1 < longest.size(); ++k) {
-      const unsigned pair = OutlineWalk::JoinPairBit(longest[k], longest[k + 1]);
-      joinPairs_[pair / 64] |= std::uint64_t{1} << (pair % 64);
-    }
+    AddJoinPairs(runs.front(), joinPairs_);
   }
   for (int j = 0; j < count; ++j) {
     if (Wanted* w = Want(wanted, entries_[j].shortName)) w->shortName = true;
@@ -157,6 +189,7 @@ SegmentChoice::SegmentChoice(std::string_view noteKey, std::vector<ChoiceEntry> 
         static_cast<std::uint8_t>((w.note ? kNote : 0) | (w.shortName ? kShortName : 0) |
                                   (w.bye ? kBye : 0) | (w.longestRunOf.empty() ? 0 : kLongestRun)));
   }
+  if (noteRunText_ >= 0) kindOf_[static_cast<std::size_t>(noteRunText_)] |= kNoteRun;
   if (count > kMostEntries) filters_ = false;
   for (int j = 0; j < std::min(count, kMostEntries); ++j)
     everyEntry_[j / 64] |= std::uint64_t{1} << (j % 64);
@@ -184,6 +217,48 @@ void SegmentChoice::SearchFile(std::string_view fileBytes) {
   found_.push_back({std::numeric_limits<std::size_t>::max(), 0});
   next_ = 0;
   nextStart_ = found_[0].start;
+}
+
+bool SegmentChoice::NoteMayCrossLineAt(std::size_t at) const {
+  const char* const b = fileBytes_.data();
+  const std::size_t size = fileBytes_.size();
+  const std::size_t runSize = noteRun_.size();
+  if (at > 0 && b[at - 1] == '\r' && b[at] == '\n') return false;  // in a line end
+  for (const std::size_t d : noteRunAt_) {
+    // Back from the run towards the text's start, then on from it towards the text's end, as
+    // long as the line goes on.
+    bool agrees = true, crossesStart = false, crossesEnd = false;
+    std::size_t p = at;
+    for (std::size_t i = d; i > 0 && agrees; --i) {
+      const char c = p > 0 ? b[p - 1] : '\0';
+      if (c == '\r' || (c == '\n' && p >= 2 && b[p - 2] == '\r')) {
+        crossesStart = true;
+        break;
+      }
+      agrees = p > 0 && c == noteKey_[i - 1];
+      --p;
+    }
+    std::size_t q = at + runSize;
+    for (std::size_t i = d + runSize; i < noteKey_.size() && agrees; ++i, ++q) {
+      if (q < size && b[q] == '\r') {
+        crossesEnd = true;
+        break;
+      }
+      agrees = q < size && b[q] == noteKey_[i];
+    }
+    if (agrees && (crossesStart || crossesEnd)) return true;
+  }
+  return false;
+}
+
+unsigned SegmentChoice::NoteAround(std::size_t at) const {
+  const std::size_t lead = noteRunAt_.front();
+  const bool whole =
+      at >= lead && at - lead + noteKey_.size() <= fileBytes_.size() &&
+      bytes::SameBytes(fileBytes_.data() + (at - lead), noteKey_.data(), noteKey_.size());
+  // (A whole note around the run's first place in it crosses no line around that place.)
+  if ((!whole || noteRunAt_.size() > 1) && NoteMayCrossLineAt(at)) return kNoteAcross;
+  return whole ? unsigned{kNote} : 0u;
 }
 
 inline bool SegmentChoice::HoldsTextAround(std::string_view kept, int j, std::size_t at) const {
@@ -247,15 +322,23 @@ SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
     const platform::TextSearch::Occurrence& o = found_[last];
     seen |= o.start + sizeOf_[o.text] <= end ? kindOf_[o.text] : 0u;
   }
-  holds.notes = (seen & kNote) != 0;
+  // What the note's run stands in: the note text, or a note across lines (NoteAround).
+  for (std::size_t f = next_; (seen & kNoteRun) != 0 && f < last; ++f) {
+    const platform::TextSearch::Occurrence& o = found_[f];
+    if (o.text == noteRunText_ && o.start + sizeOf_[o.text] <= end) seen |= NoteAround(o.start);
+  }
+  holds.notesAcrossLines = (seen & kNoteAcross) != 0;
   // Through a direct join an entry's longest run may lie across the join instead of in a line.
   // Only the runs across a join count here: a run in a line is an occurrence of the search, one
-  // of those counted above, and its entry is tested with them.
+  // of those counted above, and its entry is tested with them. So too the note's run.
   bool acrossJoin = false, anyEntry = false;
   if (outline.directJoin) {
     anyEntry = !JoinedWords(kept, joinPairs_, joinedBytes_, joinedSize_);
     acrossJoin = anyEntry || (joinedSize_ != 0 && joinRuns_.AnyIn(JoinedWordsView()));
+    if (acrossJoin && (anyEntry || JoinedWordsView().find(noteRun_) != std::string::npos))
+      holds.notesAcrossLines = true;
   }
+  holds.notes = (seen & kNote) != 0 || holds.notesAcrossLines;
   if ((seen & (kShortName | kLongestRun)) == 0 && !acrossJoin) return holds;
   const HeaderKind& k = KnownKindOf(kinds_, outline.header);
   holds.kind = &k;
@@ -338,7 +421,7 @@ bool SegmentChoice::JoinMayName(std::string_view line, std::string_view next) {
       break;
   }
   joinWord_.assign(line.substr(tail)).append(next.substr(0, head));
-  return joinRuns_.AnyIn(joinWord_);
+  return joinRuns_.AnyIn(joinWord_);  // (the note's run is one of them)
 }
 
 const ShortNamesInLines& SegmentChoice::ShortNamesIn(const SegmentOutline& outline) {

@@ -4,7 +4,10 @@
 // segment changes nothing: no match is listed, no point is given and no log line is written.
 // So each card file is searched once for what a segment must hold to count, and only the
 // segments that hold it are read in full; the others are passed over in outline:
-// - the note text, for the title matches;
+// - one blank-free run of the note text (NoteRunOf), for the title matches: a note holds it
+//   whole in a line, also where the game wrapped the note onto the next line, unless the wrap
+//   cuts the run after a line of exactly 80 characters, where it lies across that join; the
+//   bytes around each occurrence then tell the whole note text from a note across lines;
 // - each entry's longest name run, and then its whole text around it, for the result sentence: a
 //   sentence that names an entry holds every run of its text, each within one of the lines,
 //   except where the sentence joins a line of exactly 80 characters directly to the next
@@ -26,6 +29,11 @@
 #include "ratings/outline_walk.h"
 
 namespace kav::ratings {
+
+// The blank-free run of a title's note text that the choice looks for where a note may be
+// wrapped: the longest but the last one (which names the kind of title, as "Title.)" does, and is
+// in most notes), the first of those as long; the only one of a note text without a blank.
+std::string NoteRunOf(std::string_view noteKey);
 
 // What the choice knows of one entry of the contender table.
 struct ChoiceEntry {
@@ -91,6 +99,9 @@ class SegmentChoice {
     bool notes = false;
     bool names = false;
     const HeaderKind* kind = nullptr;  // of the segment's header, once looked up
+    // A note of the title may lie across lines (wrapped by the game): only the segment read in
+    // full, its notes joined, tells (notes is then true as well).
+    bool notesAcrossLines = false;
   };
   Holds WhatItHolds(const SegmentOutline& outline);
   // Whether a result sentence could name an entry across the direct join of `line`, a kept line
@@ -121,6 +132,15 @@ class SegmentChoice {
     std::vector<int> longestRunOf;  // the entries whose longest run this is
   };
   Wanted* Want(platform::TextSearchBuilder& texts, std::string_view text);
+  // Whether the note text may lie around the occurrence of its run at `at` (in the file's bytes)
+  // across a line end: the bytes of the line around it agree with the text as far as the line
+  // reaches, and the text runs on past the line's start or end.
+  bool NoteMayCrossLineAt(std::size_t at) const;
+  // What the occurrence of the note's run at `at` stands in: the whole note text, where it lies
+  // around the run's first place in it (kNote); a note across lines, where NoteMayCrossLineAt
+  // (kNoteAcross, which is read in full, whole notes and all); else nothing (as the run in a
+  // header that names the title).
+  unsigned NoteAround(std::size_t at) const;
   void PassOccurrencesBefore(std::size_t position) {
     while (nextStart_ < position) nextStart_ = found_[++next_].start;
   }
@@ -143,10 +163,22 @@ class SegmentChoice {
 
   // What each text looked for is, as bits: the occurrences of a segment's lines are read for all
   // of them at once.
-  enum : std::uint8_t { kNote = 1, kShortName = 2, kBye = 4, kLongestRun = 8 };
+  // kNoteRun: the note's run, which NoteAround tells apart further.
+  enum : std::uint8_t {
+    kNote = 1,
+    kShortName = 2,
+    kBye = 4,
+    kLongestRun = 8,
+    kNoteAcross = 16,
+    kNoteRun = 32
+  };
 
   std::vector<ChoiceEntry> entries_;
   bool filters_ = true;
+  std::string noteKey_;
+  std::string noteRun_;                 // NoteRunOf(noteKey_)
+  std::vector<std::size_t> noteRunAt_;  // where it lies in the note text
+  int noteRunText_ = -1;                // its number in wanted_
   platform::TextSearch wanted_;
   std::vector<Wanted> why_;
   std::vector<std::uint8_t> kindOf_;  // of each text looked for: its bits
