@@ -176,5 +176,16 @@ TEST_F(TitlesBrandsClasses, ManyTitlesClassesAndBrandsAreAllKept) {
   EXPECT_EQ(dir.Read("game/brands.dat"), brands);
 }
 
+// Each title keeps a contender table of 40 KB: a file announcing thousands loads the first 310
+// (ten times the game's 31), so that memory stays bounded.
+TEST_F(TitlesBrandsClasses, TitlesBeyondTenTimesTheGamesCapacityAreNotRead) {
+  std::string titles = "5000\r\n";
+  for (int i = 1; i <= 5000; ++i) titles += "vacant\r\nT" + std::to_string(i) + "\r\n1\r\n";
+  dir.Write("game/card.ttl", titles);
+  Load();
+  ASSERT_EQ(db.TitleCount(), 310);
+  EXPECT_EQ(db.titles[310].displayName.Str(), "T310");
+}
+
 }  // namespace
 }  // namespace kav::database

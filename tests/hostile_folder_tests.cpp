@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -31,6 +33,7 @@
 #include "chronix/control_ids.h"
 #include "ranklet/control_ids.h"
 #include "support/json.h"
+#include "support/run_plugin.h"
 #include "support/temp_dir.h"
 
 namespace kav::testing {
@@ -97,8 +100,9 @@ fs::path Scratch(const std::string& what) {
          ("kav-hostile-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" + what);
 }
 
+// fileSizeLimit: when not negative, no file the run writes may grow beyond it (a full disk).
 BoundedRun RunBounded(const fs::path& workingFolder, const std::string& script,
-                      const std::vector<std::string>& args) {
+                      const std::vector<std::string>& args, long fileSizeLimit = -1) {
   BoundedRun run;
   const fs::path scriptFile = Scratch("script.txt");
   const fs::path outFile = Scratch("out.txt");
@@ -118,6 +122,11 @@ BoundedRun RunBounded(const fs::path& workingFolder, const std::string& script,
     dup2(out, STDOUT_FILENO);
     dup2(std::getenv("KAV_HOSTILE_VERBOSE") ? out : null, STDERR_FILENO);
     if (chdir(workingFolder.c_str()) != 0) _exit(126);
+    if (fileSizeLimit >= 0) {
+      signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails as on a full disk
+      const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     std::vector<char*> cargs;
     for (auto& a : argv) cargs.push_back(a.data());
     cargs.push_back(nullptr);
@@ -220,6 +229,7 @@ class HostileWorld {
   }
 
   fs::path Game() const { return root_ / "game"; }
+  const fs::path& Root() const { return root_; }
   const fs::path& Top() const { return dir_.Path(); }
   // A file by its path below root ("game/circdb.dat", "data/wrestlrs.dat", "kav.cnf").
   void Put(const std::string& rel, const std::string& bytes) const {
@@ -233,7 +243,8 @@ class HostileWorld {
   // Places in the snapshot (relative to Top) that a run may change.
   static bool MayChange(const std::string& rel) {
     const std::string root = "a/b/c/d/e/root/";
-    if (rel.rfind(root + "game/", 0) == 0) return rel.find(".kavtmp") == std::string::npos;
+    if (rel.rfind(root + "game/", 0) == 0)
+      return rel.find(".kavtmp") == std::string::npos && rel != root + "game/kavsave.jnl";
     return rel == root + "data/wclasses.dat" || rel == root + "kav.cnf";
   }
 
@@ -779,6 +790,417 @@ TEST(HostileFolder, AReadOnlyWorkingFolder) {
   // Nothing could be written, and the tools still ran on what they read.
   EXPECT_EQ(Snapshot(world.Top()), before);
   EXPECT_GT(ItemCount(r.rankletLook, 1014), 5u);
+}
+
+// ---- The player's files: saves as one set, one tool per game, loud failures -----------------
+
+std::string Brands(const HostileWorld& world) { return ReadWhole(world.Path("game/brands.dat")); }
+
+// An action on a named control, as a script line.
+std::string Do(const char* action, ui::ControlId id, const std::string& rest = {}) {
+  return std::string(action) + " " + std::to_string(id) + (rest.empty() ? "" : " " + rest) + "\n";
+}
+
+// The Ranklet's Add Brand answered with the name.
+std::string AddBrand(const std::string& name) {
+  return "input \"" + name + "\"\n" + Do("click", ranklet::id::kAddBrand);
+}
+
+std::vector<std::string> Messages(const BoundedRun& run) {
+  std::vector<std::string> texts;
+  for (const JsonValue* box : run.Events("msgbox")) texts.push_back((*box)["text"].AsString());
+  return texts;
+}
+
+std::vector<std::string> TemporariesBelow(const fs::path& top) {
+  std::vector<std::string> left;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(top, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename().string().find(".kavtmp") != std::string::npos ||
+        it->path().filename() == "kavsave.jnl")
+      left.push_back(it->path().string());
+  return left;
+}
+
+// Starts the plugin without waiting (standard output to a file of its own); Finish waits.
+pid_t StartPlugin(const fs::path& workingFolder, const fs::path& scriptFile,
+                  const std::vector<std::string>& args, const fs::path& output = "/dev/null") {
+  std::vector<std::string> argv = {KAV_PLUGIN_EXE, "--script", scriptFile.string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(null, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    if (chdir(workingFolder.c_str()) != 0) _exit(126);
+    std::vector<char*> cargs;
+    for (auto& a : argv) cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    execv(cargs[0], cargs.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+int Finish(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+fs::path ScriptFile(const std::string& text) {
+  const fs::path file = Scratch("script.txt");
+  std::ofstream(file, std::ios::binary) << text;
+  return file;
+}
+
+// Two Ranklets on one game, started together and each adding a brand, over many runs: a saved
+// file is never a mixture of both, never empty and never lost. The second either finds the
+// first one open and ends without writing, or runs after it and keeps its brand.
+TEST(HostileFolder, TwoToolsExitingTogetherNeverMixEmptyOrLoseAFile) {
+  HostileWorld world;
+  WritePathLikeGame(world);
+  const fs::path first = ScriptFile(AddBrand("Alpha Brand") + "close\n");
+  const fs::path second = ScriptFile(AddBrand("Beta Brand") + "close\n");
+  const std::string old = Lines({"../b", "CON"});
+  const std::set<std::string> allowed = {
+      old,
+      old + Lines({"Alpha Brand"}),
+      old + Lines({"Beta Brand"}),
+      old + Lines({"Alpha Brand", "Beta Brand"}),
+      old + Lines({"Beta Brand", "Alpha Brand"}),
+  };
+  const std::string classes = ReadWhole(world.Path("data/wclasses.dat"));
+  int both = 0;
+  for (int run = 0; run < 150; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    world.Put("game/brands.dat", old);
+    const pid_t a = StartPlugin(world.Game(), first, kRankletArgs);
+    const pid_t b = StartPlugin(world.Game(), second, kRankletArgs);
+    ASSERT_EQ(Finish(a), 0);
+    ASSERT_EQ(Finish(b), 0);
+    const std::string brands = Brands(world);
+    ASSERT_TRUE(allowed.count(brands)) << "brands.dat holds:\n" << brands;
+    ASSERT_NE(brands, old) << "both saves were lost";
+    both += brands.size() > old.size() + 12;
+    ASSERT_EQ(ReadWhole(world.Path("data/wclasses.dat")), classes);
+    ASSERT_TRUE(TemporariesBelow(world.Top()).empty());
+  }
+  std::cerr << "both brands kept in " << both << " of 150 runs\n";
+}
+
+// A second tool on a game that has one open gets a message and writes nothing.
+TEST(HostileFolder, OneToolPerGame) {
+  HostileWorld world;
+  WritePathLikeGame(world);
+  RunBounded(world.Game(), "close\n", kRankletArgs);  // the game's files as the plugin keeps them
+  const int held = open(world.Path("game/kavplugin.lck").c_str(), O_RDWR | O_CREAT, 0666);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  const auto before = Snapshot(world.Top());
+  for (const auto* args : {&kRankletArgs, &kChronixArgs}) {
+    const BoundedRun run = RunBounded(world.Game(), AddBrand("New") + "close\n", *args);
+    ExpectSound(run, (*args)[1]);
+    ASSERT_EQ(run.events.size(), 1u) << run.output;
+    EXPECT_EQ(run.events[0]["event"].AsString(), "msgbox");
+    EXPECT_EQ(run.events[0]["text"].AsString(),
+              "Another KAV plugin tool is open on this game. Close it first, then start this one "
+              "again.");
+    EXPECT_EQ(run.events[0]["caption"].AsString(),
+              (*args)[1] == "KAVRNKLT" ? "KAV Ranklet 1.98" : "KAV Chronix 1.5");
+    EXPECT_EQ(Snapshot(world.Top()), before);
+  }
+  // The lock goes with the process that held it.
+  close(held);
+  const BoundedRun run = RunBounded(world.Game(), AddBrand("New") + "close\n", kRankletArgs);
+  EXPECT_TRUE(run.Events("msgbox").empty()) << run.output;
+  EXPECT_NE(Brands(world).find("New\r\n"), std::string::npos);
+}
+
+// A plugin folder, the history folder or the shared data folder that is a link to a folder
+// elsewhere: nothing is written through it, and a save that would be says so.
+TEST(HostileFolder, LinkedFoldersAreNeverWrittenThrough) {
+  struct Case {
+    const char* link;
+    const char* savedFile;  // the save that the link stops, named in the message; none: ""
+  };
+  for (const Case& c :
+       {Case{"game/KAVRNKLT", "KAVRNKLT\\conf.cnf"}, Case{"game/KAVCHRNX", "KAVCHRNX\\conf.cnf"},
+        Case{"game/tempwlr", ""}, Case{"data", "..\\data\\wclasses.dat"}}) {
+    SCOPED_TRACE(c.link);
+    HostileWorld world;
+    WritePathLikeGame(world);
+    const fs::path outside = world.Top() / "outside";
+    fs::create_directories(outside);
+    // The linked folder keeps what the real one held, so that reads find the files.
+    if (fs::exists(world.Path(c.link))) {
+      fs::copy(world.Path(c.link), outside, fs::copy_options::recursive);
+      fs::remove_all(world.Path(c.link));
+    }
+    std::ofstream(outside / "conf.cnf") << "9\r\n";
+    std::ofstream(outside / "keep.dat") << "keep me\r\n";
+    fs::create_symlink(outside, world.Path(c.link));
+    const auto outsideBefore = Snapshot(outside);
+    const WorldRuns r = RunBothTools(world);
+    EXPECT_EQ(Snapshot(outside), outsideBefore);
+    if (*c.savedFile) {
+      const std::string tool = std::string(c.savedFile).substr(0, 8);
+      for (const BoundedRun* run : {&r.ranklet, &r.chronix}) {
+        if (tool == "KAVRNKLT" && run == &r.chronix) continue;
+        if (tool == "KAVCHRNX" && run == &r.ranklet) continue;
+        bool told = false;
+        for (const auto& text : Messages(*run))
+          told = told || (text.find(c.savedFile) != std::string::npos &&
+                          text.find("is a link") != std::string::npos &&
+                          text.find("The files from before are unchanged.") != std::string::npos);
+        EXPECT_TRUE(told) << run->output;
+      }
+    }
+  }
+}
+
+// A full disk: no file may grow beyond 4 KiB, and brands.dat is larger. Its save fails, so no
+// file of the set is replaced, and the run says so.
+TEST(HostileFolder, AFullDiskKeepsTheOldSetAndSaysSo) {
+  HostileWorld world;
+  WritePathLikeGame(world);
+  std::vector<std::string> many;
+  for (int i = 0; i < 300; ++i) many.push_back("A brand of the long list " + std::to_string(i));
+  world.Put("game/brands.dat", Lines(many));
+  RunBounded(world.Game(), "close\n", kRankletArgs);
+  const auto before = Snapshot(world.Root());
+  const BoundedRun run =
+      RunBounded(world.Game(),
+                 AddBrand("New") + Do("settext", ranklet::id::kContenderCount, "\"9\"") +
+                     Do("blur", ranklet::id::kContenderCount) + "close\n",
+                 kRankletArgs, 4096);
+  ExpectSound(run, "Ranklet on a full disk");
+  const auto texts = Messages(run);
+  ASSERT_FALSE(texts.empty()) << run.output;
+  EXPECT_NE(texts.back().find("brands.dat could not be written (File too large)"),
+            std::string::npos)
+      << texts.back();
+  EXPECT_NE(texts.back().find("The files from before are unchanged."), std::string::npos);
+  EXPECT_EQ(Brands(world), Lines(many));
+  EXPECT_TRUE(TemporariesBelow(world.Top()).empty());
+  const auto after = Snapshot(world.Root());
+  for (const char* f :
+       {"game/wwcl.dat", "game/details.ttl", "data/wclasses.dat", "game/KAVRNKLT/conf.cnf"})
+    EXPECT_EQ(after.at(f), before.at(f)) << f;
+}
+
+// Game files copied through a tool that made their line ends LF: read as the game wrote them,
+// and the exit save keeps every mapping.
+TEST(HostileFolder, FilesWithLfLineEndsOnly) {
+  HostileWorld crlf;
+  WritePathLikeGame(crlf);
+  const BoundedRun reference = RunBounded(crlf.Game(), "dump\n", kRankletArgs);
+  HostileWorld lf;
+  WritePathLikeGame(lf);
+  for (const auto& entry : fs::recursive_directory_iterator(lf.Top())) {
+    if (!entry.is_regular_file()) continue;
+    std::string bytes = ReadWhole(entry.path());
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) out += bytes[i];
+    std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << out;
+  }
+  const std::string mappings = ReadWhole(lf.Path("game/wwcl.dat"));
+  const BoundedRun run = RunBounded(lf.Game(), "dump\n", kRankletArgs);
+  ExpectSound(run, "Ranklet on LF files");
+  for (int id : {1014, 1023, 1013, 1079}) {
+    ASSERT_NE(run.LastDump(id), nullptr);
+    EXPECT_EQ(ItemCount(run, id), ItemCount(reference, id)) << id;
+  }
+  EXPECT_EQ(ItemCount(run, 1023), 4u);
+  // The save writes them back with CR LF, each mapping kept.
+  const std::string saved = ReadWhole(lf.Path("game/wwcl.dat"));
+  std::string expected;
+  for (char ch : mappings) expected += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  EXPECT_EQ(saved, expected);
+}
+
+// A roster or a title file that loads nothing leaves the user's mappings and title details as
+// they are, as a missing circdb.dat or card.ttl does.
+TEST(HostileFolder, NothingLoadedLeavesMappingsAndDetailsUntouched) {
+  for (const char* emptied : {"", "\x1a", "0\r\n"}) {
+    HostileWorld world;
+    WritePathLikeGame(world);
+    world.Put("game/circdb.dat", emptied);
+    world.Put("game/card.ttl", emptied);
+    const std::string mappings = ReadWhole(world.Path("game/wwcl.dat"));
+    const std::string details = ReadWhole(world.Path("game/details.ttl"));
+    RunBothTools(world);
+    EXPECT_EQ(ReadWhole(world.Path("game/wwcl.dat")), mappings);
+    EXPECT_EQ(ReadWhole(world.Path("game/details.ttl")), details);
+  }
+}
+
+// A replaced file keeps its permission bits.
+TEST(HostileFolder, SavesKeepPermissionBits) {
+  HostileWorld world;
+  WritePathLikeGame(world);
+  const std::vector<std::pair<const char*, fs::perms>> modes = {
+      {"game/brands.dat", fs::perms::owner_read | fs::perms::owner_write},
+      {"game/wwcl.dat", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+      {"game/details.ttl", fs::perms::owner_all | fs::perms::others_read},
+      {"data/wclasses.dat", fs::perms::owner_read | fs::perms::owner_write},
+  };
+  for (const auto& [file, mode] : modes) fs::permissions(world.Path(file), mode);
+  const std::string brands = Brands(world);
+  RunBounded(world.Game(), AddBrand("New") + "close\n", kRankletArgs);
+  EXPECT_NE(Brands(world), brands);  // replaced
+  for (const auto& [file, mode] : modes)
+    EXPECT_EQ(fs::status(world.Path(file)).permissions(), mode) << file;
+}
+
+// The history, a report or an export that cannot be written says so; the logs stay silent.
+TEST(HostileFolder, HistoryAndReportsThatCannotBeWrittenSaySo) {
+  HostileWorld world;
+  WritePathLikeGame(world);
+  world.Put("game/tempwlr", "a file where the history folder belongs\r\n");
+  for (const char* folder : {"game/KAVRNKLT/ratings.tmp", "game/contenders.txt", "game/title.log",
+                             "game/log.txt", "game/debug.log"})
+    fs::create_directories(world.Path(folder));
+  const BoundedRun chronix =
+      RunBounded(world.Game(), Do("dump", chronix::id::kWrestlers) + "close\n", kChronixArgs);
+  ExpectSound(chronix, "Chronix");
+  ASSERT_EQ(Messages(chronix).size(), 1u) << chronix.output;
+  EXPECT_NE(Messages(chronix)[0].find("The history could not be written completely"),
+            std::string::npos);
+  // The window still opened, on what was written.
+  EXPECT_NE(chronix.LastDump(1093), nullptr);
+  const BoundedRun ranklet = RunBounded(world.Game(),
+                                        Do("click", ranklet::id::kExportRatings) +
+                                            Do("select", ranklet::id::kTitleList, "0") +
+                                            Do("click", ranklet::id::kLastDefenses) +
+                                            Do("click", ranklet::id::kExportContenders) + "close\n",
+                                        kRankletArgs);
+  ExpectSound(ranklet, "Ranklet");
+  const auto texts = Messages(ranklet);
+  for (const char* file : {"ratings.tmp", "title.log", "contenders.txt"}) {
+    bool told = false;
+    for (const auto& text : texts)
+      told = told || (text.find(file) != std::string::npos &&
+                      text.find("could not be written") != std::string::npos);
+    EXPECT_TRUE(told) << file << "\n" << ranklet.output;
+  }
+  EXPECT_EQ(texts.size(), 3u) << ranklet.output;  // nothing about the logs
+}
+
+// The append-only logs are bounded: one over 16 MiB is renamed to NAME.old (replacing an older
+// one) before the run first appends to it; one at the bound, or one the run does not append
+// to, stays as it is.
+TEST(HostileFolder, LogsOverTheBoundStartAnew) {
+  HostileWorld world;
+  WritePathLikeGame(world);
+  constexpr std::uintmax_t kBound = 16u << 20;
+  const auto sized = [&](const std::string& rel, std::uintmax_t size) {
+    world.Put(rel, "first line\r\n");
+    fs::resize_file(world.Path(rel), size);  // sparse: quick to make
+  };
+  const char* logs[] = {"debug.log",   "parselog.txt", "titles.log",
+                        "titles2.log", "log.txt",      "log2.txt"};
+  for (const char* log : logs) sized(std::string("game/") + log, kBound + 1);
+  sized("game/mylog.log", kBound);  // at the bound: kept
+  world.Put("game/debug.log.old", "an older one\r\n");
+  ExpectSound(RunBounded(world.Game(),
+                         Do("click", chronix::id::kAllNames) +
+                             Do("select", chronix::id::kWrestlers, "0") + "close\n",
+                         kChronixArgs),
+              "Chronix");
+  ExpectSound(RunBounded(world.Game(),
+                         Do("select", ranklet::id::kTitleList, "0") +
+                             Do("select", ranklet::id::kTitleList, "1") + "close\n",
+                         kRankletArgs),
+              "Ranklet");
+  int renamed = 0;
+  for (const char* log : logs) {
+    SCOPED_TRACE(log);
+    const fs::path now = world.Path(std::string("game/") + log);
+    const fs::path old = world.Path(std::string("game/") + log + ".old");
+    if (fs::exists(old) && fs::file_size(old) == kBound + 1) {
+      ++renamed;
+      EXPECT_LT(fs::file_size(now), kBound);  // started anew with this run's lines
+    } else {
+      EXPECT_EQ(fs::file_size(now), kBound + 1);  // not appended to: left alone
+    }
+  }
+  // The parse always writes its own logs; the contender ranking writes log.txt.
+  EXPECT_GE(renamed, 3);
+  EXPECT_EQ(fs::file_size(world.Path("game/debug.log.old")), kBound + 1);
+  EXPECT_GE(fs::file_size(world.Path("game/mylog.log")), kBound);
+  EXPECT_FALSE(fs::exists(world.Path("game/mylog.log.old")));
+}
+
+// SIGINT, SIGTERM and SIGHUP end a run as the close box would: the edits saved as one set,
+// tempwlr emptied, the lock released. A second signal ends the run at once, and the set on disk
+// is still the old one or the new one.
+TEST(HostileFolder, SignalsEndTheRunAsTheCloseBoxWould) {
+  const fs::path generator = KAV_TOOLS_DIR "/kav-gamegen";
+  ASSERT_TRUE(fs::exists(generator));
+  struct Case {
+    int signal;
+    const char* tool;
+    const char* waitFor;  // the event after which the signal is sent
+    bool twice;
+  };
+  for (const Case& c : {Case{SIGTERM, "KAVRNKLT", "\"prompt\"", false},
+                        Case{SIGINT, "KAVCHRNX", "Parsing Cards", false},
+                        Case{SIGHUP, "KAVCHRNX", "\"dialog\"", false},
+                        Case{SIGTERM, "KAVRNKLT", "\"prompt\"", true}}) {
+    SCOPED_TRACE(std::string(c.tool) + " signal " + std::to_string(c.signal) +
+                 (c.twice ? " twice" : ""));
+    TempDir dir;
+    ASSERT_EQ(RunCommand(dir.Path(), {generator.string(), "--seed", "7", "--wrestlers", "300",
+                                      "--cards", "2000", dir.Path().string()})
+                  .exitCode,
+              0);
+    const fs::path game = dir.Path() / "game";
+    const std::string oldBrands = ReadWhole(game / "brands.dat");
+    const bool ranklet = std::string(c.tool) == "KAVRNKLT";
+    const fs::path script =
+        ScriptFile(ranklet ? AddBrand("Signal Brand") + "wait 30000\n" : "wait 30000\n");
+    const fs::path output = Scratch("out.txt");
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t pid = StartPlugin(game, script, {".\\plugins", c.tool, "1"}, output);
+    while (ReadWhole(output).find(c.waitFor) == std::string::npos &&
+           std::chrono::steady_clock::now() - started < std::chrono::seconds(30))
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (c.twice) {
+      // Two requests that reach the run together: sent while it is stopped (one signal of a kind
+      // would merge with its like, so the second is SIGINT), both arrive when it goes on.
+      kill(pid, SIGSTOP);
+      kill(pid, c.signal);
+      kill(pid, SIGINT);
+      kill(pid, SIGCONT);
+    } else {
+      kill(pid, c.signal);
+    }
+    const int exitCode = Finish(pid);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    const std::string brands = ReadWhole(game / "brands.dat");
+    if (c.twice) {
+      EXPECT_TRUE(exitCode == 128 + c.signal || exitCode == 128 + SIGINT) << exitCode;
+      EXPECT_TRUE(brands == oldBrands || brands == oldBrands + "Signal Brand\r\n") << brands;
+    } else {
+      EXPECT_EQ(exitCode, 0) << ReadWhole(output);
+      if (ranklet) {
+        EXPECT_EQ(brands, oldBrands + "Signal Brand\r\n");
+      }
+      std::error_code noFolder;
+      EXPECT_TRUE(!fs::exists(game / "tempwlr") || fs::is_empty(game / "tempwlr", noFolder));
+      EXPECT_TRUE(TemporariesBelow(dir.Path()).empty());
+      // The lock went with the run.
+      const int lock = open((game / "kavplugin.lck").c_str(), O_RDWR);
+      EXPECT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+      close(lock);
+    }
+    std::error_code ec;
+    fs::remove(output, ec);
+  }
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 
 #include "platform/cp1252.h"
 #include "platform/file_system.h"
+#include "platform/whole_file_read.h"
 #include "support/temp_dir.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace kav::platform {
@@ -107,11 +110,49 @@ TEST(FileSystemFiles, AtomicReplaceNeverLeavesHalfAFile) {
     fs.SetFaultPlan(&plan);
     EXPECT_FALSE(fs.ReplaceAtomically("keep.dat", "new contents\r\n")) << n;
     EXPECT_EQ(dir.Read("keep.dat"), "old contents\r\n") << n;
-    EXPECT_FALSE(dir.Exists("keep.dat.kavtmp")) << n;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+      EXPECT_EQ(entry.path().filename(), "keep.dat") << n;
   }
   FileSystem fs(dir.Path());
   EXPECT_TRUE(fs.ReplaceAtomically("keep.dat", "new contents\r\n"));
   EXPECT_EQ(dir.Read("keep.dat"), "new contents\r\n");
+}
+
+#ifndef _WIN32
+// Temporaries are the save's own: a leftover of a run that still runs is never touched, one of
+// a dead run is removed, and no other file of the folder is.
+TEST(FileSystemFiles, TemporariesAreExclusiveAndDeadRunsLeftoversGo) {
+  TempDir dir;
+  dir.Write("keep.dat", "old\r\n");
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  const std::string live = "keep.dat.kavtmp." + std::to_string(getppid()) + ".0123456789abcdef";
+  const std::string gone = "keep.dat.kavtmp." + std::to_string(dead) + ".0123456789abcdef";
+  dir.Write(live, "another run's save\r\n");
+  dir.Write(gone, "a dead run's save\r\n");
+  dir.Write("keep.dat.kavtmp", "not of the naming\r\n");
+  FileSystem fs(dir.Path());
+  EXPECT_TRUE(fs.ReplaceAtomically("keep.dat", "new\r\n"));
+  EXPECT_EQ(dir.Read("keep.dat"), "new\r\n");
+  EXPECT_EQ(dir.Read(live), "another run's save\r\n");
+  EXPECT_FALSE(dir.Exists(gone));
+  EXPECT_TRUE(dir.Exists("keep.dat.kavtmp"));
+}
+#endif
+
+// A file that grows while it is read is read up to the size it had when it was opened.
+TEST(FileSystemFiles, AFileGrowingWhileReadIsReadToItsSizeAtOpen) {
+  std::string bytes;
+  std::size_t handedOut = 0;
+  const bool ok = kav::platform::FillWithWholeFile(bytes, 10000, [&](char* to, std::size_t n) {
+    std::fill(to, to + n, 'x');  // never at its end
+    handedOut += n;
+    return static_cast<std::int64_t>(n);
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(bytes.size(), 10000u);
+  EXPECT_EQ(handedOut, 10000u);
 }
 
 TEST(FileSystemFolders, ListMatchesWildcardsOnFilesOnly) {

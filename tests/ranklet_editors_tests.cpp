@@ -186,6 +186,49 @@ TEST(RankletWeightClasses, TheDialogChecksNameMinimumAndMaximumInTurn) {
   EXPECT_EQ(rows[1].Strings(), (std::vector<std::string>{" Heavy ", "300", "200"}));
 }
 
+// Names the saved files cannot hold ("|" separates fields of wwcl.dat and details.ttl, CR and
+// LF end lines) are refused where they are typed, and the dialog or prompt stays open.
+TEST(RankletNames, NamesTheFilesCannotHoldAreRefusedWhereTyped) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Raw|Deal", "the character \"|\""},
+      {"Raw\\rDeal", "a line break (carriage return)"},
+      {"Raw\\nDeal", "a line break (line feed)"},
+  };
+  for (const auto& [typed, character] : cases) {
+    SCOPED_TRACE(typed);
+    const std::string quoted = "\"" + typed + "\"";
+    RankletWorld w(Script({
+        "input " + quoted + "\n",
+        "input \"Raw Deal\"\n",
+        Line("click", id::kAddBrand),
+        Line("click", id::kAddClass),
+        Line("settext", id::weight_class::kNameField, quoted),
+        Line("settext", id::weight_class::kMinimumField, "\"100\""),
+        Line("settext", id::weight_class::kMaximumField, "\"200\""),
+        Line("click", id::weight_class::kOk),
+        Line("dump", id::weight_class::kNameField),
+        Line("settext", id::weight_class::kNameField, "\"Light\""),
+        Line("click", id::weight_class::kOk),
+        Line("dump", id::kBrandList),
+        Line("dump", id::kWeightClassList),
+    }));
+    ranklet::RunRankletWindow(w.s);
+    const auto texts = w.MessageTexts();
+    ASSERT_EQ(texts.size(), 2u) << w.out.str();
+    for (const auto& text : texts) EXPECT_NE(text.find(character), std::string::npos) << text;
+    // The prompt was asked again with the text as typed; the dialog kept it.
+    const auto prompts = w.Events("prompt");
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_NE(prompts[1]["default"].AsString().find("Deal"), std::string::npos);
+    EXPECT_NE(w.Events("dump")[0]["text"].AsString().find("Deal"), std::string::npos);
+    EXPECT_EQ(BrandNames(w), (std::vector<std::string>{"Raw Deal"}));
+    const auto classes = ClassNames(w);
+    ASSERT_FALSE(classes.empty());
+    EXPECT_EQ(classes.back(), "Light");
+    for (const auto& name : classes) EXPECT_EQ(name.find("Deal"), std::string::npos) << name;
+  }
+}
+
 TEST(RankletWeightClasses, EditAndDeleteNeedAClassOtherThanAll) {
   RankletWorld w(Script({
       Line("click", id::kEditClass),

@@ -201,16 +201,19 @@ TEST(RatingsReportFile, WrittenInThePluginFolderAndOpened) {
   t.fs.SetViewerStarter(
       [&](std::string_view path, const std::filesystem::path&) { opened.emplace_back(path); });
   t.dir.Write("plugin/ratings.tmp", "old contents that are longer than the new report\r\n");
-  ExportRatingsReport(t.fs, t.db, "plugin", RatingsType::Singles, 0, false, t.view);
+  EXPECT_TRUE(ExportRatingsReport(t.fs, t.db, "plugin", RatingsType::Singles, 0, false, t.view));
   EXPECT_EQ(opened, (Lines{"plugin\\ratings.tmp"}));
   const std::string text = t.dir.Read("plugin/ratings.tmp");
   EXPECT_TRUE(text.starts_with("Ratings Type: Singles Ratings\r\nCurrent Gender: All\r\n")) << text;
   EXPECT_TRUE(text.ends_with("   1  A" + std::string(42, ' ') + "   0      0      0      0\r\n"))
       << text;
 
-  // A folder that does not exist: nothing is written, the viewer is started all the same.
-  ExportRatingsReport(t.fs, t.db, "missing", RatingsType::Singles, 0, false, t.view);
-  EXPECT_EQ(opened.size(), 2u);
+  // A folder that does not exist: nothing is written, the caller is told, and no viewer shows
+  // an old file as if it were the report.
+  EXPECT_FALSE(ExportRatingsReport(t.fs, t.db, "missing", RatingsType::Singles, 0, false, t.view));
+  EXPECT_EQ(opened.size(), 1u);
+  ASSERT_TRUE(t.fs.LastSaveProblem());
+  EXPECT_NE(t.fs.LastSaveProblem()->file.find("ratings.tmp"), std::string::npos);
   EXPECT_FALSE(t.dir.Exists("missing/ratings.tmp"));
 }
 

@@ -23,6 +23,14 @@ std::size_t FileCount(const std::filesystem::path& folder) {
   return n;
 }
 
+// A game folder (as yet without the game's files) with the shared data folder beside it, where
+// the exit save writes wclasses.dat.
+std::filesystem::path GameFolder(const TempDir& dir) {
+  dir.Write("data/.keep", "");
+  dir.Write("game/.keep", "");
+  return dir.Path() / "game";
+}
+
 TEST(StartupE2E, WithoutADataFolderItRefusesAndWritesNothing) {
   TempDir dir;
   for (const auto& args : std::vector<std::vector<std::string>>{{}, {"alone"}}) {
@@ -115,23 +123,26 @@ TEST(StartupE2E, TheDataFolderChoosesTheToolAndItsCaption) {
 
 TEST(StartupE2E, TheContenderCountRoundTripsAndTheHistoryFolderIsEmptied) {
   TempDir dir;
-  dir.Write("card.inf", "");
-  dir.Write("KAVRNKLT/conf.cnf", "12\r\n");
-  dir.Write("tempwlr/Someone.dat", "x\r\n");
-  dir.Write("tempwlr/keep/inner.dat", "x\r\n");
-  const PluginRun run = RunPluginScript(dir.Path(), "close\n", {".\\plugins", "KAVRNKLT", "1"});
+  const auto game = GameFolder(dir);
+  dir.Write("game/card.inf", "");
+  dir.Write("game/KAVRNKLT/conf.cnf", "12\r\n");
+  dir.Write("game/tempwlr/Someone.dat", "x\r\n");
+  dir.Write("game/tempwlr/keep/inner.dat", "x\r\n");
+  const PluginRun run = RunPluginScript(game, "close\n", {".\\plugins", "KAVRNKLT", "1"});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(dir.Read("KAVRNKLT/conf.cnf"), "12\r\n");
-  EXPECT_FALSE(dir.Exists("tempwlr/Someone.dat"));
-  EXPECT_TRUE(dir.Exists("tempwlr/keep/inner.dat"));  // subfolders stay
+  EXPECT_TRUE(run.Events("msgbox").empty()) << run.output;
+  EXPECT_EQ(dir.Read("game/KAVRNKLT/conf.cnf"), "12\r\n");
+  EXPECT_FALSE(dir.Exists("game/tempwlr/Someone.dat"));
+  EXPECT_TRUE(dir.Exists("game/tempwlr/keep/inner.dat"));  // subfolders stay
 }
 
 TEST(StartupE2E, AMissingConfFileGivesFiveAndIsWrittenAtExit) {
   TempDir dir;
-  dir.Write("CIRCDB.DAT", "");  // the game's names in any letter case
-  const PluginRun run = RunPluginScript(dir.Path(), "", {".\\plugins", "KAVCHRNX", "1"});
+  const auto game = GameFolder(dir);
+  dir.Write("game/CIRCDB.DAT", "");  // the game's names in any letter case
+  const PluginRun run = RunPluginScript(game, "", {".\\plugins", "KAVCHRNX", "1"});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(dir.Read("KAVCHRNX/conf.cnf"), "5\r\n");
+  EXPECT_EQ(dir.Read("game/KAVCHRNX/conf.cnf"), "5\r\n");
 }
 
 // --help and --version wherever they stand; an unknown "--" option is an error on standard error
@@ -204,15 +215,15 @@ TEST(StartupE2E, TheScriptFromAPipe) {
 
 TEST(StartupE2E, ABadScriptEndsWithExitCodeTwo) {
   TempDir dir;
-  dir.Write("circdb.dat", "");
+  dir.Write("game/circdb.dat", "");
   const PluginRun run =
-      RunPluginScript(dir.Path(), "click 99999\n", {".\\plugins", "KAVRNKLT", "1"});
+      RunPluginScript(GameFolder(dir), "click 99999\n", {".\\plugins", "KAVRNKLT", "1"});
   EXPECT_EQ(run.exitCode, 2);
   const auto errors = run.Events("error");
   ASSERT_EQ(errors.size(), 1u) << run.output;
   EXPECT_EQ((*errors[0])["line"].AsNumber(), 1);
   // Shutdown still ran: the contender count was written.
-  EXPECT_EQ(dir.Read("KAVRNKLT/conf.cnf"), "5\r\n");
+  EXPECT_EQ(dir.Read("game/KAVRNKLT/conf.cnf"), "5\r\n");
 }
 
 }  // namespace

@@ -417,6 +417,7 @@ bool MakeFolders(platform::FileSystem& out, const std::filesystem::path& folder)
 bool WriteSite(Game& game, const std::filesystem::path& outDir, Progress& progress,
                std::string& error) {
   platform::FileSystem out(outDir);
+  out.WriteWhereNamed();
   if (!MakeFolders(out, outDir / "titles") || !MakeFolders(out, outDir / "wrestlers")) {
     error = "cannot create the folder " + platform::NameBytes(outDir);
     return false;

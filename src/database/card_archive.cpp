@@ -152,7 +152,7 @@ bool CardArchiveReader::NextCard() {
     // Read into the last file's buffer, as FileSystem::OpenText reads; a missing file reads as
     // empty: no segments.
     std::string bytes = file_.TakeBytes();
-    file_ = fs_.ReadAll(fileName_, bytes) ? platform::TextReader(std::move(bytes))
+    file_ = fs_.ReadAll(fileName_, bytes) ? platform::TextReader::ForFile(std::move(bytes))
                                           : platform::TextReader();
     ++fileSerial_;
   }

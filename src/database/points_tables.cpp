@@ -31,7 +31,9 @@ constexpr double kTwo15 = 32768.0;
 constexpr double kTwo30 = 1073741824.0;
 constexpr double kTwo45 = 35184372088832.0;
 constexpr double kLossBase = 30000.0;
-constexpr std::size_t kPointsTableCapacity = 5000;  // entries; more records still load
+// Ten times the game's 5000 entries. A file holding more kept records is no file the game wrote:
+// the records after the last that fits are not read, so that memory stays bounded.
+constexpr std::int32_t kPointsTableCapacity = 50000;
 constexpr int kNumbersPerRecord = 6;  // score total, matches, wins, losses, draws, streak
 
 std::int64_t RoundToInt64(double value) {
@@ -582,7 +584,7 @@ void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
   if (!load) load = StartPointsLoad(fs);
   load->MakeLookups(fs, db);
   const PointsLoad& people = *load;
-  table.entries.reserve(kPointsTableCapacity + 1);
+  table.entries.reserve(5001);  // the game's capacity
 
   std::string text, clean;
   std::vector<std::string_view> pieces;
@@ -594,7 +596,7 @@ void LoadPointsTable(platform::FileSystem& fs, NameStore& names, Database& db,
   const char* const readable = reader.Bytes().data() + reader.Bytes().size();
   const PointsLoad::MemberFacts* const facts = people.memberFacts.data();
   const std::uint8_t* const uncounted = people.uncounted.data();
-  while (!reader.AtEnd()) {
+  while (!reader.AtEnd() && table.entryCount < kPointsTableCapacity) {
     const std::string_view line = reader.ReadLineView();
     // The people first: about half of the records are dropped, and their numbers are then
     // passed over without being converted.

@@ -14,6 +14,7 @@ namespace kav::database {
 
 namespace {
 
+constexpr std::int32_t kRosterCapacity = 20000;  // ten times the game's 2000
 constexpr int kUnusedCircuitLines = 15;
 constexpr int kUnusedLinesBeforeWeight = 64;
 constexpr int kUnusedLinesBeforeGender = 8;
@@ -136,8 +137,10 @@ void LoadRoster(platform::FileSystem& fs, NameStore& names, Database& db) {
   db.circdbOpened = circuit.IsOpen();
   if (!db.circdbOpened) return;
 
-  const std::int32_t count = circuit.ReadInt();
-  db.wrestlers.reserve(static_cast<std::size_t>(std::clamp(count, 0, 100000)) + 1);
+  // A file announcing more is no roster the game wrote: the records after the last that fits are
+  // not read, so that memory stays bounded.
+  const std::int32_t count = std::min(circuit.ReadInt(), kRosterCapacity);
+  db.wrestlers.reserve(static_cast<std::size_t>(std::max(count, 0)) + 1);
   // The names as they read back (up to a zero byte, if a line holds one), with their sizes:
   // the steps below need them all.
   std::vector<std::string_view> rosterNames(1);
@@ -162,7 +165,7 @@ void LoadRoster(platform::FileSystem& fs, NameStore& names, Database& db) {
 }
 
 void SaveWrestlerMappings(platform::FileSystem& fs, const Database& db) {
-  if (!db.circdbOpened) return;
+  if (db.WrestlerCount() == 0) return;  // nothing loaded: the mappings on disk stay
   std::string bytes;
   for (int i = 1; i <= db.WrestlerCount(); ++i) {
     const Wrestler& w = db.wrestlers[i];

@@ -31,7 +31,8 @@ void SortWrestlerOrder(Database& db);
 // the user's wwcl.dat. A count larger than the file's records ends with the file.
 void LoadRoster(platform::FileSystem& fs, NameStore& names, Database& db);
 // wwcl.dat replaced atomically: Name, then "class|brand", for every wrestler with a weight class
-// or a brand. Left untouched when the roster's circdb.dat could not be opened.
+// or a brand. Left untouched when the roster holds no wrestler (circdb.dat missing, empty or
+// unreadable), so that a roster that failed to load never empties the user's mappings.
 void SaveWrestlerMappings(platform::FileSystem& fs, const Database& db);
 
 }  // namespace kav::database

@@ -1,6 +1,7 @@
 // The game's titles (card.ttl).
 #include "database/titles.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -14,6 +15,9 @@ namespace {
 
 constexpr std::string_view kTitleFile = "card.ttl";
 constexpr std::string_view kDetailsFile = "details.ttl";
+// Ten times the game's 31. Every title keeps a contender table of its own (40 KB), so a file
+// announcing thousands would take gigabytes: the titles after the last that fits are not read.
+constexpr std::int32_t kTitleCapacity = 310;
 
 // The text between the n-th "|" and the next one (n from 0: the text before the first).
 std::string_view BarPart(std::string_view line, int n) {
@@ -80,7 +84,7 @@ void LoadTitles(platform::FileSystem& fs, NameStore& names, Database& db) {
   platform::TextReader reader = fs.OpenText(kTitleFile);
   db.cardTtlOpened = reader.IsOpen();
   if (!db.cardTtlOpened) return;
-  const std::int32_t count = reader.ReadInt();
+  const std::int32_t count = std::min(reader.ReadInt(), kTitleCapacity);
   for (std::int32_t i = 0; i < count && !reader.AtEnd(); ++i) {
     Title title;
     title.holder = names.ReadLine(reader);
@@ -95,7 +99,7 @@ void LoadTitles(platform::FileSystem& fs, NameStore& names, Database& db) {
 }
 
 void SaveTitleDetails(platform::FileSystem& fs, const Database& db) {
-  if (!db.cardTtlOpened) return;
+  if (db.TitleCount() == 0) return;  // nothing loaded: the details on disk stay
   std::string bytes;
   for (int t = 1; t <= db.TitleCount(); ++t) {
     const Title& title = db.titles[t];

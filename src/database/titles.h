@@ -21,7 +21,7 @@ std::int32_t GenderFromText(std::string_view text);
 // remembers it so that SaveTitleDetails keeps the user's details.ttl.
 void LoadTitles(platform::FileSystem& fs, NameStore& names, Database& db);
 // details.ttl replaced atomically: per title its name, its class name and
-// "gender|style|brand". Left untouched when card.ttl could not be opened.
+// "gender|style|brand". Left untouched when no title was loaded (card.ttl missing or empty).
 void SaveTitleDetails(platform::FileSystem& fs, const Database& db);
 
 }  // namespace kav::database

@@ -34,7 +34,7 @@ HistoryWriter::File& HistoryWriter::FileNamed(std::string_view name) {
 
 void HistoryWriter::FlushFile(File& file) {
   if (file.pending.Empty()) return;
-  fs_.AppendToFolderFile(folder_, file.name, file.pending.Pieces());
+  if (!fs_.AppendToFolderFile(folder_, file.name, file.pending.Pieces())) complete_ = false;
   held_ -= file.pending.Held();
   file.pending.Clear();
 }

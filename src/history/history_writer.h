@@ -53,6 +53,8 @@ class HistoryWriter {
 
   // Writes every file's pending bytes.
   void Flush();
+  // True while every write so far reached its file (a full disk or a refused folder ends it).
+  bool Complete() const { return complete_; }
 
  private:
   void FlushFile(File& file);
@@ -66,6 +68,7 @@ class HistoryWriter {
   std::unordered_map<std::string, std::unique_ptr<File>> files_;
   const std::size_t heldLimit_;
   std::size_t held_ = 0;  // block capacity held by all files
+  bool complete_ = true;
 };
 
 }  // namespace kav::history

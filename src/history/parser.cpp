@@ -19,6 +19,7 @@
 #include "history/text_pieces.h"
 #include "history/title_tracker.h"
 #include "platform/byte_words.h"
+#include "platform/stop_signals.h"
 
 namespace kav::history {
 
@@ -262,7 +263,11 @@ class ArchiveParse {
   }
 
   // The history files are complete once the walk is over.
-  void Finish() { history_.Flush(); }
+  // True when every history file was written whole.
+  bool Finish() {
+    history_.Flush();
+    return history_.Complete();
+  }
 
  private:
   // In every line, every card-name pair in order replaces its card name, later pairs seeing the
@@ -343,7 +348,7 @@ void EmptyHistoryFolder(platform::FileSystem& fs) {
 
 }  // namespace
 
-void ParseCardArchive(ChronixContext& ctx, const ParseProgress& progress) {
+bool ParseCardArchive(ChronixContext& ctx, const ParseProgress& progress) {
   EmptyHistoryFolder(ctx.fs);
   database::CardArchiveReader archive(ctx.fs);
   for (const char* pattern : {"log??.log", "log?.log"})
@@ -353,15 +358,17 @@ void ParseCardArchive(ChronixContext& ctx, const ParseProgress& progress) {
 
   ArchiveParse parse(ctx);
   std::string overview;
-  while (archive.NextCard()) {
+  // A request of the system to end the run stops the walk; shutdown empties the folder.
+  while (!platform::StopRequested() && archive.NextCard()) {
     const int card = archive.CardNumber();
     if (progress.set) progress.set(card);
     overview = overviews.ReadLine();
     while (const database::CardSegment* segment = archive.NextSegment())
       parse.Segment(card, overview, *segment);
   }
-  parse.Finish();
+  const bool complete = parse.Finish();
   if (progress.close) progress.close();
+  return complete;
 }
 
 }  // namespace kav::history

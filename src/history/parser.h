@@ -21,7 +21,12 @@ inline constexpr std::string_view kParseCaption = "Parsing Cards... Please Wait.
 
 // Empties the history folder and rebuilds it from the archive. Shows no message; what it
 // cannot use goes to debug.log, parselog.txt, parselog_leftover.txt, titles.log and
-// titles2.log. The run's LastHolderList carries over from earlier parses.
-void ParseCardArchive(ChronixContext& ctx, const ParseProgress& progress = {});
+// titles2.log. The run's LastHolderList carries over from earlier parses. False when a history
+// file could not be written whole (a full disk, say): the views then show what was written.
+bool ParseCardArchive(ChronixContext& ctx, const ParseProgress& progress = {});
+
+inline constexpr std::string_view kHistoryIncompleteText =
+    "The history could not be written completely: the disk may be full, or the tempwlr folder "
+    "cannot be written. The records shown hold only what was written.";
 
 }  // namespace kav::history

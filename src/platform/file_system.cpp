@@ -2,10 +2,12 @@
 #include "platform/file_system.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <system_error>
 
 #include "platform/process.h"
@@ -53,6 +55,9 @@ bool HasDrivePrefix(std::string_view path) {
   return false;
 #endif
 }
+
+// Marks the temporaries of a save: the target's name, this, the process id, "." and a random part.
+constexpr std::string_view kTemporaryMark = ".kavtmp.";
 
 bool ExistsNoThrow(const fs::path& p) {
   std::error_code ec;
@@ -110,7 +115,17 @@ bool TextWriter::Close() {
 // ---- FileSystem ---------------------------------------------------------------------------
 
 FileSystem::FileSystem(std::filesystem::path workingFolder)
-    : root_(workingFolder.empty() ? fs::current_path() : std::move(workingFolder)) {}
+    : root_(fs::absolute(workingFolder.empty() ? fs::current_path() : std::move(workingFolder))
+                .lexically_normal()) {
+  if (!root_.has_filename() && root_.has_parent_path() && root_ != root_.root_path())
+    root_ = root_.parent_path();
+  // Another run's temporaries never get the same name: its process id differs, and the random
+  // part keeps a later run of the same id apart.
+  std::random_device seed;
+  temporaryCounter_ =
+      (static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
 
 FileSystem::~FileSystem() { FlushLogs(); }
 
@@ -198,7 +213,7 @@ bool FileSystem::ReadAll(std::string_view gamePath, std::string& bytes) {
 TextReader FileSystem::OpenText(std::string_view gamePath) {
   std::string bytes;
   if (!ReadAll(gamePath, bytes)) return TextReader();
-  return TextReader(std::move(bytes));
+  return TextReader::ForFile(std::move(bytes));
 }
 
 TextWriter FileSystem::Create(std::string_view gamePath, TextWriter::Mode mode) {
@@ -206,7 +221,7 @@ TextWriter FileSystem::Create(std::string_view gamePath, TextWriter::Mode mode) 
 }
 
 bool FileSystem::ReplaceAtomically(std::string_view gamePath, std::string_view bytes) {
-  return WriteAtomically(Resolve(gamePath), bytes);
+  return WriteAtomically(Resolve(gamePath), bytes, gamePath);
 }
 
 void FileSystem::Touch(std::string_view gamePath) {
@@ -217,6 +232,7 @@ void FileSystem::Touch(std::string_view gamePath) {
 
 bool FileSystem::CreateFolder(std::string_view gamePath) {
   const fs::path p = Resolve(gamePath);
+  if (!WriteRefusal(p).empty()) return false;
   std::error_code ec;
   const bool made = fs::create_directory(p, ec) && !ec;
   if (made) ForgetFolderCache(p.parent_path());
@@ -234,6 +250,7 @@ bool FileSystem::Delete(std::string_view gamePath) {
   std::error_code ec;
   std::error_code typeEc;
   if (fs::is_directory(fs::symlink_status(p, typeEc))) return false;
+  if (!WriteRefusal(p).empty()) return false;
   const bool removed = fs::remove(p, ec) && !ec;
   if (removed) ForgetFolderCache(p.parent_path());
   return removed;
@@ -325,8 +342,30 @@ void FileSystem::AppendLogLinePieces(LogHandle handle,
   if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
 }
 
+void FileSystem::BoundLogs(std::vector<std::string> names, std::uint64_t limit) {
+  boundedLogs_.clear();
+  for (const std::string& name : names) boundedLogs_.push_back(LowerText(name));
+  logBound_ = limit;
+}
+
+void FileSystem::KeepLogWithinBound(PendingLog& log) {
+  log.boundChecked = true;
+  if (boundedLogs_.empty() || log.path.parent_path() != root_) return;
+  const std::string name = LowerText(NameBytes(log.path.filename()));
+  if (std::find(boundedLogs_.begin(), boundedLogs_.end(), name) == boundedLogs_.end()) return;
+  std::error_code ec;
+  const auto status = fs::symlink_status(log.path, ec);
+  if (ec || !fs::is_regular_file(status)) return;
+  const std::uintmax_t size = fs::file_size(log.path, ec);
+  if (ec || size <= logBound_) return;
+  fs::path old = log.path;
+  old += ".old";
+  if (WriteRefusal(old).empty() && MoveOver(log.path, old)) ForgetFolderCache(root_);
+}
+
 void FileSystem::FlushLog(PendingLog& log) {
   if (log.bytes.Empty()) return;
+  if (!log.boundChecked) KeepLogWithinBound(log);
   pendingLogBytes_ -= std::min(pendingLogBytes_, log.bytes.Held());
   if (log.anew) {
     WriteOver(log.path, log.bytes.Pieces());
@@ -401,15 +440,21 @@ bool FileSystem::WriteFile(const fs::path& path, std::string_view bytes, bool ap
 
 bool FileSystem::WriteFile(const fs::path& path, std::span<const std::string_view> pieces,
                            bool append) {
+  if (Refused(path, {})) return false;
   std::FILE* f = OpenNativeFile(path, append ? "ab" : "wb");
-  if (!f) return false;
+  if (!f) {
+    lastProblem_ = SaveProblem{NameBytes(path), LastErrorText()};
+    return false;
+  }
   // A listing of the folder kept for case-insensitive lookups learns the file's name (it keeps
   // the first name of each letter case, so a file that was there already changes nothing).
   if (auto it = folderCache_.find(path.parent_path().string()); it != folderCache_.end()) {
     const std::string name = NameBytes(path.filename());
     it->second.try_emplace(LowerText(name), name);
   }
-  return WriteAndClose(f, pieces, false);
+  if (WriteAndClose(f, pieces, false)) return true;
+  lastProblem_ = SaveProblem{NameBytes(path), LastErrorText()};
+  return false;
 }
 
 bool FileSystem::WriteAndClose(std::FILE* f, std::span<const std::string_view> pieces, bool cut) {
@@ -428,33 +473,250 @@ bool FileSystem::WriteAndClose(std::FILE* f, std::span<const std::string_view> p
 bool FileSystem::WriteOver(const fs::path& path, std::span<const std::string_view> pieces) {
   // Opened without following a link, as every write is; anything but a plain file that is
   // there is left to the plain write, which refuses it the same way.
+  if (Refused(path, {})) return false;
   std::FILE* f = OpenNativeFile(path, "r+b");
   if (!f) return WriteFile(path, pieces, false);
   return WriteAndClose(f, pieces, true);
 }
 
-bool FileSystem::WriteAtomically(const fs::path& path, std::string_view bytes) {
-  FlushLogOf(path);
-  fs::path temp = path;
-  temp += ".kavtmp";
-  bool ok = false;
-  if (std::FILE* f = OpenNativeFile(temp, "wb")) {
-    ok = !(faults_ && faults_->Fails());
-    if (ok && !bytes.empty()) ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (ok) ok = !(faults_ && faults_->Fails()) && std::fflush(f) == 0 && SyncFile(f);
-    ok = (std::fclose(f) == 0) && ok;
+fs::path FileSystem::TemporaryNameFor(const fs::path& target) {
+  temporaryCounter_ = temporaryCounter_ * 6364136223846793005u + 1442695040888963407u;
+  char random[17];
+  std::snprintf(random, sizeof random, "%016llx",
+                static_cast<unsigned long long>(temporaryCounter_ >> 1));
+  fs::path temp = target;
+  temp += PathFromBytes(std::string(kTemporaryMark) + std::to_string(CurrentProcessId()) + "." +
+                        random);
+  return temp;
+}
+
+void FileSystem::RemoveDeadTemporaries(const fs::path& target) {
+  // While a journal waits to be completed, its temporaries are the only copy of its set.
+  if (ExistsNoThrow(root_ / PathFromBytes(kSaveJournalName))) return;
+  const std::string prefix = NameBytes(target.filename()) + std::string(kTemporaryMark);
+  std::vector<std::string> names;
+  ListFolderNames(target.parent_path(), names);
+  for (const std::string& name : names) {
+    if (!name.starts_with(prefix)) continue;
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    const int id = std::atoi(std::string(rest.substr(0, rest.find('.'))).c_str());
+    if (id > 0 && id != CurrentProcessId() && !ProcessRunning(id)) {
+      std::error_code ec;
+      fs::remove(target.parent_path() / PathFromBytes(name), ec);
+    }
   }
-  if (ok && !(faults_ && faults_->Fails())) {
-    ok = MoveOver(temp, path);
-  } else {
+}
+
+void FileSystem::RemoveUnlessCrashed(const fs::path& path) {
+  if (faults_ && faults_->Crashed()) return;  // a run that died removes nothing
+  std::error_code ec;
+  fs::remove(path, ec);
+}
+
+std::string FileSystem::WriteRefusal(const fs::path& path) const {
+  if (!keepToGame_) return {};
+  const fs::path main = root_.parent_path();
+  const fs::path normal = path.lexically_normal();
+  const fs::path rel = normal.lexically_relative(main);
+  auto parts = rel.begin();
+  if (rel.empty() || parts == rel.end() || *parts == ".." || *parts == ".")
+    return "it lies outside the game's folders";
+  const std::string first = LowerText(NameBytes(*parts));
+  const bool inGame = *parts == root_.filename();
+  const bool inData = first == "data" && std::next(parts) != rel.end();
+  const bool isSettings = first == "kav.cnf" && std::next(parts) == rel.end();
+  if (!inGame && !inData && !isSettings) return "it lies outside the game's folders";
+  // Every folder on the way below the main folder must be a folder, not a link to one.
+  fs::path folder = main;
+  for (auto it = rel.begin(); it != rel.end(); ++it) {
+    if (std::next(it) == rel.end()) break;
+    folder /= *it;
+    if (IsLinkEntry(folder)) return "its folder " + NameBytes(folder.filename()) + " is a link";
+  }
+  return {};
+}
+
+bool FileSystem::Refused(const fs::path& path, std::string_view gamePath) {
+  std::string why = WriteRefusal(path);
+  if (why.empty()) return false;
+  lastProblem_ =
+      SaveProblem{std::string(gamePath.empty() ? NameBytes(path) : gamePath), std::move(why)};
+  return true;
+}
+
+bool FileSystem::WriteTemporary(const fs::path& target, std::string_view bytes,
+                                std::string_view gamePath, fs::path& temp) {
+  const std::string name(gamePath.empty() ? NameBytes(target) : gamePath);
+  if (Refused(target, name)) return false;
+  RemoveDeadTemporaries(target);
+  temp = TemporaryNameFor(target);
+  std::FILE* f = CreateNewFile(temp, target);
+  if (!f) {
+    lastProblem_ = SaveProblem{name, LastErrorText()};
+    return false;
+  }
+  bool ok = Step();
+  if (ok && !bytes.empty()) ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (ok) ok = Step() && std::fflush(f) == 0 && SyncFile(f);
+  if (!ok) lastProblem_ = SaveProblem{name, LastErrorText()};
+  if (std::fclose(f) != 0 && ok) {
     ok = false;
+    lastProblem_ = SaveProblem{name, LastErrorText()};
   }
-  if (!ok) {
-    std::error_code ec;
-    fs::remove(temp, ec);
+  if (!ok) RemoveUnlessCrashed(temp);
+  return ok;
+}
+
+bool FileSystem::WriteAtomically(const fs::path& path, std::string_view bytes,
+                                 std::string_view gamePath) {
+  FlushLogOf(path);
+  const std::string name(gamePath.empty() ? NameBytes(path) : gamePath);
+  if (savingSet_) {
+    if (setProblem_) return false;  // the set is not saved; the rest need not be written
+    fs::path temp;
+    if (!WriteTemporary(path, bytes, name, temp)) {
+      setProblem_ = lastProblem_;
+      return false;
+    }
+    staged_.push_back({temp, path, name});
+    return true;
+  }
+  fs::path temp;
+  if (!WriteTemporary(path, bytes, name, temp)) return false;
+  if (!Step() || !MoveOver(temp, path)) {
+    lastProblem_ = SaveProblem{name, LastErrorText()};
+    RemoveUnlessCrashed(temp);
     return false;
   }
   ForgetFolderCache(path.parent_path());
+  return true;
+}
+
+void FileSystem::BeginSaveSet() {
+  savingSet_ = true;
+  staged_.clear();
+  setProblem_.reset();
+}
+
+namespace {
+
+constexpr std::string_view kJournalHeader = "KAV save journal 1";
+constexpr std::string_view kJournalEnd = "end";
+
+void AddLine(std::string& text, std::string_view line) { text.append(line).append("\r\n"); }
+
+// The folders of the targets, each once.
+std::vector<fs::path> FoldersOf(const std::vector<fs::path>& targets) {
+  std::vector<fs::path> folders;
+  for (const fs::path& t : targets)
+    if (std::find(folders.begin(), folders.end(), t.parent_path()) == folders.end())
+      folders.push_back(t.parent_path());
+  return folders;
+}
+
+}  // namespace
+
+std::optional<SaveProblem> FileSystem::CommitSaveSet() {
+  savingSet_ = false;
+  std::vector<StagedFile> staged = std::move(staged_);
+  staged_.clear();
+  auto giveUp = [&](SaveProblem problem) {
+    for (const StagedFile& f : staged) RemoveUnlessCrashed(f.temp);
+    return std::optional<SaveProblem>(std::move(problem));
+  };
+  if (setProblem_) return giveUp(*setProblem_);
+  if (staged.empty()) return std::nullopt;
+  // A journal that an earlier start could not complete holds the only way to that set: it is
+  // not written over.
+  const fs::path journal = root_ / PathFromBytes(kSaveJournalName);
+  if (ExistsNoThrow(journal) && !CompleteInterruptedSave())
+    return giveUp({std::string(kSaveJournalName), "an earlier save could not be completed"});
+
+  std::string text;
+  AddLine(text, kJournalHeader);
+  AddLine(text, std::to_string(staged.size()));
+  for (const StagedFile& f : staged) {
+    AddLine(text, NameBytes(f.temp.lexically_relative(root_)));
+    AddLine(text, NameBytes(f.target.lexically_relative(root_)));
+  }
+  AddLine(text, kJournalEnd);
+  std::FILE* jf = CreateNewFile(journal, {});
+  bool ok = jf != nullptr;
+  if (ok) {
+    ok = Step() && std::fwrite(text.data(), 1, text.size(), jf) == text.size();
+    ok = ok && Step() && std::fflush(jf) == 0 && SyncFile(jf);
+    ok = (std::fclose(jf) == 0) && ok;
+  }
+  ok = ok && Step() && SyncFolder(root_);
+  if (!ok) {
+    SaveProblem problem{std::string(kSaveJournalName), LastErrorText()};
+    if (jf) RemoveUnlessCrashed(journal);
+    return giveUp(std::move(problem));
+  }
+  // Committed: from here on the set is the new one, now or at the next start.
+  // A rename that fails does not stop the others: the journal keeps it for the next start.
+  std::vector<fs::path> targets;
+  std::optional<SaveProblem> unfinished;
+  for (const StagedFile& f : staged) {
+    if (!Step() || !MoveOver(f.temp, f.target)) {
+      if (!unfinished) unfinished = SaveProblem{f.gamePath, LastErrorText(), true};
+      continue;
+    }
+    ForgetFolderCache(f.target.parent_path());
+    targets.push_back(f.target);
+  }
+  for (const fs::path& folder : FoldersOf(targets))
+    if ((!Step() || !SyncFolder(folder)) && !unfinished)
+      unfinished = SaveProblem{NameBytes(folder), LastErrorText(), true};
+  if (unfinished) return unfinished;
+  if (!Step()) return std::nullopt;  // the files are in place; the journal's renames are done
+  std::error_code ec;
+  fs::remove(journal, ec);
+  if (Step()) SyncFolder(root_);
+  return std::nullopt;
+}
+
+bool FileSystem::CompleteInterruptedSave() {
+  const fs::path journal = root_ / PathFromBytes(kSaveJournalName);
+  std::string bytes;
+  if (!ReadWholeFile(journal, bytes)) return !ExistsNoThrow(journal);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos) break;
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  // A journal cut short was never committed: its run died before any rename, so the old set
+  // stands; its temporaries are removed by the next save of each file.
+  const std::size_t count =
+      lines.size() >= 2 ? static_cast<std::size_t>(std::atoll(lines[1].c_str())) : 0;
+  const bool whole = lines.size() == count * 2 + 3 && lines.front() == kJournalHeader &&
+                     lines.back() == kJournalEnd;
+  std::vector<std::pair<fs::path, fs::path>> moves;
+  if (whole) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const fs::path from = (root_ / PathFromBytes(lines[2 + 2 * i])).lexically_normal();
+      const fs::path to = (root_ / PathFromBytes(lines[3 + 2 * i])).lexically_normal();
+      // Only a temporary of the plugin's naming beside its own target is ever renamed.
+      const std::string prefix = NameBytes(to.filename()) + std::string(kTemporaryMark);
+      if (from.parent_path() != to.parent_path() ||
+          !NameBytes(from.filename()).starts_with(prefix) || !WriteRefusal(to).empty())
+        continue;
+      moves.emplace_back(from, to);
+    }
+  }
+  std::vector<fs::path> targets;
+  for (const auto& [from, to] : moves) {
+    if (!ExistsNoThrow(from)) continue;  // renamed before the run ended
+    if (!MoveOver(from, to)) return false;
+    ForgetFolderCache(to.parent_path());
+    targets.push_back(to);
+  }
+  for (const fs::path& folder : FoldersOf(targets)) SyncFolder(folder);
+  std::error_code ec;
+  fs::remove(journal, ec);
+  SyncFolder(root_);
   return true;
 }
 

@@ -2,6 +2,7 @@
 // text viewer, rooted at the working folder in which the host started the plugin.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,13 +52,28 @@ class TextWriter {
 };
 
 // Low-level operations that can be made to fail on purpose, so that tests can prove that no
-// failure of a write, flush or rename leaves a half-written file behind.
+// failure of a write, flush, rename or removal leaves a half-written file or a mixed set behind.
 struct FaultPlan {
-  int failAt = 0;  // 1-based number of the write/flush/rename call that fails; 0: none fails
-  int calls = 0;   // calls counted so far
-  bool Fails() { return ++calls == failAt; }
+  int failAt = 0;      // 1-based number of the call that fails; 0: none fails
+  bool crash = false;  // the run dies at that call: it and every later one fail, nothing is undone
+  int calls = 0;       // calls counted so far
+  bool Fails() {
+    ++calls;
+    return failAt > 0 && (crash ? calls >= failAt : calls == failAt);
+  }
+  bool Crashed() const { return crash && failAt > 0 && calls >= failAt; }
 };
 
+// Why a save could not be made: the file as the plugin names it and the system's reason.
+struct SaveProblem {
+  std::string file;
+  std::string reason;
+  // The new files were committed but not all put in place; the next start completes them.
+  bool completedAtNextStart = false;
+};
+
+// The journal of a set save, in the working folder (its format: docs/formats.md).
+inline constexpr std::string_view kSaveJournalName = "kavsave.jnl";
 class FileSystem {
  public:
   // workingFolder: the folder that game paths are relative to (the process's current folder
@@ -67,6 +84,11 @@ class FileSystem {
   FileSystem& operator=(const FileSystem&) = delete;
 
   const std::filesystem::path& WorkingFolder() const { return root_; }
+
+  // The file system of a command-line tool's output, which goes where the user names it: its
+  // writes are not kept to the game's places (a save still never follows a link in its last
+  // component).
+  void WriteWhereNamed() { keepToGame_ = false; }
 
   // A game path ("..\data\wclasses.dat", "tempwlr\x.dat", "CARD.INF") as a native path: "\" and
   // "/" separate components; where the exact path does not exist each component is matched
@@ -81,7 +103,24 @@ class FileSystem {
   TextReader OpenText(std::string_view gamePath);
   TextWriter Create(std::string_view gamePath, TextWriter::Mode mode = TextWriter::Mode::Replace);
   // Replaces the file atomically with these bytes; false (and the old file intact) on failure.
+  // Between BeginSaveSet and CommitSaveSet the file is only written beside its target, to be
+  // put in place with the others of the set.
   bool ReplaceAtomically(std::string_view gamePath, std::string_view bytes);
+
+  // A set of files replaced all together or not at all (the exit save). Every file of the set is
+  // written and flushed to a temporary of its own first; when all are, a journal of the renames
+  // is written and flushed, the renames are made, their folders flushed and the journal removed.
+  // A run that dies after the journal completes the renames at the next start
+  // (CompleteInterruptedSave), so the set is found either whole old or whole new.
+  void BeginSaveSet();
+  // None when every file of the set is in place (or the set was empty); else what failed, and
+  // unless completedAtNextStart, every file of the set is as it was.
+  std::optional<SaveProblem> CommitSaveSet();
+  // The renames of a journal left by a run that ended during its commit, made before anything
+  // is read. False when a journal is there and could not be completed.
+  bool CompleteInterruptedSave();
+  // What made the last failing ReplaceAtomically fail.
+  const std::optional<SaveProblem>& LastSaveProblem() const { return lastProblem_; }
   // Creates the file empty when it does not exist (the game's open-for-append-and-close).
   void Touch(std::string_view gamePath);
   bool CreateFolder(std::string_view gamePath);  // one level; false when it fails or exists
@@ -105,7 +144,8 @@ class FileSystem {
   struct PendingLog {
     std::filesystem::path path;
     AppendBuffer bytes;
-    bool anew = false;  // StartLogAnew: the next write replaces what the file holds
+    bool anew = false;          // StartLogAnew: the next write replaces what the file holds
+    bool boundChecked = false;  // its size was looked at before the run's first append
   };
   using LogHandle = PendingLog*;
   LogHandle Log(std::string_view fileName) { return &LogOf(fileName); }
@@ -115,6 +155,10 @@ class FileSystem {
   // One line made of the pieces one after the other, and its CR LF.
   void AppendLogLinePieces(LogHandle log, std::initializer_list<std::string_view> pieces);
   void FlushLogs();
+  // Append-only logs of these names (in the working folder, any letter case) are bounded: before
+  // the run first appends to one, a file larger than `limit` bytes is renamed to its name +
+  // ".old", replacing an older one, so that the log starts anew.
+  void BoundLogs(std::vector<std::string> names, std::uint64_t limit);
   // Starts a log anew, for a log that every run writes again: its pending lines are written,
   // and the next write of its lines replaces what the file holds (written over it from its
   // start, the rest cut off) instead of adding to it. Deleting a file and creating it again
@@ -148,7 +192,25 @@ class FileSystem {
   bool WriteFile(const std::filesystem::path& path, std::string_view bytes, bool append);
   bool WriteFile(const std::filesystem::path& path, std::span<const std::string_view> pieces,
                  bool append);
-  bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes);
+  bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes,
+                       std::string_view gamePath = {});
+  // Writes and flushes the bytes to a new temporary beside the target; false (and nothing left)
+  // on failure, lastProblem_ then saying why.
+  bool WriteTemporary(const std::filesystem::path& target, std::string_view bytes,
+                      std::string_view gamePath, std::filesystem::path& temp);
+  std::filesystem::path TemporaryNameFor(const std::filesystem::path& target);
+  // Temporaries of this target's name left by runs that are no longer running.
+  void RemoveDeadTemporaries(const std::filesystem::path& target);
+  void RemoveUnlessCrashed(const std::filesystem::path& path);
+  bool Step() {
+    if (!(faults_ && faults_->Fails())) return true;
+    errno = EIO;  // the reason a failing disk would give
+    return false;
+  }
+  // Why the plugin does not write or delete there: outside the running game's folder, ..\data
+  // and ..\kav.cnf, or through a link below the game's main folder. Empty when it may.
+  std::string WriteRefusal(const std::filesystem::path& path) const;
+  bool Refused(const std::filesystem::path& path, std::string_view gamePath);
   // The pieces written over an existing file from its start, the rest of it cut off; a file
   // that is not there is created.
   bool WriteOver(const std::filesystem::path& path, std::span<const std::string_view> pieces);
@@ -156,6 +218,7 @@ class FileSystem {
   // cut to them (for a write over it from its start). False when a step fails.
   bool WriteAndClose(std::FILE* f, std::span<const std::string_view> pieces, bool cut);
   void FlushLog(PendingLog& log);
+  void KeepLogWithinBound(PendingLog& log);
   void FlushForMemory();
   void FlushLogOf(const std::filesystem::path& path);
   void ForgetFolderCache(const std::filesystem::path& folder);
@@ -164,7 +227,17 @@ class FileSystem {
   const FolderIndex& FolderEntries(const std::filesystem::path& folder);
 
   std::filesystem::path root_;
+  bool keepToGame_ = true;  // writes only in the game's places (WriteRefusal)
   FaultPlan* faults_ = nullptr;
+  std::uint64_t temporaryCounter_ = 0;  // the random part of temporary names
+  struct StagedFile {
+    std::filesystem::path temp, target;
+    std::string gamePath;
+  };
+  bool savingSet_ = false;
+  std::vector<StagedFile> staged_;
+  std::optional<SaveProblem> setProblem_;
+  std::optional<SaveProblem> lastProblem_;
   ViewerStarter viewerStarter_;
   // Pending log lines by resolved path; lookups by the name as given are cached. Both are hash
   // maps with lookups by string view, since a parse appends to thousands of files. Entries stay
@@ -176,6 +249,8 @@ class FileSystem {
   using NativePath = std::filesystem::path::string_type;
   std::unordered_map<NativePath, PendingLog> logs_;
   std::unordered_map<std::string, PendingLog*, NameHash, std::equal_to<>> logPathCache_;
+  std::vector<std::string> boundedLogs_;  // lower-case names
+  std::uint64_t logBound_ = 0;
   std::size_t pendingLogBytes_ = 0;                           // the memory the buffers hold
   static constexpr std::size_t kPendingLogLimit = 32u << 20;  // bound on it
   // Entry names of folders already listed for case-insensitive resolution.

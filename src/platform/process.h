@@ -67,4 +67,20 @@ bool WritePieces(std::FILE* file, std::span<const std::string_view> pieces);
 // Renames from over to in one step, replacing to; the rename itself reaches the disk.
 bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Creates a file for writing that must not exist yet: never a link followed, never a file that
+// another run is writing. It gets the permission bits of `like` when that is a plain file. Null
+// when the file exists or cannot be created.
+std::FILE* CreateNewFile(const std::filesystem::path& path, const std::filesystem::path& like);
+// Forces a folder's entries (the renames into it) to the disk; true where the system does that
+// with the rename itself.
+bool SyncFolder(const std::filesystem::path& folder);
+// True when the entry is a symbolic link (on Windows any reparse point: links and junctions).
+bool IsLinkEntry(const std::filesystem::path& path);
+
+int CurrentProcessId();
+// True while a process of that id runs (or may run: an id that cannot be asked about counts).
+bool ProcessRunning(int id);
+// The system's words for why the last failing call failed.
+std::string LastErrorText();
+
 }  // namespace kav::platform

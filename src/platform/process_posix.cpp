@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -263,5 +264,47 @@ bool WritePieces(std::FILE* file, std::span<const std::string_view> pieces) {
 bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
+
+std::FILE* CreateNewFile(const std::filesystem::path& path, const std::filesystem::path& like) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat status {};
+  if (lstat(like.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+      fchmod(fd, status.st_mode & 07777) != 0) {
+    const int saved = errno;
+    close(fd);
+    unlink(path.c_str());
+    errno = saved;
+    return nullptr;
+  }
+  std::FILE* file = fdopen(fd, "wb");
+  if (!file) {
+    close(fd);
+    unlink(path.c_str());
+  }
+  return file;
+}
+
+bool SyncFolder(const std::filesystem::path& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = fsync(fd) == 0;
+  close(fd);
+  return ok;
+}
+
+bool IsLinkEntry(const std::filesystem::path& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+int CurrentProcessId() { return static_cast<int>(getpid()); }
+
+bool ProcessRunning(int id) {
+  if (id <= 0) return true;
+  return kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
+}
+
+std::string LastErrorText() { return std::strerror(errno); }
 
 }  // namespace kav::platform

@@ -33,6 +33,21 @@ TextReader::TextReader(std::string contents) : data_(std::move(contents)), open_
   end_ = eof == std::string::npos ? data_.size() : eof;
 }
 
+TextReader TextReader::ForFile(std::string bytes) {
+  // A file with no CR at all and some LF was copied through a tool that converts line ends: its
+  // LFs end its lines. It is read as the game would have written it.
+  if (bytes.find('\n') != std::string::npos && bytes.find('\r') == std::string::npos) {
+    std::string crlf;
+    crlf.reserve(bytes.size() + bytes.size() / 16);
+    for (char c : bytes) {
+      if (c == '\n') crlf.push_back('\r');
+      crlf.push_back(c);
+    }
+    bytes = std::move(crlf);
+  }
+  return TextReader(std::move(bytes));
+}
+
 std::string TextReader::ReadLine() { return std::string(ReadLineView()); }
 
 std::string_view TextReader::ReadLineView() {

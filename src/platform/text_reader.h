@@ -19,6 +19,9 @@ class TextReader {
  public:
   TextReader() = default;                     // a reader of a file that failed to open
   explicit TextReader(std::string contents);  // a reader over these bytes
+  // A reader over a file's bytes: a file with no CR at all and at least one LF (copied through a
+  // tool that converts line ends) has its LFs read as the line ends.
+  static TextReader ForFile(std::string bytes);
 
   bool IsOpen() const { return open_; }
   bool AtEnd() const { return pos_ >= end_; }  // the end of file (or byte 26) is reached

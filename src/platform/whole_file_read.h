@@ -12,7 +12,7 @@ namespace kav::platform {
 // Fills bytes with the file that read(to, n) reads (the number of bytes read, 0 at its end, -1
 // on an error), sized by `size`, the file's size when it was opened: the buffer is reused, and
 // only its growth is cleared before the bytes are read straight into it. A file that has grown
-// since is read on to its end. False on an error, bytes then empty.
+// since is read up to that size only. False on an error, bytes then empty.
 template <typename Read>
 bool FillWithWholeFile(std::string& bytes, std::uint64_t size, Read&& read) {
   bytes.resize(static_cast<std::size_t>(size));
@@ -46,13 +46,9 @@ bool FillWithWholeFile(std::string& bytes, std::uint64_t size, Read&& read) {
       got += static_cast<std::size_t>(n);
     }
   }
+  // What a file grew by after it was opened is left unread: a file that another program keeps
+  // writing would otherwise be read for as long as it grows, and memory with it.
   bytes.resize(got);
-  if (ok && got == size) {
-    char chunk[1 << 12];
-    std::int64_t n;
-    while ((n = read(chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<std::size_t>(n));
-    ok = n == 0;
-  }
   if (!ok) bytes.clear();
   return ok;
 }

@@ -23,11 +23,25 @@ void FollowDeletedBrand(std::int32_t& index, int k) {
     --index;
 }
 
+// The prompt's answer, blanks stripped; a name the files cannot hold is refused with a message
+// and the prompt asked again with the text as typed.
+std::string AskBrandName(Session& session, const char* prompt, std::string_view shown,
+                         ui::WindowHandle owner) {
+  std::string typed(shown);
+  for (;;) {
+    const auto answer = session.ui.Prompt(session.run.toolTitle, prompt, typed, owner);
+    if (!answer) return {};
+    const std::string refusal = UnsavableNameMessage(*answer);
+    if (refusal.empty()) return StripBlanks(*answer);
+    ShowToolMessage(session, Notice(refusal), owner);
+    typed = *answer;
+  }
+}
+
 }  // namespace
 
 bool AddBrand(Session& session, ui::WindowHandle owner) {
-  const auto answer = session.ui.Prompt(session.run.toolTitle, kAddPrompt, "", owner);
-  const std::string name = StripBlanks(answer.value_or(""));
+  const std::string name = AskBrandName(session, kAddPrompt, "", owner);
   if (name.empty()) return false;
   session.db.brandNames.push_back(session.names.Make(name));
   return true;
@@ -36,9 +50,7 @@ bool AddBrand(Session& session, ui::WindowHandle owner) {
 void RenameBrand(Session& session, int k, ui::WindowHandle owner) {
   auto& brands = session.db.brandNames;
   if (k <= 0 || k >= static_cast<int>(brands.size())) return;
-  const auto answer =
-      session.ui.Prompt(session.run.toolTitle, kRenamePrompt, brands[k].View(), owner);
-  const std::string name = StripBlanks(answer.value_or(""));
+  const std::string name = AskBrandName(session, kRenamePrompt, brands[k].View(), owner);
   if (!name.empty()) brands[k] = session.names.Make(name);
 }
 

@@ -38,4 +38,15 @@ inline ui::Answer ShowToolMessage(Session& session, MessageBoxSpec box, ui::Wind
   return session.ui.Message(box, owner);
 }
 
+// Says that a report or export could not be written: the file and the system's reason, from
+// the file system's last failed write.
+inline void ReportUnwrittenFile(Session& session, ui::WindowHandle owner) {
+  const auto& problem = session.fs.LastSaveProblem();
+  const std::string text = problem
+                               ? problem->file + " could not be written (" + problem->reason + ")."
+                               : std::string("The file could not be written.");
+  ShowToolMessage(
+      session, {.text = text, .buttons = MessageButtons::Ok, .icon = MessageIcon::Warning}, owner);
+}
+
 }  // namespace kav::ranklet

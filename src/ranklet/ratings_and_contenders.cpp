@@ -5,6 +5,7 @@
 
 #include "ranklet/control_ids.h"
 #include "ranklet/main_window.h"
+#include "ranklet/messages.h"
 #include "ratings/contenders.h"
 #include "ratings/ratings_report.h"
 #include "ratings/ratings_table.h"
@@ -51,9 +52,10 @@ void FillRatingsTable(Session& session, ui::Dialog& window, database::RatingsTyp
 
 void ExportRatings(Session& session, ui::Dialog& window) {
   // The report takes the type and order from the option buttons as they stand.
-  ratings::ExportRatingsReport(session.fs, session.db, session.run.pluginDataFolder,
-                               ChosenRatingsType(window), ChosenSortKey(window),
-                               window.Checked(id::kOrderInverted), session.view);
+  if (!ratings::ExportRatingsReport(session.fs, session.db, session.run.pluginDataFolder,
+                                    ChosenRatingsType(window), ChosenSortKey(window),
+                                    window.Checked(id::kOrderInverted), session.view))
+    ReportUnwrittenFile(session, window.Handle());
 }
 
 void ShowContenders(Session& session, ui::Dialog& window, int title) {

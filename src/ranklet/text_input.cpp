@@ -35,4 +35,14 @@ std::int32_t LeadingNumber(std::string_view text) {
   return platform::RoundToInt32(platform::ParseDecimal(text.substr(start, i - start)));
 }
 
+std::string UnsavableNameMessage(std::string_view name) {
+  const auto at = name.find_first_of("|\r\n");
+  if (at == std::string_view::npos) return {};
+  const char* what = name[at] == '|'    ? "the character \"|\""
+                     : name[at] == '\r' ? "a line break (carriage return)"
+                                        : "a line break (line feed)";
+  return std::string("This name holds ") + what +
+         ", which the saved files cannot hold in a name. Please choose another name.";
+}
+
 }  // namespace kav::ranklet

@@ -119,6 +119,10 @@ int WeightClassDialog(Session& session, WeightClassDraft& draft, ui::WindowHandl
             ShowToolMessage(session, Notice(kNameMissing), d.Handle());
             return;
           }
+          if (const std::string refusal = UnsavableNameMessage(name); !refusal.empty()) {
+            ShowToolMessage(session, Notice(refusal), d.Handle());
+            return;
+          }
           draft.name = session.names.Make(name);
           const std::string minimum = d.Text(kMinimumField);
           if (StripBlanks(minimum).empty()) {

@@ -3,6 +3,7 @@
 
 #include "database/card_archive.h"
 #include "ranklet/control_ids.h"
+#include "ranklet/messages.h"
 
 namespace kav::ranklet {
 
@@ -96,7 +97,10 @@ void ShowLastDefenses(Session& session, int title) {
       out.WriteLine("");
     }
   }
-  out.Close();
+  if (!out.Close()) {
+    ReportUnwrittenFile(session, 0);
+    return;
+  }
   session.fs.StartViewer(kTitleLog);
 }
 
@@ -104,7 +108,10 @@ void ExportListToFile(Session& session, const std::vector<std::string>& lines,
                       std::string_view fileName) {
   auto out = session.fs.Create(fileName);
   for (const auto& line : lines) out.WriteLine(line);
-  out.Close();
+  if (!out.Close()) {
+    ReportUnwrittenFile(session, 0);
+    return;
+  }
   session.fs.StartViewer(fileName);
 }
 

@@ -124,7 +124,7 @@ std::vector<std::string> RatingsReportLines(const database::Database& db,
   return out.Take();
 }
 
-void ExportRatingsReport(platform::FileSystem& fs, database::Database& db,
+bool ExportRatingsReport(platform::FileSystem& fs, database::Database& db,
                          std::string_view pluginDataFolder, database::RatingsType type, int sortKey,
                          bool inverted, const RankletView& view) {
   const std::string path = std::string(pluginDataFolder) + "\\ratings.tmp";
@@ -132,8 +132,9 @@ void ExportRatingsReport(platform::FileSystem& fs, database::Database& db,
   for (const std::string& line : RatingsReportLines(db, type, sortKey, inverted, view)) {
     file.WriteLine(line);
   }
-  file.Close();
+  if (!file.Close()) return false;
   fs.StartViewer(path);
+  return true;
 }
 
 }  // namespace kav::ratings

@@ -22,9 +22,9 @@ std::vector<std::string> RatingsReportLines(const database::Database& db,
                                             database::RatingsType type, int sortKey, bool inverted,
                                             const RankletView& view);
 
-// Writes pluginDataFolder + "\ratings.tmp" (passed over when it cannot be written) and starts the
-// viewer on it.
-void ExportRatingsReport(platform::FileSystem& fs, database::Database& db,
+// Writes pluginDataFolder + "\ratings.tmp" and starts the viewer on it; false (and no viewer)
+// when it cannot be written, the file system's LastSaveProblem saying why.
+bool ExportRatingsReport(platform::FileSystem& fs, database::Database& db,
                          std::string_view pluginDataFolder, database::RatingsType type, int sortKey,
                          bool inverted, const RankletView& view);
 

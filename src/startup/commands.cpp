@@ -175,6 +175,7 @@ bool WriteOutput(const std::string& file, const std::string& bytes) {
            std::fflush(stdout) == 0;
   }
   platform::FileSystem here;
+  here.WriteWhereNamed();
   return here.ReplaceAtomically(file, bytes);
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/file_system.h"
 #include "platform/process.h"
+#include "platform/stop_signals.h"
 #include "session/session.h"
 #include "startup/command_line.h"
 #include "startup/commands.h"
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
   if (!haveScript)
     if (auto raw = kav::platform::RawArgumentText()) argumentText = *raw;
 
+  // SIGINT, SIGTERM and SIGHUP end the run as the close box would: the set saved, tempwlr
+  // emptied, the lock released.
+  kav::platform::CatchStopSignals();
   kav::platform::FileSystem fs;
   if (haveScript) {
     std::string script;

@@ -5,6 +5,7 @@
 
 #include "database/startup_steps.h"
 #include "platform/process.h"
+#include "platform/tool_lock.h"
 #include "startup/command_line.h"
 #include "startup/game_folder.h"
 #include "startup/game_window_finder.h"
@@ -26,6 +27,15 @@ void RefuseToRunAlone(Session& session) {
                       .foreground = true});
 }
 
+void RefuseSecondTool(Session& session) {
+  session.ui.Message({.text = std::string(kAnotherToolText),
+                      .caption = session.run.toolTitle,
+                      .buttons = ui::MessageButtons::Ok,
+                      .icon = ui::MessageIcon::Warning,
+                      .taskModal = true,
+                      .foreground = true});
+}
+
 // A run by hand in another folder would leave the plugin's files there: it is refused before
 // anything is created.
 void RefuseForeignFolder(Session& session) {
@@ -42,6 +52,23 @@ void RefuseForeignFolder(Session& session) {
 
 }  // namespace
 
+std::string SaveProblemText(const platform::SaveProblem& problem) {
+  if (problem.completedAtNextStart)
+    return "The changes of this run were saved, but " + problem.file +
+           " could not be put in place (" + problem.reason +
+           "). They will be completed the next time a plugin tool starts on this game.";
+  return "The changes of this run could not be saved: " + problem.file + " could not be written (" +
+         problem.reason + "). The files from before are unchanged.";
+}
+
+void ReportSaveProblem(Session& s, const platform::SaveProblem& problem) {
+  s.ui.Message({.text = SaveProblemText(problem),
+                .caption = s.run.toolTitle,
+                .buttons = ui::MessageButtons::Ok,
+                .icon = ui::MessageIcon::Warning},
+               s.run.gameWindow);
+}
+
 void LoadDatabase(Session& s) {
   LoadGameFiles(s.fs, s.names, s.db, s.run, [&s](int position) { s.ui.SetProgress(position); });
 }
@@ -49,6 +76,8 @@ void LoadDatabase(Session& s) {
 void LoadGameFiles(platform::FileSystem& fs, database::NameStore& names, database::Database& db,
                    database::RunState& run, const std::function<void(int)>& step) {
   database::Context ctx{fs, names, db, run};
+  // A save that a run ended in the middle of is completed before anything is read.
+  fs.CompleteInterruptedSave();
 
   ReadCardNameMap(fs, names, run);
   step(1);
@@ -81,11 +110,13 @@ void LoadGameFiles(platform::FileSystem& fs, database::NameStore& names, databas
 
 void Shutdown(Session& s) {
   database::Context ctx = DatabaseContext(s);
+  s.fs.BeginSaveSet();
   database::SaveWeightClasses(ctx);
   database::SaveWrestlerMappings(ctx);
   database::SaveTitleDetails(ctx);
   database::SaveBrands(ctx);
   WriteContenderShowCount(s.fs, s.run.pluginDataFolder, s.run.contenderShowCount);
+  if (const auto problem = s.fs.CommitSaveSet()) ReportSaveProblem(s, *problem);
   s.fs.FlushLogs();
   ClearHistoryFolder(s.fs);
   s.names.TearDown();
@@ -99,6 +130,9 @@ int RunPlugin(Session& s, std::string_view argumentText) {
   s.fs.SetViewerStarter([&s](std::string_view gamePath, const std::filesystem::path& native) {
     s.ui.OpenTextFile(std::string(gamePath), platform::NameBytes(native));
   });
+
+  s.fs.BoundLogs(std::vector<std::string>(std::begin(kBoundedLogs), std::end(kBoundedLogs)),
+                 kLogBound);
 
   const CommandLine line = SplitCommandLine(argumentText);
   s.run.hostPluginPath = line.hostPluginPath;
@@ -118,6 +152,17 @@ int RunPlugin(Session& s, std::string_view argumentText) {
 
   if (!HoldsRunningGame(s.fs)) {
     RefuseForeignFolder(s);
+    s.names.TearDown();
+    return 0;
+  }
+
+  // One tool per game, taken once the folder is known to hold the game: the lock is held until
+  // the process ends. A folder that cannot hold the lock file cannot hold a save either, so the
+  // run goes on there without it.
+  platform::ToolLock lock;
+  if (lock.Take(s.fs.WorkingFolder() / platform::PathFromBytes(platform::kToolLockName)) ==
+      platform::ToolLock::Result::HeldByAnother) {
+    RefuseSecondTool(s);
     s.names.TearDown();
     return 0;
   }

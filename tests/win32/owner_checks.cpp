@@ -51,9 +51,12 @@ void CheckGameWindowOwner(const std::string& plugin) {
                               GetModuleHandleA(nullptr), nullptr);
   char base[MAX_PATH] = {};
   GetTempPathA(MAX_PATH, base);
-  const std::string folder =
-      std::string(base) + "kav-owner-" + std::to_string(GetCurrentProcessId());
+  // A game folder with the shared data folder beside it, where the exit save writes.
+  const std::string top = std::string(base) + "kav-owner-" + std::to_string(GetCurrentProcessId());
+  const std::string folder = top + "\\game";
+  CreateDirectoryA(top.c_str(), nullptr);
   CreateDirectoryA(folder.c_str(), nullptr);
+  CreateDirectoryA((top + "\\data").c_str(), nullptr);
   // A running game's folder: the plugin refuses any other.
   CloseHandle(CreateFileA((folder + "\\circdb.dat").c_str(), GENERIC_WRITE, 0, nullptr,
                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -89,7 +92,7 @@ void CheckGameWindowOwner(const std::string& plugin) {
   DestroyWindow(game);
   SetEnvironmentVariableA("KAV_GAME_PROGRAMS", nullptr);
   std::error_code ec;
-  std::filesystem::remove_all(platform::PathFromBytes(folder), ec);
+  std::filesystem::remove_all(platform::PathFromBytes(top), ec);
 }
 
 }  // namespace kav::win32checks

@@ -9,6 +9,7 @@
 
 #include "platform/file_system.h"
 #include "platform/process.h"
+#include "platform/tool_lock.h"
 #include "win32/checks.h"
 
 namespace kav::win32checks {
@@ -82,6 +83,39 @@ void CheckPlatform() {
     const std::string data = platform::NameBytes(fs.Resolve("..\\data\\wclasses.dat"));
     Check(data.size() > 20 && data.find("..\\data\\wclasses.dat") != std::string::npos,
           "game paths are relative to the working folder");
+
+    // The exit save as one set: MoveFileEx replaces each file; no temporary or journal stays.
+    fs.ReplaceAtomically("one.dat", "old\r\n");
+    fs.BeginSaveSet();
+    Check(fs.ReplaceAtomically("one.dat", "new one\r\n"), "a file of the set written");
+    Check(fs.ReplaceAtomically("two.dat", "new two\r\n"), "another file of the set written");
+    Check(!fs.CommitSaveSet(), "the set committed");
+    Check(fs.ReadAll("one.dat", bytes) && bytes == "new one\r\n", "the set's file replaced");
+    Check(fs.ReadAll("two.dat", bytes) && bytes == "new two\r\n", "the set's new file made");
+    Check(fs.List("*.kavtmp*").empty() && !fs.Exists("kavsave.jnl"), "no temporary, no journal");
+    // A journal left by a run that died after its commit is completed.
+    fs.ReplaceAtomically("one.dat.kavtmp.1.0", "rolled forward\r\n");
+    fs.ReplaceAtomically("kavsave.jnl",
+                         "KAV save journal 1\r\n1\r\none.dat.kavtmp.1.0\r\none.dat\r\nend\r\n");
+    Check(fs.CompleteInterruptedSave(), "the journal completed");
+    Check(fs.ReadAll("one.dat", bytes) && bytes == "rolled forward\r\n", "rolled forward");
+    Check(!fs.Exists("kavsave.jnl"), "the journal removed");
+
+    // One tool per game: a second lock on the same file is refused until the first is released.
+    {
+      const std::filesystem::path lockFile = platform::PathFromBytes(root + "\\kavplugin.lck");
+      platform::ToolLock first;
+      Check(first.Take(lockFile) == platform::ToolLock::Result::Held, "the lock taken");
+      platform::ToolLock second;
+      Check(second.Take(lockFile) == platform::ToolLock::Result::HeldByAnother,
+            "a second lock refused while the first is held");
+    }
+    {
+      platform::ToolLock again;
+      Check(again.Take(platform::PathFromBytes(root + "\\kavplugin.lck")) ==
+                platform::ToolLock::Result::Held,
+            "the lock taken again once released");
+    }
 
     // Notepad opens the file whose name has blanks: the name reached it as one argument.
     fs.ReplaceAtomically("name with blanks.txt", "hello\r\n");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/stop_signals.h"
 #include "ui/fltk/controls.h"
 #include "ui/fltk/fltk_dialog.h"
 #include "ui/fltk/help_window.h"
@@ -101,7 +102,14 @@ void FltkUi::RunModalWindow(KavWindow& window, WindowHandle owner, const FrameCo
 
   ShowTopLevel(window, owner ? owner : below, frame);
   if (started) started();
-  while (!done() && window.shown()) Fl::wait();
+  // A request of the system to end the run closes the window as its close box would.
+  while (!done() && window.shown()) {
+    Fl::wait(0.25);
+    if (platform::StopRequested() && !done() && window.shown()) {
+      window.do_callback();
+      break;
+    }
+  }
   window.hide();
 
   modalStack_.erase(std::find(modalStack_.begin(), modalStack_.end(), &window));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/process.h"
+#include "platform/stop_signals.h"
 #include "ui/fltk/fltk_ui.h"
 #include "ui/fltk/kav_window.h"
 #include "ui/fltk/x11_desktop.h"
@@ -103,8 +104,11 @@ void RunHelpWindow(FltkUi& ui, const std::string& page, int width, int height, i
   view->take_focus();
   if (shown) shown(window);
   // The window's own loop: it returns when the window has been closed, and dispatches the tool
-  // window's events meanwhile.
-  while (window.shown()) Fl::wait();
+  // window's events meanwhile. A request of the system to end the run closes it.
+  while (window.shown()) {
+    Fl::wait(0.25);
+    if (platform::StopRequested()) window.hide();
+  }
 }
 
 }  // namespace kav::ui::fltk

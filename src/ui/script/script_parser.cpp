@@ -106,6 +106,7 @@ constexpr Grammar kGrammar[] = {
     {"input", Verb::Input, "input \"TEXT\""},
     {"input-cancel", Verb::InputCancel, "input-cancel"},
     {"dump", Verb::Dump, "dump or dump ID"},
+    {"wait", Verb::Wait, "wait MILLISECONDS"},
 };
 
 constexpr struct {
@@ -157,6 +158,8 @@ bool ReadArguments(Verb verb, const std::vector<Token>& args, Action& action) {
       return args.size() == 1 && text(0);
     case Verb::Dump:
       return args.empty() || (args.size() == 1 && id(0));
+    case Verb::Wait:
+      return args.size() == 1 && itemOrText(0) && action.index && *action.index >= 0;
   }
   return false;
 }

@@ -23,6 +23,7 @@ enum class Verb {
   Input,        // input "TEXT"
   InputCancel,  // input-cancel
   Dump,         // dump [ID]
+  Wait,         // wait MILLISECONDS: the user does nothing for that long
 };
 
 struct Action {

@@ -1,7 +1,11 @@
 // The headless user interface.
 #include "ui/script/script_ui.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/cp1252.h"
+#include "platform/stop_signals.h"
 
 namespace kav::ui {
 
@@ -125,7 +129,7 @@ int ScriptUi::RunModal(const DialogTemplate& dialog, const Handler& handler, Win
     Emit(JsonLine().Text("event", "dialog").Text("caption", state.Caption()));
     while (!state.Ended()) {
       // At the end of the script, or once the run has failed, the user closes the dialog.
-      if (failed_ || next_ >= lines_.size()) {
+      if (failed_ || next_ >= lines_.size() || platform::StopRequested()) {
         state.End(dialog.closeResult);
         break;
       }
@@ -322,6 +326,13 @@ void ScriptUi::Apply(const ScriptLine& line) {
   }
   if (action.verb == Verb::Dump && !action.id) {
     for (const auto& control : dialog.Controls()) Dump(control);
+    return;
+  }
+  if (action.verb == Verb::Wait) {
+    // Idle, as a user who leaves the window open; a request to end the run cuts it short.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(*action.index);
+    while (!platform::StopRequested() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return;
   }
 

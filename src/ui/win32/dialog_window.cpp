@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/stop_signals.h"
 #include "ui/win32/column_widths.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/fonts.h"
@@ -13,6 +14,9 @@
 namespace kav::ui::win32 {
 
 namespace {
+
+// The timer that looks for a request of the system to end the run.
+constexpr UINT_PTR kStopTimer = 0x4b53;
 
 // Changes the dialog makes to its own controls notify nobody, as in the other backends.
 struct Quiet {
@@ -79,6 +83,8 @@ INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG: {
       Initialise();
       started_ = true;
+      // A request of the system to end the run is looked for four times a second.
+      SetTimer(window_, kStopTimer, 250, nullptr);
       const HWND before = GetFocus();
       Dispatch({.id = 0, .code = Notification::Init});
       // TRUE lets the dialog manager focus the first tab stop, unless the handler chose one.
@@ -113,6 +119,11 @@ INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
       }
       return FALSE;
+    case WM_TIMER:
+      if (wParam != kStopTimer || !platform::StopRequested()) return FALSE;
+      KillTimer(window_, kStopTimer);
+      End(template_.closeResult);  // as the close box would
+      return TRUE;
     case WM_DPICHANGED:
       // On a screen of another DPI: our fonts and column widths follow; FALSE lets the dialog
       // manager scale the window and its controls.

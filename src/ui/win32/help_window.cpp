@@ -4,6 +4,7 @@
 #include <ole2.h>
 #include <shellapi.h>
 
+#include "platform/stop_signals.h"
 #include "ui/win32/library_function.h"
 #include "ui/win32/template_builder.h"
 
@@ -145,8 +146,15 @@ void ShowHelpWindow(const std::string& page, int width, int height, int icon) {
     GetClientRect(window, &client);
     MoveWindow(browser, 0, 0, client.right, client.bottom, TRUE);
   }
+  // A request of the system to end the run is looked for four times a second: it closes the
+  // window as its close box would.
+  const UINT_PTR stopTimer = SetTimer(nullptr, 0, 250, nullptr);
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    if (message.message == WM_TIMER && message.hwnd == nullptr) {
+      if (platform::StopRequested() && IsWindow(window)) PostMessageA(window, WM_CLOSE, 0, 0);
+      continue;
+    }
     if (IsWindow(browser) &&
         SendMessageA(browser, kForwardMessage, 0, reinterpret_cast<LPARAM>(&message)))
       continue;
@@ -155,6 +163,7 @@ void ShowHelpWindow(const std::string& page, int width, int height, int icon) {
     DispatchMessageA(&message);
   }
 
+  KillTimer(nullptr, stopTimer);
   UnregisterClassA("AtlAxWin", host);
   VariantClear(&object);
   if (SUCCEEDED(ole)) OleUninitialize();
