@@ -1,34 +1,51 @@
-// The Chronix's parse of a generated 10,000-card archive against a floor measured in the same
-// run: reading the archive's bytes once and writing the bytes the parse writes, in one file.
-// Prints "RATIO chronix-parse <parse time / floor time>", the peak memory, and how long opening
-// the busiest wrestler's records and titles held takes; with --steps also what writing the same
-// files alone takes.
+// The Chronix's parse and the opening of the busiest wrestler on generated games of 10,000 and
+// 50,000 cards, each against a floor measured in the same run. The parse's floor creates the
+// same history files with the same bytes and appends the same log bytes, with no parsing; the
+// opening's floor reads the files that the opening reads. Prints per game
+// "RATIO chronix-parse <ratio> <N>-cards", "RATIO open-wrestler <ratio> <N>-cards" and the
+// parse's peak memory (a child process parses once, alone); with --steps also what only creating
+// the files empty takes.
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "history/file_safe_name.h"
+#include "history/history_files.h"
 #include "history/parser.h"
 #include "history/records.h"
 #include "history/title_history.h"
 #include "support/chronix_game.h"
+
+extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+std::size_t g_sink = 0;
+
 double Seconds(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-// What the parse writes: the history folder and the logs it appends to.
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// What the parse writes besides the history folder: the logs it appends to.
 const char* const kLogs[] = {"debug.log",  "parselog.txt", "parselog_leftover.txt",
                              "titles.log", "titles2.log",  "mylog.log"};
 
@@ -51,172 +68,195 @@ std::string ReadFile(const fs::path& p) {
   return bytes;
 }
 
-std::string WrittenBytes(const fs::path& game) {
-  std::string all;
-  for (const auto& e : fs::directory_iterator(game / "tempwlr")) all += ReadFile(e.path());
-  for (const char* log : kLogs) all += ReadFile(game / log);
-  return all;
-}
+// Every file the parse wrote, by its path, with its bytes.
+using Written = std::vector<std::pair<fs::path, std::string>>;
 
-bool IsArchiveFile(const std::string& name) {
-  return name == "card.inf" || name == "card.ovv" || name.rfind("cardra.", 0) == 0;
-}
-
-// The floor: every archive byte read once, the parse's output written once into one file.
-double Floor(const fs::path& game, const std::string& written) {
-  const auto start = Clock::now();
-  std::size_t read = 0;
-  for (const auto& e : fs::directory_iterator(game))
-    if (IsArchiveFile(e.path().filename().string())) read += ReadFile(e.path()).size();
-  const fs::path out = game / "floor.out";
-  if (std::FILE* f = std::fopen(out.c_str(), "wb")) {
-    std::fwrite(written.data(), 1, written.size(), f);
-    std::fclose(f);
-  }
-  const double t = Seconds(start);
-  fs::remove(out);
-  return read > 0 ? t : 0;
-}
-
-// With --steps: the parse's own files written anew, each created and written in one go, with
-// no parsing at all: what the output alone costs in the layout the history needs (many files),
-// beside the floor's one file.
-double FilesAlone(const fs::path& game) {
-  std::vector<std::pair<std::string, std::string>> files;
+Written WrittenFiles(const fs::path& game) {
+  Written files;
   for (const auto& e : fs::directory_iterator(game / "tempwlr"))
-    files.emplace_back(e.path().filename().string(), ReadFile(e.path()));
+    files.emplace_back(e.path(), ReadFile(e.path()));
   for (const char* log : kLogs)
-    if (fs::exists(game / log)) files.emplace_back(log, ReadFile(game / log));
-  const fs::path out = game / "files-alone";
-  fs::remove_all(out);
-  fs::create_directory(out);
+    if (fs::exists(game / log)) files.emplace_back(game / log, ReadFile(game / log));
+  return files;
+}
+
+// The parse's floor: each file the parse writes created (or, for a log, opened for appending)
+// and its bytes written, with the system's own calls, as a plain program would.
+double CreateTheFiles(const fs::path& game, const Written& files) {
+  StartFresh(game);
   const auto start = Clock::now();
-  for (const auto& [name, bytes] : files)
-    if (std::FILE* f = std::fopen((out / name).c_str(), "wb")) {
-      std::fwrite(bytes.data(), 1, bytes.size(), f);
-      std::fclose(f);
+  for (const auto& [path, bytes] : files) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd < 0) continue;
+    for (std::size_t done = 0; done < bytes.size();) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
     }
-  const double t = Seconds(start);
-  fs::remove_all(out);
-  return t;
+    ::close(fd);
+  }
+  return Seconds(start);
 }
 
-// With --steps: only creating that many empty files, nothing written into them: what the file
-// system charges for the number of files alone.
-double CreateAlone(const fs::path& game) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(game / "tempwlr"))
-    names.push_back(e.path().filename().string());
-  const fs::path out = game / "create-alone";
-  fs::remove_all(out);
-  fs::create_directory(out);
+// With --steps: only creating the history files empty.
+double CreateEmpty(const fs::path& game, const Written& files) {
+  StartFresh(game);
   const auto start = Clock::now();
-  for (const std::string& name : names)
-    if (std::FILE* f = std::fopen((out / name).c_str(), "wb")) std::fclose(f);
-  const double t = Seconds(start);
-  fs::remove_all(out);
-  return t;
+  for (const auto& file : files)
+    if (file.first.parent_path().filename() == "tempwlr")
+      ::close(::open(file.first.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644));
+  return Seconds(start);
 }
 
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+double TimedParse(kav::testing::ChronixGame& g, const fs::path& game) {
+  StartFresh(game);
+  const auto start = Clock::now();
+  kav::history::ParseCardArchive(g.ctx);
+  g.fs.FlushLogs();
+  return Seconds(start);
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+// The peak memory of one parse in a process of its own that does nothing else (this program
+// started again with --parse-once), in MB: the process's own high-water mark (VmHWM), which
+// a spawned process does not inherit as it does the parent's ru_maxrss.
+double ParsePeakMb(const fs::path& game) {
+  const fs::path report = game.parent_path() / "peak.txt";
+  std::string self = "/proc/self/exe", flag = "--parse-once", folder = game.string(),
+              out = report.string();
+  char* argv[] = {self.data(), flag.data(), folder.data(), out.data(), nullptr};
+  pid_t child = 0;
+  if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ) != 0) return 0;
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return 0;
+  const std::string text = ReadFile(report);
+  return text.empty() ? 0 : std::stod(text) / 1024.0;
+}
+
+// In the spawned process: one parse, then its high-water mark in kB into the report file.
+int ParseOnce(const fs::path& game, const fs::path& report) {
+  {
+    kav::testing::ChronixGame g(game);
+    TimedParse(g, game);
+  }
+  std::string status = ReadFile("/proc/self/status");
+  const std::size_t at = status.find("VmHWM:");
+  if (at == std::string::npos) return 1;
+  std::ofstream(report) << std::stol(status.substr(at + 6));
+  return 0;
+}
+
+// The wrestler with the largest history file.
+std::string BusiestWrestler(const fs::path& game) {
+  std::string busiest;
+  std::uintmax_t largest = 0;
+  for (const auto& e : fs::directory_iterator(game / "tempwlr")) {
+    const std::string name = e.path().filename().string();
+    if (name.ends_with(".dat") && name != ".dat" && e.file_size() > largest) {
+      largest = e.file_size();
+      busiest = kav::history::NameFromFileSafe(name.substr(0, name.size() - 4));
+    }
+  }
+  return busiest;
+}
+
+// What choosing a wrestler in the history window computes: the records and the titles held.
+std::vector<std::string> OpenWrestler(kav::testing::ChronixGame& g, const std::string& wrestler) {
+  kav::history::ComputeOpponentRecords(g.ctx, wrestler, kav::history::kAllMatches);
+  g_sink += kav::history::RecordsTable(g.state.opponents, true).rows.size();
+  return kav::history::TitlesHeld(g.ctx, wrestler);
+}
+
+// The files the opening reads: the wrestler's history file, its holder log and the expanded
+// log of each title it held (the "  <title> (<n> reigns)" lines after "Titles Held:").
+std::vector<std::string> FilesTheOpeningReads(const std::string& wrestler,
+                                              const std::vector<std::string>& titlesHeld) {
+  std::vector<std::string> files = {kav::history::WrestlerHistoryFile(wrestler),
+                                    kav::history::HolderExpandedLog(wrestler)};
+  for (std::size_t i = 1; i < titlesHeld.size() && !titlesHeld[i].empty(); ++i) {
+    const std::string& line = titlesHeld[i];
+    const std::size_t open = line.rfind(" (");
+    if (line.size() > 2 && open != std::string::npos)
+      files.push_back(kav::history::TitleExpandedLog(line.substr(2, open - 2)));
+  }
+  return files;
+}
+
+void MeasureGame(const fs::path& game, int cards, bool steps) {
+  const double peakMb = ParsePeakMb(game);
+  kav::testing::ChronixGame g(game);
+  std::vector<double> parses, floors, ratios;
+  parses.push_back(TimedParse(g, game));
+  const Written written = WrittenFiles(game);
+  double writtenBytes = 0;
+  std::size_t historyFiles = 0;
+  for (const auto& [path, bytes] : written) {
+    writtenBytes += static_cast<double>(bytes.size());
+    historyFiles += path.parent_path().filename() == "tempwlr";
+  }
+  // The parse and the floor alternate, so that both see the same load on a shared machine;
+  // the ratio is the median of the runs' ratios.
+  const int runs = cards > 20000 ? 3 : 5;
+  for (int run = 0; run < runs; ++run) {
+    if (run > 0) parses.push_back(TimedParse(g, game));
+    floors.push_back(CreateTheFiles(game, written));
+    ratios.push_back(parses.back() / floors.back());
+  }
+  TimedParse(g, game);  // the history folder as the parse leaves it, for the opening
+
+  const std::string wrestler = BusiestWrestler(game);
+  const std::vector<std::string> files = FilesTheOpeningReads(wrestler, OpenWrestler(g, wrestler));
+  std::vector<double> opens, reads, openRatios;
+  std::string bytes;
+  for (int run = 0; run < 21; ++run) {
+    auto start = Clock::now();
+    g_sink += OpenWrestler(g, wrestler).size();
+    opens.push_back(Seconds(start));
+    start = Clock::now();
+    for (const std::string& file : files)
+      if (g.fs.ReadAll(file, bytes)) g_sink += bytes.size();
+    reads.push_back(Seconds(start));
+    openRatios.push_back(opens.back() / reads.back());
+  }
+
+  std::printf(
+      "# chronix-parse, %d cards: parse %.3f s median (%.3f-%.3f), floor %.3f s median, "
+      "%zu history files, %.1f MB written, peak memory %.1f MB\n",
+      cards, Median(parses), *std::min_element(parses.begin(), parses.end()),
+      *std::max_element(parses.begin(), parses.end()), Median(floors), historyFiles,
+      writtenBytes / 1e6, peakMb);
+  if (steps) {
+    std::vector<double> created;
+    for (int run = 0; run < 3; ++run) created.push_back(CreateEmpty(game, written));
+    std::printf("# chronix-steps, %d cards: the history files only created, empty, %.3f s\n", cards,
+                Median(created));
+  }
+  std::printf("RATIO chronix-parse %.2f %d-cards\n", Median(ratios), cards);
+  std::printf(
+      "# open-wrestler, %d cards: %s, %zu files; opening %.2f ms median, reading them %.2f ms\n",
+      cards, wrestler.c_str(), files.size(), Median(opens) * 1e3, Median(reads) * 1e3);
+  std::printf("RATIO open-wrestler %.2f %d-cards\n", Median(openRatios), cards);
+  std::printf("MB chronix-parse-peak %.1f %d-cards\n", peakMb, cards);
+  std::fflush(stdout);
+  StartFresh(game);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--parse-once") return ParseOnce(argv[2], argv[3]);
   const bool steps = argc > 1 && std::string(argv[1]) == "--steps";
   const fs::path root =
       fs::temp_directory_path() / ("kav-chronix-bench-" + std::to_string(::getpid()));
   fs::remove_all(root);
-  const fs::path game = kav::testing::GenerateGame(root, 1, 400, 10000);
-  if (game.empty()) {
-    std::fprintf(stderr, "chronix-parse: the game generator failed\n");
-    return 1;
-  }
-  double openTime = 0;
-  double peakMb = 0;
-  // The parse and the floor alternate, so that both see the same load on a shared machine;
-  // the ratio is the median of the runs' ratios.
-  std::vector<double> parses, cpu, floors, ratios;
-  {
-    kav::testing::ChronixGame g(game);
-    const auto timedParse = [&] {
-      StartFresh(game);
-      const auto start = Clock::now();
-      const double cpuStart = CpuSeconds();
-      kav::history::ParseCardArchive(g.ctx);
-      g.fs.FlushLogs();
-      parses.push_back(Seconds(start));
-      cpu.push_back(CpuSeconds() - cpuStart);
-    };
-    timedParse();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);  // before the floor holds the written bytes in memory
-    peakMb = usage.ru_maxrss / 1024.0;
-    const std::string written = WrittenBytes(game);
-    floors.push_back(Floor(game, written));
-    ratios.push_back(floors.back() > 0 ? parses.back() / floors.back() : 0.0);
-
-    // Opening the wrestler with the largest history file.
-    std::string busiest;
-    std::uintmax_t largest = 0;
-    for (const auto& e : fs::directory_iterator(game / "tempwlr")) {
-      const std::string name = e.path().filename().string();
-      if (name.ends_with(".dat") && name != ".dat" && e.file_size() > largest) {
-        largest = e.file_size();
-        busiest = kav::history::NameFromFileSafe(name.substr(0, name.size() - 4));
-      }
+  for (int cards : {10000, 50000}) {
+    const fs::path game = kav::testing::GenerateGame(root / std::to_string(cards), 1, 300, cards);
+    if (game.empty()) {
+      std::fprintf(stderr, "chronix-parse: the game generator failed\n");
+      return 1;
     }
-    const auto start = Clock::now();
-    kav::history::ComputeOpponentRecords(g.ctx, busiest, kav::history::kAllMatches);
-    kav::history::RecordsTable(g.state.opponents, true);
-    kav::history::TitlesHeld(g.ctx, busiest);
-    openTime = Seconds(start);
-
-    for (int run = 1; run < 5; ++run) {
-      timedParse();
-      floors.push_back(Floor(game, written));
-      ratios.push_back(floors.back() > 0 ? parses.back() / floors.back() : 0.0);
-    }
+    MeasureGame(game, cards, steps);
+    fs::remove_all(root / std::to_string(cards));
   }
-  const double parseTime = Median(parses), parseCpu = Median(cpu), floor = Median(floors);
-  const double writtenMb = [&] {
-    double bytes = 0;
-    for (const auto& e : fs::directory_iterator(game / "tempwlr")) bytes += e.file_size();
-    for (const char* log : kLogs)
-      if (fs::exists(game / log)) bytes += fs::file_size(game / log);
-    return bytes / 1e6;
-  }();
-
-  std::printf(
-      "# chronix-parse: parse %.3f s median, %.3f s min (%.3f s of processor time), floor %.3f s "
-      "median, %.3f s min, %.1f MB written, peak memory %.1f MB\n",
-      parseTime, *std::min_element(parses.begin(), parses.end()), parseCpu, floor,
-      *std::min_element(floors.begin(), floors.end()), writtenMb, peakMb);
-  std::printf("# chronix-open: records and titles held of the busiest wrestler in %.1f ms\n",
-              openTime * 1e3);
-  if (steps) {
-    std::vector<double> alone, created;
-    for (int run = 0; run < 5; ++run) {
-      alone.push_back(FilesAlone(game));
-      created.push_back(CreateAlone(game));
-    }
-    std::printf(
-        "# chronix-steps: the same files written alone (no parse) %.3f s median, %.3f s min\n",
-        Median(alone), *std::min_element(alone.begin(), alone.end()));
-    std::printf("# chronix-steps: the history files only created, empty, %.3f s median\n",
-                Median(created));
-  }
-  std::printf("RATIO chronix-parse %.2f\n", Median(ratios));
   fs::remove_all(root);
-  return 0;
+  return g_sink == 0 ? 1 : 0;
 }

@@ -1,7 +1,8 @@
 // The start-up load (card-name map, plugin settings, weight classes, brands, roster, titles,
 // the three points tables and the overall table) on a generated world of 2,000 wrestlers, 400
 // teams, 31 titles and about 5,000 records per points file, against reading the bytes of every
-// file that load reads once. Prints "RATIO load <load time / read time>".
+// file that load reads once. Prints the time of each step, the load's and the reading's; no
+// ratio (reading the files is a small part of the load's work, so it is no floor for it).
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,7 +39,7 @@ const char* const kFilesRead[] = {"cardwre.map",
 
 std::size_t g_sink = 0;
 
-bool g_steps = false;  // --steps: the time of each step, for finding where the load spends it
+bool g_steps = true;  // the time of each step, for finding where the load spends it
 
 template <typename F>
 double Seconds(F&& f);
@@ -114,7 +115,6 @@ double Seconds(F&& f) {
 int main(int argc, char** argv) {
   std::filesystem::path given;  // --game DIR: an already generated game folder
   for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) == "--steps") g_steps = true;
     if (std::string(argv[i]) == "--game" && i + 1 < argc) given = argv[++i];
   }
   const auto root = std::filesystem::temp_directory_path() /
@@ -147,7 +147,6 @@ int main(int argc, char** argv) {
   const double l = load.front(), r = read.front();
   std::printf("load: %.3f ms, reading the files: %.3f ms (fastest of %zu runs each)\n", l * 1e3,
               r * 1e3, load.size());
-  std::printf("RATIO load %.2f\n", l / r);
   std::error_code ec;
   if (given.empty()) std::filesystem::remove_all(root, ec);
   return g_sink == 0 ? 1 : 0;

@@ -1,6 +1,6 @@
 // The parse's history writer: every file ends up with exactly its entries in call order, however
-// the memory bound made it write them (in one go or in pieces), and names that differ only in
-// letter case share one file.
+// the memory bound made it write them (in one go or in pieces) and whether the calling thread or
+// the workers wrote them, and names that differ only in letter case share one file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,12 +18,16 @@ namespace {
 struct WriterCase {
   const char* what;
   std::size_t heldLimit;
+  unsigned workers;
 };
 
 TEST(HistoryWriter, EveryFileHoldsItsEntriesInOrderWhateverTheBound) {
   const WriterCase cases[] = {
-      {"everything written at the end", HistoryWriter::kHeldLimit},
-      {"the largest files written early, many times", 64 * 1024},
+      {"everything written at the end", HistoryWriter::kHeldLimit, 0},
+      {"the largest files written early, many times", 64 * 1024, 0},
+      {"written by the workers at the end", HistoryWriter::kHeldLimit, HistoryWriter::kWorkers},
+      {"written by the workers early, their blocks reused", 64 * 1024, HistoryWriter::kWorkers},
+      {"written by one worker early", 16 * 1024, 1},
   };
   for (const WriterCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -32,7 +36,7 @@ TEST(HistoryWriter, EveryFileHoldsItsEntriesInOrderWhateverTheBound) {
     fs.CreateFolder("tempwlr");
     std::map<std::string, std::string> expected;
     {
-      HistoryWriter writer(fs, "tempwlr");
+      HistoryWriter writer(fs, "tempwlr", c.heldLimit, c.workers);
       // Interleaved entries of a few big files and many small ones; one entry is larger than
       // any block.
       for (int i = 0; i < 3000; ++i) {

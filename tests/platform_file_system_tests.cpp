@@ -201,6 +201,37 @@ TEST(FileSystemFolders, CreateAndDelete) {
   EXPECT_FALSE(fs.Delete("tempwlr"));  // folders are not deleted
 }
 
+TEST(FileSystemFolders, DeleteEachDeletesWhatDeleteWouldOnSeveralThreads) {
+  for (int files : {3, 500}) {  // a few on this thread, many on helper threads
+    SCOPED_TRACE(files);
+    TempDir dir;
+    FileSystem fs(dir.Path());
+    std::vector<std::string> paths;
+    for (int i = 0; i < files; ++i) {
+      dir.Write("tempwlr/f" + std::to_string(i) + ".dat", std::string(100 + i, 'x'));
+      paths.push_back("tempwlr\\F" + std::to_string(i) + ".DAT");
+    }
+    dir.Write("tempwlr/sub/kept.dat", "k");
+    paths.push_back("tempwlr\\sub");      // folders are not deleted
+    paths.push_back("tempwlr\\missing");  // nor is anything that is not there
+    fs.AppendLogLine("pending", "tempwlr\\f0.dat");
+    EXPECT_EQ(fs.List("tempwlr\\*.dat").size(), static_cast<std::size_t>(files));
+    EXPECT_EQ(fs.DeleteEach(paths), static_cast<std::size_t>(files));
+    EXPECT_TRUE(fs.List("tempwlr\\*.*").empty());  // the folder's listing was renewed
+    EXPECT_TRUE(dir.Exists("tempwlr/sub/kept.dat"));
+    fs.FlushLogs();
+    EXPECT_FALSE(dir.Exists("tempwlr/f0.dat"));  // its pending log line went before it
+
+    // The listed names of a folder, taken as they are.
+    for (int i = 0; i < files; ++i) dir.Write("tempwlr/g" + std::to_string(i) + ".dat", "g");
+    std::vector<std::string> listed = fs.List("tempwlr\\*.*");
+    listed.push_back("sub");
+    EXPECT_EQ(fs.DeleteListed("TEMPWLR", listed), static_cast<std::size_t>(files));
+    EXPECT_TRUE(fs.List("tempwlr\\*.*").empty());
+    EXPECT_TRUE(dir.Exists("tempwlr/sub/kept.dat"));
+  }
+}
+
 TEST(FileSystemLogs, AppendsInCallOrderAndFlushesBeforeReading) {
   TempDir dir;
   dir.Write("log.txt", "earlier\r\n");

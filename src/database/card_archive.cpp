@@ -128,6 +128,15 @@ std::int64_t LastCardFileNumber(std::span<const std::string> folderFiles) {
 
 }  // namespace
 
+platform::ReadAhead ReadArchiveAhead(platform::FileSystem& fs) {
+  std::vector<std::string> files = {"card.inf", "card.ovv"};
+  const int cards = fs.OpenText("card.inf").ReadInt();
+  // At most as many files as a folder can sensibly hold; a wild count hints nothing more.
+  for (int c = 1; c <= cards && files.size() < 100000; c += kCardsPerFile)
+    files.push_back(CardFileName(c));
+  return fs.ReadFilesAhead(files);
+}
+
 CardArchiveReader::CardArchiveReader(platform::FileSystem& fs)
     : CardArchiveReader(fs, fs.List(kCardFiles)) {}
 

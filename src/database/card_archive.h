@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/read_ahead.h"
 #include "platform/text_reader.h"
 
 namespace kav::database {
@@ -38,6 +39,10 @@ inline constexpr int kMaxKeptLines = 2000;  // lines of a segment beyond this ar
 std::string CardFileNumberText(int fileNumber);
 // "cardra." + the number text of the file that holds card c: file ((c - 1) div 30) + 1.
 std::string CardFileName(int cardNumber);
+
+// The archive's files (card.inf, card.ovv and the card files card.inf announces) handed to the
+// system's read-ahead: the first ranking or parse on a cold cache then finds them read.
+platform::ReadAhead ReadArchiveAhead(platform::FileSystem& fs);
 
 // One segment as the reader hands it out. A segment is found again by its file name and the
 // byte position of its n line (ReadSegmentAt).

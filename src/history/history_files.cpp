@@ -116,50 +116,63 @@ void MatchLines::AppendHolderTitleEntry(HistoryWriter& w, HistoryWriter::File& f
 
 bool ReadEntry(platform::TextReader& in, MatchEntry& e) {
   if (in.AtEnd()) return false;
-  e.overview = in.ReadLine();
-  e.card = NumberFromLine(in.ReadLine());
-  e.header = in.ReadLine();
-  e.summary = in.ReadLine();
-  e.resultPart = in.ReadLine();
-  e.afterPart = in.ReadLine();
-  e.letter = in.ReadLine();
-  e.kind = NumberFromLine(in.ReadLine());
+  e.overview.assign(in.ReadLineView());
+  e.card = NumberFromLine(in.ReadLineView());
+  e.header.assign(in.ReadLineView());
+  e.summary.assign(in.ReadLineView());
+  e.resultPart.assign(in.ReadLineView());
+  e.afterPart.assign(in.ReadLineView());
+  e.letter.assign(in.ReadLineView());
+  e.kind = NumberFromLine(in.ReadLineView());
   in.SkipLines(1);
   return true;
 }
 
 bool ReadEntry(platform::TextReader& in, TitleMatchEntry& e) {
   if (in.AtEnd()) return false;
-  e.overview = in.ReadLine();
-  e.card = NumberFromLine(in.ReadLine());
-  e.resultPart = in.ReadLine();
-  e.afterPart = in.ReadLine();
-  e.holder = in.ReadLine();
-  e.flag = NumberFromLine(in.ReadLine());
+  e.overview.assign(in.ReadLineView());
+  e.card = NumberFromLine(in.ReadLineView());
+  e.resultPart.assign(in.ReadLineView());
+  e.afterPart.assign(in.ReadLineView());
+  e.holder.assign(in.ReadLineView());
+  e.flag = NumberFromLine(in.ReadLineView());
   return true;
 }
 
 bool ReadEntry(platform::TextReader& in, TitleHolderEntry& e) {
   if (in.AtEnd()) return false;
-  e.overview = in.ReadLine();
-  e.card = NumberFromLine(in.ReadLine());
-  e.header = in.ReadLine();
-  e.resultPart = in.ReadLine();
-  e.afterPart = in.ReadLine();
-  e.person = in.ReadLine();
-  e.flag = NumberFromLine(in.ReadLine());
-  e.partners = in.ReadLine();
+  e.overview.assign(in.ReadLineView());
+  e.card = NumberFromLine(in.ReadLineView());
+  e.header.assign(in.ReadLineView());
+  e.resultPart.assign(in.ReadLineView());
+  e.afterPart.assign(in.ReadLineView());
+  e.person.assign(in.ReadLineView());
+  e.flag = NumberFromLine(in.ReadLineView());
+  e.partners.assign(in.ReadLineView());
+  return true;
+}
+
+bool ReadEntry(platform::TextReader& in, TitleHolderLines& e) {
+  if (in.AtEnd()) return false;
+  e.overview = in.ReadLineView();
+  e.card = NumberFromLine(in.ReadLineView());
+  e.header = in.ReadLineView();
+  e.resultPart = in.ReadLineView();
+  e.afterPart = in.ReadLineView();
+  e.person = in.ReadLineView();
+  e.flag = NumberFromLine(in.ReadLineView());
+  e.partners = in.ReadLineView();
   return true;
 }
 
 bool ReadEntry(platform::TextReader& in, HolderTitleEntry& e) {
   if (in.AtEnd()) return false;
-  e.overview = in.ReadLine();
-  e.card = NumberFromLine(in.ReadLine());
-  e.resultPart = in.ReadLine();
-  e.afterPart = in.ReadLine();
-  e.title = in.ReadLine();
-  e.flag = NumberFromLine(in.ReadLine());
+  e.overview.assign(in.ReadLineView());
+  e.card = NumberFromLine(in.ReadLineView());
+  e.resultPart.assign(in.ReadLineView());
+  e.afterPart.assign(in.ReadLineView());
+  e.title.assign(in.ReadLineView());
+  e.flag = NumberFromLine(in.ReadLineView());
   return true;
 }
 

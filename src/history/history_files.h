@@ -63,6 +63,19 @@ struct TitleHolderEntry {
   std::string partners;  // PartnerList, "|B|C|"
 };
 
+// The same entry as views into the reader's bytes, valid while the reader lives: a walk over a
+// large title log copies no line (the copies were most of opening a busy wrestler).
+struct TitleHolderLines {
+  std::string_view overview;
+  std::int32_t card = 0;
+  std::string_view header;
+  std::string_view resultPart;
+  std::string_view afterPart;
+  std::string_view person;
+  std::int32_t flag = 0;
+  std::string_view partners;
+};
+
 // One title line of a person in the person's expanded log (six lines).
 struct HolderTitleEntry {
   std::string overview;
@@ -111,6 +124,7 @@ class MatchLines {
 bool ReadEntry(platform::TextReader& in, MatchEntry& e);
 bool ReadEntry(platform::TextReader& in, TitleMatchEntry& e);
 bool ReadEntry(platform::TextReader& in, TitleHolderEntry& e);
+bool ReadEntry(platform::TextReader& in, TitleHolderLines& e);
 bool ReadEntry(platform::TextReader& in, HolderTitleEntry& e);
 
 // The numeric value of a number line, blanks around it ignored.

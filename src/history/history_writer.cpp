@@ -18,15 +18,17 @@ std::string LowerName(std::string_view name) {
 }  // namespace
 
 HistoryWriter::HistoryWriter(platform::FileSystem& fs, std::string_view folder,
-                             std::size_t heldLimit)
-    : fs_(fs), folder_(fs.Resolve(folder)), heldLimit_(heldLimit) {}
+                             std::size_t heldLimit, unsigned workers)
+    : fs_(fs), folder_(fs.Resolve(folder)), heldLimit_(heldLimit) {
+  if (workers > 0) workers_ = std::make_unique<platform::BackgroundAppends>(workers);
+}
 
 HistoryWriter::~HistoryWriter() { Flush(); }
 
 HistoryWriter::File& HistoryWriter::FileNamed(std::string_view name) {
   auto [at, added] = files_.try_emplace(LowerName(name));
   if (added) {
-    at->second = std::make_unique<File>(&pool_);
+    at->second = std::make_unique<File>(&pool_, static_cast<unsigned>(files_.size()));
     at->second->name = std::string(name);
   }
   return *at->second;
@@ -34,9 +36,26 @@ HistoryWriter::File& HistoryWriter::FileNamed(std::string_view name) {
 
 void HistoryWriter::FlushFile(File& file) {
   if (file.pending.Empty()) return;
-  if (!fs_.AppendToFolderFile(folder_, file.name, file.pending.Pieces())) complete_ = false;
   held_ -= file.pending.Held();
-  file.pending.Clear();
+  if (!workers_) {
+    if (!fs_.AppendToFolderFile(folder_, file.name, file.pending.Pieces())) complete_ = false;
+    file.pending.Clear();
+    return;
+  }
+  std::filesystem::path path = fs_.FolderFileForAppend(folder_, file.name);
+  if (path.empty()) {
+    complete_ = false;
+    file.pending.Clear();
+    return;
+  }
+  workers_->Append(std::move(path), file.pending.TakeBlocks(), file.lane);
+}
+
+void HistoryWriter::Reclaim(bool wait) {
+  if (!workers_) return;
+  for (platform::TextBlock& block : workers_->TakeWritten(false)) pool_.Give(std::move(block));
+  while (wait && workers_->InFlight() > heldLimit_)
+    for (platform::TextBlock& block : workers_->TakeWritten(true)) pool_.Give(std::move(block));
 }
 
 void HistoryWriter::FlushForMemory() {
@@ -49,10 +68,13 @@ void HistoryWriter::FlushForMemory() {
     if (held_ <= heldLimit_ / 2) break;
     FlushFile(*file);
   }
+  Reclaim(true);
 }
 
 void HistoryWriter::Flush() {
   for (auto& [name, file] : files_) FlushFile(*file);
+  if (workers_ && !workers_->Wait()) complete_ = false;
+  Reclaim(false);
 }
 
 }  // namespace kav::history

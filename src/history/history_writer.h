@@ -2,8 +2,12 @@
 // a couple of thousand files; opening a file per entry, or looking its path up on disk, would
 // cost far more than the bytes. So every file's entries collect in memory and each file is
 // written in one go (one open, one write, one close) when the parse ends, or earlier, largest
-// first, when the collected bytes pass a bound. Nothing reads the history files while the parse
-// runs, and the parse flushes the writer before it returns.
+// first, when the collected bytes pass a bound. The writes run on worker threads (the copies
+// into the page cache were most of the parse's time); each file stays on one worker, so its
+// bytes arrive in order, and the written blocks come back for the next entries. With no
+// workers every file is written on the calling thread, the plain form the tests compare with.
+// Nothing reads the history files while the parse runs, and the parse flushes the writer (and
+// waits for its workers) before it returns.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +19,7 @@
 #include <unordered_map>
 
 #include "platform/append_buffer.h"
+#include "platform/background_appends.h"
 #include "platform/file_system.h"
 
 namespace kav::history {
@@ -22,18 +27,21 @@ namespace kav::history {
 class HistoryWriter {
  public:
   struct File {
-    explicit File(platform::BlockPool* pool) : pending(pool) {}
+    File(platform::BlockPool* pool, unsigned worker) : pending(pool), lane(worker) {}
     std::string name;  // inside the folder, as first asked for
     platform::AppendBuffer pending;
+    unsigned lane;  // the worker that writes it
   };
 
   // The bound on the memory the pending bytes hold; past it the largest files are written until
-  // half of it is left, so that the many small files go on collecting.
-  static constexpr std::size_t kHeldLimit = 64u << 20;
+  // half of it is left, so that the many small files go on collecting. As much again may be on
+  // its way to the files.
+  static constexpr std::size_t kHeldLimit = 16u << 20;
+  static constexpr unsigned kWorkers = 3;
 
   // The folder is resolved once; the files are named inside it directly.
   HistoryWriter(platform::FileSystem& fs, std::string_view folder,
-                std::size_t heldLimit = kHeldLimit);
+                std::size_t heldLimit = kHeldLimit, unsigned workers = kWorkers);
   ~HistoryWriter();
   HistoryWriter(const HistoryWriter&) = delete;
   HistoryWriter& operator=(const HistoryWriter&) = delete;
@@ -51,7 +59,7 @@ class HistoryWriter {
     if (held_ > heldLimit_) FlushForMemory();
   }
 
-  // Writes every file's pending bytes.
+  // Writes every file's pending bytes, and waits until they are written.
   void Flush();
   // True while every write so far reached its file (a full disk or a refused folder ends it).
   bool Complete() const { return complete_; }
@@ -59,6 +67,9 @@ class HistoryWriter {
  private:
   void FlushFile(File& file);
   void FlushForMemory();
+  // Takes the blocks the workers wrote back into the pool; with wait, first waits until the
+  // bytes on their way are within the bound.
+  void Reclaim(bool wait);
 
   platform::FileSystem& fs_;
   std::filesystem::path folder_;
@@ -69,6 +80,7 @@ class HistoryWriter {
   const std::size_t heldLimit_;
   std::size_t held_ = 0;  // block capacity held by all files
   bool complete_ = true;
+  std::unique_ptr<platform::BackgroundAppends> workers_;  // none: written on this thread
 };
 
 }  // namespace kav::history

@@ -51,28 +51,34 @@ void ComputeOpponentRecords(ChronixContext& ctx, std::string_view wrestler, int 
   table = OpponentTable{};
   table.wrestler = std::string(wrestler);
   platform::TextReader in = ctx.fs.OpenText(WrestlerHistoryFile(wrestler));
-  std::unordered_map<std::string, std::size_t> byName;
+  std::unordered_map<std::string, std::size_t, TransparentHash, std::equal_to<>> byName;
   MatchEntry entry;
+  platform::FileSystem::LogHandle myLog = nullptr;
   while (true) {
     const std::uint64_t start = in.Position();
     if (!ReadEntry(in, entry)) break;
     if ((matchFilter & entry.kind) == 0) continue;
-    for (std::string_view piece : SplitPieces(entry.summary, "|")) {
-      const std::vector<std::string_view> fields = SplitPieces(piece, ":");
-      const std::string_view first = fields[0];
+    ForEachPiece(entry.summary, "|", [&](std::string_view piece) {
+      // The piece's first two fields, "[\\name" and the letter.
+      const std::size_t colon = piece.find(':');
+      const std::string_view first = piece.substr(0, colon);
       const std::string_view name = first.size() > 2 ? first.substr(2) : std::string_view();
-      const std::string_view letter = fields.size() > 1 ? fields[1] : std::string_view();
+      const std::string_view letter =
+          colon == std::string_view::npos
+              ? std::string_view()
+              : piece.substr(colon + 1, piece.find(':', colon + 1) - (colon + 1));
       if (name == wrestler || letter == entry.letter || name.empty()) {
-        std::string note = "Iterating for " + entry.resultPart;
-        for (std::string_view part : {wrestler, name, std::string_view(entry.letter), letter}) {
-          note.append("\r\n\t");
-          note.append(part);
-        }
-        ctx.fs.AppendLogLine(note, "mylog.log");
-        continue;
+        if (!myLog) myLog = ctx.fs.Log("mylog.log");
+        ctx.fs.AppendLogLinePieces(
+            myLog, {"Iterating for ", entry.resultPart, "\r\n\t", wrestler, "\r\n\t", name,
+                    "\r\n\t", entry.letter, "\r\n\t", letter});
+        return;
       }
-      auto [it, added] = byName.try_emplace(std::string(name), table.records.size());
-      if (added) table.records.push_back(OpponentRecord{.name = std::string(name)});
+      auto it = byName.find(name);
+      if (it == byName.end()) {
+        it = byName.emplace(std::string(name), table.records.size()).first;
+        table.records.push_back(OpponentRecord{.name = std::string(name)});
+      }
       OpponentRecord& record = table.records[it->second];
       ++record.matches;
       record.positions.push_back(start);
@@ -86,7 +92,7 @@ void ComputeOpponentRecords(ChronixContext& ctx, std::string_view wrestler, int 
         ++record.draws;
         record.score += 1;
       }
-    }
+    });
   }
   table.order.resize(table.records.size());
   for (std::size_t i = 0; i < table.order.size(); ++i) table.order[i] = i;

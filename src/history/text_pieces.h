@@ -20,6 +20,17 @@ using platform::HasText;
 
 // The pieces of a text between separators; an empty text is one empty piece.
 std::vector<std::string_view> SplitPieces(std::string_view text, std::string_view separator);
+// The same pieces handed to f one by one, with no list made (SplitPieces is its plain form).
+template <typename F>
+void ForEachPiece(std::string_view text, std::string_view separator, F&& f) {
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t at = separator.empty() ? std::string_view::npos : text.find(separator, start);
+    if (at == std::string_view::npos) return f(text.substr(start));
+    f(text.substr(start, at - start));
+    start = at + separator.size();
+  }
+}
 
 // Every occurrence, left to right, replaced; the replacement is not searched again.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);

@@ -43,7 +43,8 @@ std::string SourceLine(std::string_view startSource) {
   return line;
 }
 
-// One title's walk over its expanded log, collecting the wrestler's reigns.
+// One title's walk over its expanded log, collecting the wrestler's reigns. It keeps views into
+// the log's bytes, which outlive the walk.
 class ReignWalk {
  public:
   ReignWalk(std::string_view wrestler, std::string_view title, std::vector<std::string>& out)
@@ -53,11 +54,11 @@ class ReignWalk {
     partnerMark_.push_back('|');
   }
 
-  void Take(const TitleHolderEntry& e) {
+  void Take(const TitleHolderLines& e) {
     if (Contains(e.header, "vacant")) {
-      source_.clear();
-      startSource_.clear();
-      previousAfter_.clear();
+      source_ = {};
+      startSource_ = {};
+      previousAfter_ = {};
     }
     if (previousAfter_ != e.afterPart) {
       source_ = previousAfter_;
@@ -79,14 +80,14 @@ class ReignWalk {
       }
     } else if (holding_) {
       ReignHeading();
-      out_.push_back("    Won:  " + startOverview_);
+      out_.push_back("    Won:  " + std::string(startOverview_));
       out_.push_back(SourceLine(startSource_));
-      out_.push_back("    Lost: " + e.overview + " (" +
+      out_.push_back("    Lost: " + std::string(e.overview) + " (" +
                      Plural(static_cast<std::int64_t>(e.card) - startCard_, "card") + ", " +
                      Plural(defenses_, "defense") + ")");
       const std::size_t won = e.afterPart.find(" won the ");
-      if (won != std::string::npos) {
-        std::string_view before = std::string_view(e.afterPart).substr(0, won);
+      if (won != std::string_view::npos) {
+        std::string_view before = e.afterPart.substr(0, won);
         const std::size_t open = before.rfind('(');
         if (open != std::string_view::npos) before = before.substr(open + 1);
         out_.push_back("          To:   " + std::string(before));
@@ -98,8 +99,8 @@ class ReignWalk {
   void Finish() {
     if (!holding_) return;
     ReignHeading();
-    out_.push_back("    Won:  " + startOverview_ + " (" + Plural(defenses_, "defense") +
-                   " so far)");
+    out_.push_back("    Won:  " + std::string(startOverview_) + " (" +
+                   Plural(defenses_, "defense") + " so far)");
     out_.push_back(SourceLine(startSource_));
   }
 
@@ -122,7 +123,7 @@ class ReignWalk {
   int reign_ = 0;
   std::int64_t defenses_ = 0;
   std::int32_t startCard_ = 0;
-  std::string startOverview_, startSource_, startPartners_, previousAfter_, source_;
+  std::string_view startOverview_, startSource_, startPartners_, previousAfter_, source_;
 };
 
 }  // namespace
@@ -160,7 +161,7 @@ std::vector<std::string> TitlesHeld(ChronixContext& ctx, std::string_view wrestl
   for (const auto& [title, count] : titles) {
     platform::TextReader in = ctx.fs.OpenText(TitleExpandedLog(title));
     ReignWalk walk(wrestler, title, lines);
-    TitleHolderEntry e;
+    TitleHolderLines e;
     while (ReadEntry(in, e)) walk.Take(e);
     walk.Finish();
   }

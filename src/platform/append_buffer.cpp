@@ -58,6 +58,13 @@ void AppendBuffer::Clear() {
   held_ = 0;
 }
 
+std::vector<TextBlock> AppendBuffer::TakeBlocks() {
+  std::vector<TextBlock> out;
+  out.swap(blocks_);
+  held_ = 0;
+  return out;
+}
+
 char* AppendBuffer::ExtendWithBlock(std::size_t size) {
   const std::size_t next =
       blocks_.empty() ? kFirstBlock : std::min(2 * blocks_.back().capacity, kLargestBlock);

@@ -58,6 +58,8 @@ class AppendBuffer {
   std::vector<std::string_view> Pieces() const;
   // Empty again; the blocks go back to the pool (or are freed).
   void Clear();
+  // Empty again; the blocks are handed to the caller.
+  std::vector<TextBlock> TakeBlocks();
 
  private:
   // Room for `size` more bytes at the end, to be filled right away.

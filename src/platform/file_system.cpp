@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <system_error>
+#include <thread>
 
 #include "platform/process.h"
 
@@ -256,6 +257,66 @@ bool FileSystem::Delete(std::string_view gamePath) {
   return removed;
 }
 
+ReadAhead FileSystem::ReadFilesAhead(const std::vector<std::string>& gamePaths) const {
+  std::vector<fs::path> paths;
+  paths.reserve(gamePaths.size());
+  for (const std::string& gamePath : gamePaths)
+    paths.push_back(ExactPath(PartsOf(gamePath, root_)));
+  return ReadAhead(std::move(paths));
+}
+
+std::size_t FileSystem::DeleteEach(const std::vector<std::string>& gamePaths) {
+  std::vector<fs::path> paths;
+  paths.reserve(gamePaths.size());
+  for (const std::string& gamePath : gamePaths) paths.push_back(Resolve(gamePath));
+  return DeletePaths(paths);
+}
+
+std::size_t FileSystem::DeleteListed(std::string_view folder,
+                                     const std::vector<std::string>& names) {
+  const fs::path base = Resolve(folder);
+  std::vector<fs::path> paths;
+  paths.reserve(names.size());
+  for (const std::string& name : names) paths.push_back(base / PathFromBytes(name));
+  return DeletePaths(paths);
+}
+
+std::size_t FileSystem::DeletePaths(const std::vector<fs::path>& paths) {
+  constexpr std::size_t kThreads = 8, kPerThread = 64;
+  // What Delete refuses (outside the game's folders, through a link) is told here, on this thread.
+  std::vector<char> refused(paths.size(), 0);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    FlushLogOf(paths[i]);
+    refused[i] = !WriteRefusal(paths[i]).empty();
+  }
+  std::vector<char> removed(paths.size(), 0);
+  const auto deleteEvery = [&](std::size_t first, std::size_t step) {
+    for (std::size_t i = first; i < paths.size(); i += step) {
+      if (refused[i]) continue;
+      std::error_code ec, typeEc;
+      if (fs::is_directory(fs::symlink_status(paths[i], typeEc))) continue;
+      removed[i] = fs::remove(paths[i], ec) && !ec;
+    }
+  };
+  const std::size_t threads = std::min(kThreads, paths.size() / kPerThread);
+  if (threads < 2) {
+    deleteEvery(0, 1);
+  } else {
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(deleteEvery, t, threads);
+    deleteEvery(0, threads);
+    for (std::thread& helper : helpers) helper.join();
+  }
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (!removed[i]) continue;
+    ++count;
+    if (i == 0 || paths[i].parent_path() != paths[i - 1].parent_path())
+      ForgetFolderCache(paths[i].parent_path());
+  }
+  return count;
+}
+
 std::vector<std::string> FileSystem::List(std::string_view pattern) {
   FlushLogs();
   std::string folderPart;
@@ -432,6 +493,15 @@ bool FileSystem::AppendToFolderFile(const fs::path& folder, std::string_view nam
   const fs::path path = folder / PathFromBytes(name);
   FlushLogOf(path);
   return WriteFile(path, pieces, true);
+}
+
+fs::path FileSystem::FolderFileForAppend(const fs::path& folder, std::string_view name) {
+  fs::path path = folder / PathFromBytes(name);
+  if (Refused(path, {})) return {};
+  FlushLogOf(path);
+  if (auto it = folderCache_.find(path.parent_path().string()); it != folderCache_.end())
+    it->second.try_emplace(LowerText(name), std::string(name));
+  return path;
 }
 
 bool FileSystem::WriteFile(const fs::path& path, std::string_view bytes, bool append) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/append_buffer.h"
+#include "platform/read_ahead.h"
 #include "platform/text_reader.h"
 
 namespace kav::platform {
@@ -125,6 +126,15 @@ class FileSystem {
   void Touch(std::string_view gamePath);
   bool CreateFolder(std::string_view gamePath);  // one level; false when it fails or exists
   bool Delete(std::string_view gamePath);  // a file, or a link itself (never what it leads to)
+  // Hands the files, at the paths the game names them by (no case-insensitive look-up; a file
+  // not found so is passed over), to the system's read-ahead on a thread of the ReadAhead's.
+  ReadAhead ReadFilesAhead(const std::vector<std::string>& gamePaths) const;
+  // Deletes each as Delete does; the system's calls run on a few threads at once (freeing the
+  // cached pages of large files is most of a deletion's time). How many were deleted.
+  std::size_t DeleteEach(const std::vector<std::string>& gamePaths);
+  // The same for names that List gave for one folder: the folder is resolved once and each
+  // name taken as it is (Resolve would give each name's exact path, with a status call more).
+  std::size_t DeleteListed(std::string_view folder, const std::vector<std::string>& names);
   // True when the path is a symbolic link (a folder of the plugin's own that is one is not used).
   bool IsLink(std::string_view gamePath);
   // The names of the files (not folders) matched by a wildcard pattern such as "tempwlr\*.*" or
@@ -172,6 +182,11 @@ class FileSystem {
   // one go. False when it cannot be written.
   bool AppendToFolderFile(const std::filesystem::path& folder, std::string_view name,
                           std::span<const std::string_view> pieces);
+  // The same file's path, for a writer that appends to it on another thread (BackgroundAppends):
+  // a log pending for it is written first, and a folder listing kept learns its name. Empty
+  // when the file may not be written (as AppendToFolderFile would refuse it).
+  std::filesystem::path FolderFileForAppend(const std::filesystem::path& folder,
+                                            std::string_view name);
 
   // Starts the text viewer on a file without waiting for it: $KAV_VIEWER when set, else
   // the system's viewer (DefaultViewer: notepad on Windows, xdg-open elsewhere). The program and
@@ -221,6 +236,7 @@ class FileSystem {
   void KeepLogWithinBound(PendingLog& log);
   void FlushForMemory();
   void FlushLogOf(const std::filesystem::path& path);
+  std::size_t DeletePaths(const std::vector<std::filesystem::path>& paths);
   void ForgetFolderCache(const std::filesystem::path& folder);
   // Entry names of a folder by their lower-case form (the first of equal forms wins).
   using FolderIndex = std::unordered_map<std::string, std::string>;

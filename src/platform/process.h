@@ -57,6 +57,9 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 // Reads what a caller names as its own input whole, waiting for it: a file, a pipe or a device
 // (unlike the game's files, which must be plain files). False with the system's reason.
 bool ReadInputFile(const std::filesystem::path& path, std::string& bytes, std::string& reason);
+// Asks the system to read the file into its cache soon, without waiting for it (nothing where
+// the system has no such hint, or the file cannot be opened).
+void HintReadAhead(const std::filesystem::path& path);
 // Cuts a file opened for writing (its buffer flushed) to its first `size` bytes.
 bool CutFile(std::FILE* file, std::uint64_t size);
 

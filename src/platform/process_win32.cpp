@@ -198,6 +198,8 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
   return ok;
 }
 
+void HintReadAhead(const std::filesystem::path&) {}  // the system reads ahead on its own
+
 bool CutFile(std::FILE* file, std::uint64_t size) {
   return _chsize_s(_fileno(file), static_cast<long long>(size)) == 0;
 }

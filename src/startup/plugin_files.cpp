@@ -44,7 +44,7 @@ void WriteContenderShowCount(platform::FileSystem& fs, std::string_view pluginDa
 void ClearHistoryFolder(platform::FileSystem& fs) {
   // A link in place of the folder is not the plugin's folder: its files are not deleted.
   if (fs.IsLink("tempwlr")) return;
-  for (const std::string& name : fs.List("tempwlr\\*.*")) fs.Delete("tempwlr\\" + name);
+  fs.DeleteListed("tempwlr", fs.List("tempwlr\\*.*"));
 }
 
 }  // namespace kav::startup

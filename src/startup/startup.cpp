@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "database/card_archive.h"
 #include "database/startup_steps.h"
 #include "platform/process.h"
 #include "platform/tool_lock.h"
@@ -167,6 +168,8 @@ int RunPlugin(Session& s, std::string_view argumentText) {
     return 0;
   }
 
+  // Both tools read the whole archive on their first command; a cold cache fills meanwhile.
+  const platform::ReadAhead archiveAhead = database::ReadArchiveAhead(s.fs);
   s.ui.OpenProgress(kLoadingCaption, 9);
   LoadDatabase(s);
   s.ui.CloseProgress();
