@@ -78,12 +78,11 @@ std::size_t RankingSteps(kav::platform::FileSystem& files, kav::database::Databa
   std::size_t sink = 0;
   if (steps <= 2) {
     std::string bytes;
-    LineEnds lineEnds;
     for (int c = 1; c <= archive.CardCount(); c += kCardsPerFile) {
       if (!files.ReadAll(CardFileName(c), bytes)) continue;
       kav::platform::TextReader file(std::move(bytes));
       if (steps == 2) {
-        choice.SearchFile(file.Bytes(), &lineEnds);
+        choice.SearchFile(file.Bytes());
         sink += choice.NextOccurrence(0);
       }
       sink += file.Bytes().size();
@@ -97,7 +96,7 @@ std::size_t RankingSteps(kav::platform::FileSystem& files, kav::database::Databa
   std::size_t walked = 0;
   while (archive.NextCard()) {
     if ((archive.CardNumber() - 1) % kCardsPerFile == 0) {
-      choice.SearchFile(archive.FileBytes(), &archive.LineEndsToMake());
+      choice.SearchFile(archive.FileBytes());
       walked = 0;
     }
     while (const SegmentOutline* outline =

@@ -32,7 +32,7 @@ TEST(HeaderKindsLookUp, HeadersAlikeAtBothEndsKeepTheirOwnKinds) {
     HeaderKinds kinds;
     for (int round = 0; round < 2; ++round) {
       for (const std::string& h : headers) {
-        EXPECT_TRUE(SameKind(kinds.Of(h), KindOf(h))) << h << " (round " << round << ")";
+        EXPECT_TRUE(SameKind(KnownKindOf(kinds, h), KindOf(h))) << h << " (round " << round << ")";
       }
     }
     EXPECT_FALSE(SameKind(KindOf(headers[0]), KindOf(headers[1]))) << headers[0];

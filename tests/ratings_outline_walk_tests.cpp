@@ -13,7 +13,6 @@
 #include "platform/text_reader.h"
 #include "ratings/line_ends.h"
 #include "ratings/outline_walk.h"
-#include "ratings/text_occurrences.h"
 #include "support/temp_dir.h"
 
 namespace kav::ratings {
@@ -493,42 +492,52 @@ void ExpectNumberedEnds(LineEnds& ends, std::string_view bytes, int round) {
   EXPECT_EQ(ends.EndNumberFrom(0, bytes.size()), k) << round;
 }
 
-TEST(CardArchiveOutlines, TheLineEndIndexIsTheSameEitherWay) {
+// The line end `count` lines on from `end` and whether a line but the last of them is 80
+// characters long, found one CR at a time.
+std::size_t SkipLinesPlainly(std::string_view bytes, std::size_t end, int count, bool& lineOf80) {
+  const std::size_t n = bytes.size();
+  if (count <= 0 || end >= n) return end;
+  auto after = [&](std::size_t e) {
+    if (e >= n) return n;
+    return e + 1 < n && bytes[e + 1] == '\n' ? e + 2 : e + 1;
+  };
+  for (int i = 1; i <= count; ++i) {
+    const std::size_t next = end >= n ? n : std::min(bytes.find('\r', end + 1), n);
+    if (i < count && next - after(end) == 80) lineOf80 = true;
+    end = next;
+    if (end >= n) return n;
+  }
+  return end;
+}
+
+TEST(CardArchiveOutlines, TheLineEndIndexAgreesWithAPlainFind) {
   std::mt19937 random(3);
+  LineEnds ends;
   for (int round = 0; round < 200; ++round) {
     std::string bytes(random() % 700, 'a');
     for (char& c : bytes) {
       const unsigned r = random() % 16;
       c = r == 0 ? '\r' : r == 1 ? '\n' : static_cast<char>('a' + r);
     }
-    LineEnds wide, plain, searched;
-    wide.Index(bytes);
-    plain.IndexPlain(bytes);
-    ExpectNumberedEnds(wide, bytes, round);
-    // The index marked by the file search on its way (longer stretches every fourth round).
-    if (round % 4 == 3) bytes += std::string(random() % 5000, 'k') + "\rab\r\n";
-    TextOccurrences search;
-    search.Add("abc");
-    search.Add("kk\rab");
-    std::vector<TextOccurrences::Occurrence> found;
-    searched.Complete(search.Find(bytes, found, searched.Prepare(bytes)));
-    if (round % 4 == 3) {
-      wide.Index(bytes);
-      plain.IndexPlain(bytes);
+    // Longer stretches every fourth round, with lines of 80 characters among them.
+    if (round % 4 == 3)
+      bytes += std::string(random() % 5000, 'k') + "\r" + std::string(80, 'e') + "\r\nab\r\n";
+    ends.Index(bytes);
+    ExpectNumberedEnds(ends, bytes, round);
+    for (std::size_t at = 0; at <= bytes.size(); at += 7)
+      EXPECT_EQ(ends.Next(at), std::min(bytes.find('\r', at), bytes.size())) << round << " " << at;
+    for (std::size_t at = 0; at <= bytes.size(); at += 3) {
+      const std::size_t from = at / 3;
+      const std::size_t last = at == 0 ? std::string::npos : bytes.rfind('\r', at - 1);
+      EXPECT_EQ(ends.Previous(from, at), last == std::string::npos || last < from ? at : last)
+          << round << " " << from << " " << at;
     }
-    // Numbered again for the new bytes, and the same from the index the search marked.
-    ExpectNumberedEnds(wide, bytes, round);
-    ExpectNumberedEnds(searched, bytes, round);
-    for (std::size_t at = 0; at <= bytes.size(); at += 7) {
-      EXPECT_EQ(searched.Next(at), wide.Next(at)) << round << " " << at;
-      EXPECT_EQ(wide.Next(at), plain.Next(at)) << round << " " << at;
-      EXPECT_EQ(wide.Next(at), std::min(bytes.find('\r', at), bytes.size())) << round << " " << at;
-    }
-    bool wideOf80 = false, plainOf80 = false;
-    for (std::size_t at = 0; at < bytes.size(); at += 5)
-      EXPECT_EQ(wide.SkipLines(at, 3, wideOf80), plain.SkipLines(at, 3, plainOf80))
+    for (std::size_t at = 0; at < bytes.size(); at += 5) {
+      bool of80 = false, plainOf80 = false;
+      EXPECT_EQ(ends.SkipLines(at, 3, of80), SkipLinesPlainly(bytes, at, 3, plainOf80))
           << round << " " << at;
-    EXPECT_EQ(wideOf80, plainOf80) << round;
+      EXPECT_EQ(of80, plainOf80) << round << " " << at;
+    }
   }
 }
 

@@ -1,3 +1,4 @@
+// The Chronix's main window.
 #include "chronix/history_window.h"
 
 #include <string>

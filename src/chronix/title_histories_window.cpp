@@ -1,3 +1,4 @@
+// The Title Histories window, opened from the history window.
 #include "chronix/title_histories_window.h"
 
 #include "chronix/control_ids.h"

@@ -1,3 +1,4 @@
+// What the Chronix windows share.
 #include "chronix/window_context.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// Opening the Chronix.
 #include "chronix/wrestler_records.h"
 
 #include "chronix/history_window.h"

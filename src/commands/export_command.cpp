@@ -1,3 +1,4 @@
+// The export command's kinds and options, and the table of one export.
 #include "commands/export_command.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The exports' tables, built by the same engines as the windows.
 #include "commands/exports.h"
 
 #include <set>

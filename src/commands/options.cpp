@@ -1,3 +1,4 @@
+// The options of a command.
 #include "commands/options.h"
 
 namespace kav::commands {
@@ -18,12 +19,12 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args,
     const auto equals = arg.find('=');
     const std::string name =
         arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* known = nullptr;
     for (const auto& s : specs)
-      if (s.name == name) spec = &s;
-    if (!spec) return "unknown option --" + name;
+      if (s.name == name) known = &s;
+    if (!known) return "unknown option --" + name;
     if (out.Has(name)) return "the option --" + name + " is given twice";
-    if (!spec->takesValue) {
+    if (!known->takesValue) {
       if (equals != std::string::npos) return "the option --" + name + " takes no value";
       out.flags.insert(name);
       continue;

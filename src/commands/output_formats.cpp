@@ -1,3 +1,4 @@
+// The exports' file formats.
 #include "commands/output_formats.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Progress of a command on standard error.
 #include "commands/progress.h"
 
 namespace kav::commands {

@@ -1,3 +1,4 @@
+// A title's lineage read from its history files.
 #include "commands/reigns.h"
 
 #include "history/history_files.h"

@@ -1,3 +1,4 @@
+// The history website.
 #include "commands/site.h"
 
 #include <map>

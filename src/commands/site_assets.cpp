@@ -1,3 +1,4 @@
+// The site's one stylesheet and its few lines of script.
 #include "commands/site_assets.h"
 
 namespace kav::commands {

@@ -1,3 +1,4 @@
+// The site's two charts.
 #include "commands/site_charts.h"
 
 #include <algorithm>

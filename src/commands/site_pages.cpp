@@ -1,3 +1,4 @@
+// The pieces of the site's pages.
 #include "commands/site_pages.h"
 
 #include "commands/svg_writer.h"

@@ -1,3 +1,4 @@
+// A small writer of SVG pictures for the site's bars, lines and labels.
 #include "commands/svg_writer.h"
 
 #include <cmath>

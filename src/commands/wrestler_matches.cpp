@@ -1,3 +1,4 @@
+// A wrestler's matches as the wrestler's history file holds them.
 #include "commands/wrestler_matches.h"
 
 namespace kav::commands {

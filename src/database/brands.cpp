@@ -1,3 +1,4 @@
+// The plugin's brand list, brands.dat in the working folder.
 #include "database/brands.h"
 
 #include <string>

@@ -1,11 +1,14 @@
+// The game's archive of played show cards.
 #include "database/card_archive.h"
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <string>
 
 #include "platform/byte_words.h"
-#include "platform/text_find.h"
+#include "platform/carriage_returns.h"
+#include "platform/text_search.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -199,10 +202,8 @@ std::optional<CardSegment> ReadSegmentAt(platform::FileSystem& fs, std::string_v
 
 namespace {
 
-// The index of the first of two blanks in a row in s, s.size() when there are none. Blanks are
-// too common for a find of "  ": sixteen bytes are tested at a time against the sixteen after
-// them where the processor compares sixteen at once (the last sixteen pairs overlapping those
-// before), else eight at a time (overlapping by one, so that no pair is missed).
+// The index of the first of two blanks in a row in s, s.size() when there are none; blanks are
+// too common for a find of "  ", so sixteen (or eight) pairs are tested at a time.
 #if KAV_SENTENCE_AVX2
 // FirstBlankPair of a text of 33 bytes or more, thirty-two pairs at a time.
 __attribute__((target("avx2"))) std::size_t FirstBlankPairWide(const char* data, std::size_t size) {
@@ -303,8 +304,7 @@ void JoinResultSentence(Lines&& lines, ResultSentenceText& out) {
 
 // The sentence of a segment's kept lines cut from its bytes as the walk cuts them: each line up
 // to the next CR, the CR and one LF after it passed over, every line past the end of the bytes
-// empty. Each line is copied sixteen bytes at a time as its CR is looked for in the same bytes
-// (no search of its own, no string appended to).
+// empty.
 void JoinKeptSentence(std::string_view kept, int keptCount, ResultSentenceText& out) {
   std::string& s = out.text;
   out.next = 1;
@@ -314,10 +314,9 @@ void JoinKeptSentence(std::string_view kept, int keptCount, ResultSentenceText& 
     return;
   }
   const std::size_t size = kept.size();
-  // Room for the lines (no more than the bytes), a blank before each line after the first, and
-  // the sixteen bytes of the last copy: on the stack for nearly every segment, so that the
-  // sentence's own string holds no more than sentences.
-  const std::size_t room = size + static_cast<std::size_t>(count) + 16;
+  // Room for the lines and a blank before each line after the first: on the stack for nearly
+  // every segment, so that the sentence's own string holds no more than sentences.
+  const std::size_t room = size + static_cast<std::size_t>(count);
   char local[4096];
   const bool onStack = room <= sizeof local;
   if (!onStack) s.resize(room);
@@ -328,39 +327,13 @@ void JoinKeptSentence(std::string_view kept, int keptCount, ResultSentenceText& 
   // Appends the next line; its size.
   auto append = [&]() -> std::size_t {
     if (at >= size) return 0;  // past the end of the bytes every line is empty
-    const std::size_t begin = end;
-    std::size_t i = at;
-#if KAV_SENTENCE_SSE2
-    const __m128i cr = _mm_set1_epi8('\r');
-    bool ended = false;
-    for (; i + 16 <= size; i += 16, end += 16) {
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + end), chunk);
-      if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, cr)))) {
-        const auto n = static_cast<std::size_t>(std::countr_zero(mask));
-        i += n;
-        end += n;
-        ended = true;
-        break;
-      }
-    }
-    if (!ended && i < size && size >= 16 && size - 16 >= at) {
-      // The last sixteen bytes, over the line's own bytes before i: copied again to where they
-      // were copied already.
-      const std::size_t back = size - 16;
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + back));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + end - (i - back)), chunk);
-      const auto mask =
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, cr))) >> (i - back);
-      const std::size_t n = mask != 0 ? static_cast<std::size_t>(std::countr_zero(mask)) : size - i;
-      i += n;
-      end += n;
-    }
-#endif
-    while (i < size && from[i] != '\r') to[end++] = from[i++];
-    at = i + 1;  // the CR, and one LF after it
+    const std::size_t cr = platform::NextCarriageReturn(kept, at);
+    std::memcpy(to + end, from + at, cr - at);
+    end += cr - at;
+    const std::size_t length = cr - at;
+    at = cr + 1;  // the CR, and one LF after it
     if (at < size && from[at] == '\n') ++at;
-    return end - begin;
+    return length;
   };
 
   std::size_t last = append();

@@ -1,3 +1,4 @@
+// The characters still in a text that stretches are only removed from, as a linked list.
 #pragma once
 
 #include <cstddef>

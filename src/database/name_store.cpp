@@ -1,3 +1,4 @@
+// The name store.
 #include "database/name_store.h"
 
 #include <cstring>

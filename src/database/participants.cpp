@@ -1,3 +1,4 @@
+// Participant texts.
 #include "database/participants.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The game's points tables.
 #include "database/points_tables.h"
 
 #include <algorithm>

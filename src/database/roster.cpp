@@ -1,3 +1,4 @@
+// The roster.
 #include "database/roster.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The game's settings files (kav.cnf).
 #include "database/settings_reader.h"
 
 namespace kav::database {

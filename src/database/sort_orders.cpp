@@ -1,3 +1,4 @@
+// The stable orders of the database's tables.
 #include "database/sort_orders.h"
 
 #include <algorithm>

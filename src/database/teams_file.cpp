@@ -1,3 +1,4 @@
+// The game's teams file.
 #include "database/teams_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The title notes of a segment joined as the game meant them.
 #include "database/title_notes.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The game's titles (card.ttl).
 #include "database/titles.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The plugin's weight classes, ..\data\wclasses.dat.
 #include "database/weight_classes.h"
 
 #include <string>

@@ -13,14 +13,11 @@
 #include "database/tables.h"
 #include "history/history_state.h"
 #include "platform/file_system.h"
+#include "platform/transparent_hash.h"
 
 namespace kav::history {
 
-// Hash of texts that also finds them by view.
-struct TransparentHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
+using platform::TransparentHash;
 
 // The persons of one participant text: each one's roster Name (empty when not on the roster)
 // and roster index (0 when not on the roster), in split order.

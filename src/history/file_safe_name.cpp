@@ -1,3 +1,4 @@
+// How names from the archive become file names in the history folder, and back.
 #include "history/file_safe_name.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The history folder's files.
 #include "history/history_files.h"
 
 #include <algorithm>

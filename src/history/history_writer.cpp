@@ -1,3 +1,4 @@
+// The parse's appends to the history folder.
 #include "history/history_writer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Card numbers as the history views name them.
 #include "history/ordinal_text.h"
 
 namespace kav::history {

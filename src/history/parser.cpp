@@ -1,3 +1,4 @@
+// The Chronix's parse of the whole card archive into the history folder.
 #include "history/parser.h"
 
 #include <algorithm>
@@ -150,72 +151,6 @@ void RemoveNotes(std::string& text, std::string_view open, char close) {
   text = std::move(out);
 }
 
-// Which card names occur in a text, in one pass over it: a bit per hash of each name's first
-// eight bytes, tested at every place of the text, and the names of that hash compared where the
-// bit is set. Most segments name no card name at all, and this spares them a search per name.
-// When the names begin with only a few different bytes (the map's names often all begin with
-// "The "), only the places holding one of them are tested. A name shorter than eight bytes
-// leaves the filter unable to tell: then every name is searched for.
-class CardNameFilter {
- public:
-  void Add(std::string_view name) {
-    const std::size_t index = names_.size();
-    names_.emplace_back(name);
-    if (name.size() < kWidth) {
-      anyShort_ = true;
-      return;
-    }
-    const std::uint32_t h = Hash(name.data());
-    bits_[h >> 6] |= std::uint64_t{1} << (h & 63);
-    byHash_.insert(std::upper_bound(byHash_.begin(), byHash_.end(), std::pair{h, index}),
-                   {h, index});
-    if (std::find(firstBytes_.begin(), firstBytes_.end(), name.front()) == firstBytes_.end())
-      firstBytes_.push_back(name.front());
-  }
-
-  // How many of the names occur in the text, with present[i] telling whether the i-th name
-  // added does (set only when some does); -1 when the filter cannot tell.
-  int NamesIn(std::string_view text, std::vector<char>& present) const {
-    if (anyShort_) return -1;
-    if (text.size() < kWidth) return 0;
-    int found = 0;
-    const std::size_t last = text.size() - kWidth;  // the last place a name can begin
-    if (firstBytes_.size() <= kFewFirstBytes) {
-      for (const char first : firstBytes_)
-        for (std::size_t at = text.find(first); at != std::string_view::npos && at <= last;
-             at = text.find(first, at + 1))
-          MarkAt(text, at, present, found);
-    } else {
-      for (std::size_t at = 0; at <= last; ++at) MarkAt(text, at, present, found);
-    }
-    return found;
-  }
-
- private:
-  static constexpr std::size_t kWidth = 8;
-  static constexpr std::size_t kFewFirstBytes = 4;
-  static std::uint32_t Hash(const char* at) {
-    std::uint64_t w;
-    std::memcpy(&w, at, kWidth);
-    return static_cast<std::uint32_t>((w * 0x9E3779B97F4A7C15ull) >> 48);  // 16 bits
-  }
-  void MarkAt(std::string_view text, std::size_t at, std::vector<char>& present, int& found) const {
-    const std::uint32_t h = Hash(text.data() + at);
-    if ((bits_[h >> 6] & (std::uint64_t{1} << (h & 63))) == 0) return;
-    for (auto i = std::lower_bound(byHash_.begin(), byHash_.end(), std::pair{h, std::size_t{0}});
-         i != byHash_.end() && i->first == h; ++i) {
-      if (!text.substr(at).starts_with(names_[i->second])) continue;
-      if (found++ == 0) present.assign(names_.size(), 0);
-      present[i->second] = 1;
-    }
-  }
-  std::array<std::uint64_t, 1024> bits_{};
-  std::vector<std::string> names_;
-  std::vector<std::pair<std::uint32_t, std::size_t>> byHash_;  // (hash, name index), by hash
-  std::vector<char> firstBytes_;
-  bool anyShort_ = false;
-};
-
 class ArchiveParse {
  public:
   explicit ArchiveParse(const ChronixContext& ctx)
@@ -232,7 +167,10 @@ class ArchiveParse {
       nameMap_.push_back(
           {pair.cardName.Str(), pair.rosterName.Str() + " [as " + pair.cardName.Str() + "]"});
     }
-    for (const auto& [cardName, replacement] : nameMap_) nameFilter_.Add(cardName);
+    platform::TextSearchBuilder cardNames;
+    for (const auto& [cardName, replacement] : nameMap_)
+      cardNameText_.push_back(cardNames.Add(cardName));
+    cardNames_ = cardNames.Build();
     debugLog_ = ctx_.fs.Log("debug.log");
     parseLog_ = ctx_.fs.Log("parselog.txt");
     wrestlerFiles_.resize(static_cast<std::size_t>(std::max(ctx.db.WrestlerCount(), 0)) + 1);
@@ -342,19 +280,16 @@ class ArchiveParse {
     if (nameMap_.empty()) return false;
     bool copied = false;
     for (std::size_t l = 0; l < kept.size(); ++l) {
-      int found = nameFilter_.NamesIn(kept[l], present_);
-      if (found == 0) continue;
-      for (std::size_t i = 0; i < nameMap_.size(); ++i) {
+      cardNames_.FindFirst(kept[l], present_);
+      for (std::size_t i = 0; i < nameMap_.size() && !present_.found.empty(); ++i) {
         const auto& [cardName, replacement] = nameMap_[i];
-        const std::string& line = copied ? lines_[l] : kept[l];
-        if (found == 0) break;  // no further name in the line
-        if (!(found > 0 ? present_[i] != 0 : line.find(cardName) != std::string::npos)) continue;
+        if (present_.at[static_cast<std::size_t>(cardNameText_[i])] == 0) continue;
         if (!copied) {
           lines_.assign(kept.begin(), kept.end());
           copied = true;
         }
-        if (ReplaceWithin(lines_[l], cardName, replacement, kMaxMappedLine) && found > 0)
-          found = nameFilter_.NamesIn(lines_[l], present_);
+        if (ReplaceWithin(lines_[l], cardName, replacement, kMaxMappedLine))
+          cardNames_.FindFirst(lines_[l], present_);
       }
     }
     return copied;
@@ -389,8 +324,9 @@ class ArchiveParse {
   HistoryWriter history_;
   MatchLines match_, handover_;
   std::vector<std::pair<std::string, std::string>> nameMap_;  // card name, its replacement
-  CardNameFilter nameFilter_;
-  std::vector<char> present_;  // by pair, whether its card name occurs in the segment
+  platform::TextSearch cardNames_;                            // the card names of nameMap_
+  std::vector<int> cardNameText_;              // by pair: its card name's number in cardNames_
+  platform::TextSearch::FirstPlaces present_;  // the card names in a line
   std::vector<std::string> lines_;
   std::vector<std::string> afterLines_;  // with the wrapped title notes joined
   ParticipantList result_;

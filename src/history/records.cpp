@@ -1,3 +1,4 @@
+// The wrestler side of the history.
 #include "history/records.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Reading one match result sentence.
 #include "history/result_line.h"
 
 #include <algorithm>

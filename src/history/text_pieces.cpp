@@ -1,3 +1,4 @@
+// Small text operations the Chronix applies to result text and history lines.
 #include "history/text_pieces.h"
 
 namespace kav::history {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text_find.h"
+#include "platform/text_search.h"
 
 namespace kav::history {
 

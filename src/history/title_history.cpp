@@ -1,3 +1,4 @@
+// The title side of the history.
 #include "history/title_history.h"
 
 #include <algorithm>

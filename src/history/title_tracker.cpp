@@ -1,3 +1,4 @@
+// Reading the title lines of one match.
 #include "history/title_tracker.h"
 
 #include <algorithm>
@@ -13,26 +14,6 @@
 namespace kav::history {
 
 namespace {
-
-// The first occurrence of a pattern; a long one (a holder of a damaged line can be a megabyte)
-// is searched for with its prefix table (Knuth-Morris-Pratt), in time linear in the text, where a
-// plain search could compare the pattern again at every position.
-std::size_t FindLong(std::string_view text, std::string_view pattern) {
-  constexpr std::size_t kLong = 64;
-  if (pattern.size() <= kLong) return text.find(pattern);
-  std::vector<std::size_t> border(pattern.size(), 0);
-  for (std::size_t i = 1, k = 0; i < pattern.size(); ++i) {
-    while (k > 0 && pattern[i] != pattern[k]) k = border[k - 1];
-    if (pattern[i] == pattern[k]) ++k;
-    border[i] = k;
-  }
-  for (std::size_t i = 0, k = 0; i < text.size(); ++i) {
-    while (k > 0 && text[i] != pattern[k]) k = border[k - 1];
-    if (text[i] == pattern[k]) ++k;
-    if (k == pattern.size()) return i + 1 - k;
-  }
-  return std::string_view::npos;
-}
 
 constexpr std::string_view kWon = " won ";
 constexpr std::string_view kRetained = " retained ";
@@ -87,7 +68,7 @@ std::string_view HolderNote(std::string_view sentence, std::string_view holder) 
   constexpr std::string_view kOpen = " (";
   std::size_t at;
   if (holder.size() + kOpen.size() > 64) {
-    at = FindLong(sentence, std::string(holder).append(kOpen));
+    at = FindText(sentence, std::string(holder).append(kOpen));
   } else {
     // The first occurrence of the holder that " (" follows is the first of the two together.
     at = sentence.find(holder);

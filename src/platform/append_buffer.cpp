@@ -1,3 +1,4 @@
+// Bytes appended in memory before they are written to a file in one go.
 #include "platform/append_buffer.h"
 
 #include <algorithm>

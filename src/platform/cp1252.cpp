@@ -1,3 +1,4 @@
+// The game's Windows-1252 text and UTF-8, converted at the user interface's edge.
 #include "platform/cp1252.h"
 
 #include <cstdint>

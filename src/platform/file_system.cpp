@@ -1,3 +1,4 @@
+// Every file access of the plugin.
 #include "platform/file_system.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A private copy of the files a game's engines read, for runs that leave the folders alone.
 #include "platform/game_copy.h"
 
 #include <chrono>

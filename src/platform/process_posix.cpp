@@ -1,3 +1,4 @@
+// The POSIX side of platform/: processes, whole-file reads and folder listings.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>

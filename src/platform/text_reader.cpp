@@ -1,3 +1,4 @@
+// Sequential reading of the game's text files with the game's own conventions.
 #include "platform/text_reader.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <limits>
 
 #include "platform/byte_words.h"
+#include "platform/carriage_returns.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -17,36 +19,13 @@
 namespace kav::platform {
 
 namespace {
-constexpr char kCR = 13;
+constexpr char kCR = kCarriageReturn;
 constexpr char kLF = 10;
 constexpr char kEndOfFile = 26;
 // Exact doubles: a quotient of digits by one of these is correctly rounded, as strtod's result.
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// The next CR at or after `from` (npos when none): 16 bytes at a time where the processor
-// compares 16 at once (most lines of the game's files are shorter), else the first bytes one by
-// one before the library search.
-std::size_t FindCR(const std::string& data, std::size_t from) {
-#if KAV_TEXT_READER_SSE2
-  const char* const base = data.data();
-  const __m128i crs = _mm_set1_epi8(kCR);
-  std::size_t i = from;
-  for (; i + 16 <= data.size(); i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
-    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, crs)));
-    if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
-  }
-  for (; i < data.size(); ++i)
-    if (data[i] == kCR) return i;
-  return std::string::npos;
-#else
-  const std::size_t stop = std::min(data.size(), from + 16);
-  for (std::size_t i = from; i < stop; ++i)
-    if (data[i] == kCR) return i;
-  return stop < data.size() ? data.find(kCR, stop) : std::string::npos;
-#endif
-}
 }  // namespace
 
 TextReader::TextReader(std::string contents) : data_(std::move(contents)), open_(true) {
@@ -74,8 +53,7 @@ std::string TextReader::ReadLine() { return std::string(ReadLineView()); }
 std::string_view TextReader::ReadLineView() {
   if (pos_ >= end_) return {};
   const std::size_t start = pos_;
-  std::size_t cr = FindCR(data_, pos_);
-  if (cr == std::string::npos || cr > end_) cr = end_;
+  const std::size_t cr = NextCarriageReturn(std::string_view(data_.data(), end_), pos_);
   const std::string_view line(data_.data() + start, cr - start);
   pos_ = cr;
   if (pos_ < end_) {
@@ -86,47 +64,23 @@ std::string_view TextReader::ReadLineView() {
 }
 
 void TextReader::SkipLines(int count) {
-  // Only the CRs need counting (the LF a line end consumes is never a CR): 64 bytes at a time
-  // where the processor compares 16 at once, then eight bytes at a time.
+  // Only the CRs need counting (the LF a line end consumes is never a CR), 64 bytes at a time.
   const char* const begin = data_.data();
   const char* p = begin + pos_;
   const char* const end = begin + end_;
-#if KAV_TEXT_READER_SSE2
-  const __m128i crs16 = _mm_set1_epi8(kCR);
   while (count > 0 && end - p >= 64) {
-    __m128i found[4];
-    for (int k = 0; k < 4; ++k)
-      found[k] =
-          _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k)), crs16);
-    // The CRs of the 64 bytes counted without their positions (each match is -1 in its byte):
-    // most blocks lie wholly inside the lines passed over.
-    const __m128i perByte = _mm_sub_epi8(
-        _mm_setzero_si128(),
-        _mm_add_epi8(_mm_add_epi8(found[0], found[1]), _mm_add_epi8(found[2], found[3])));
-    const __m128i sums = _mm_sad_epu8(perByte, _mm_setzero_si128());
-    const int n = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+    std::uint64_t crs = CarriageReturns64(p);
+    const int n = std::popcount(crs);
     if (n < count) {
       count -= n;
       p += 64;
       continue;
     }
-    std::uint64_t mask = 0;
-    for (int k = 0; k < 4; ++k)
-      mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(found[k])))
-              << (16 * k);
-    for (int k = 1; k < count; ++k) mask &= mask - 1;  // the count-th CR ends the last line
-    p += std::countr_zero(mask) + 1;
+    for (int k = 1; k < count; ++k) crs &= crs - 1;  // the count-th CR ends the last line
+    p += std::countr_zero(crs) + 1;
     if (p < end && *p == kLF) ++p;
     pos_ = static_cast<std::size_t>(p - begin);
     return;
-  }
-#endif
-  while (count > 0 && end - p >= 8) {
-    const std::uint64_t crs = bytes::BytesEqual(bytes::Load8(p), kCR);  // high bit per CR
-    const int n = static_cast<int>(((crs >> 7) * bytes::kOnes) >> 56);  // one bit per CR, summed
-    if (n >= count) break;  // the last line end is in this word: byte by byte
-    count -= n;
-    p += 8;
   }
   for (; count > 0 && p < end; ++p) {
     if (*p != kCR) continue;

@@ -92,6 +92,22 @@ class TextReader {
   bool open_ = false;
 };
 
+// Whether data[at, end) holds no more than nine digits and nothing else, and their value: a line
+// of them up to its CR at `end` reads so, as TextReader::ReadInt would read it, without the
+// reader (a walk that has the line ends already).
+inline bool ReadPlainDigits(const char* data, std::size_t at, std::size_t end,
+                            std::int32_t& value) {
+  if (end < at || end - at > 9) return false;
+  std::int32_t v = 0;
+  for (std::size_t p = at; p < end; ++p) {
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(data[p])) - '0';
+    if (digit >= 10) return false;
+    v = v * 10 + static_cast<std::int32_t>(digit);
+  }
+  value = v;
+  return true;
+}
+
 // The decimal conversion of the number read: the whole text must be a decimal number (an
 // optional sign, digits with an optional fraction, an optional exponent); anything else is 0.
 double ParseDecimal(std::string_view text);

@@ -1,3 +1,4 @@
+// The Ranklet's brand commands.
 #include "ranklet/brands.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Where the Ranklet's help page lies.
 #include "ranklet/help_page.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The Ranklet's one window.
 #include "ranklet/main_window.h"
 
 #include <string>

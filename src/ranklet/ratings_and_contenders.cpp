@@ -1,3 +1,4 @@
+// The main window's views of the ratings engine.
 #include "ranklet/ratings_and_contenders.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// What the Ranklet's edit boxes and prompts hand back, read as typed text.
 #include "ranklet/text_input.h"
 
 #include "platform/text_reader.h"

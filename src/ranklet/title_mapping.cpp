@@ -1,3 +1,4 @@
+// The Ranklet's title mapping dialog: weight class, gender, styles and brand of a title.
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// The weight class editor of the Ranklet.
 #include "ranklet/weight_classes.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The Ranklet's wrestler mapping dialog: special weight classes and brands.
 #include <algorithm>
 #include <cstdint>
 #include <string>

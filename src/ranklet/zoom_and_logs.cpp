@@ -1,3 +1,4 @@
+// Closer looks at the contender list.
 #include "ranklet/zoom_and_logs.h"
 
 #include "database/card_archive.h"

@@ -1,3 +1,4 @@
+// The champion and top contenders of every title.
 #include "ratings/contenders.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
+// The kind of match a segment's header tells, as the contender scoring reads it.
 #include "ratings/header_kinds.h"
 
-#include "platform/text_find.h"
+#include "platform/text_search.h"
 
 namespace kav::ratings {
 
@@ -16,11 +17,9 @@ HeaderKind KindOf(std::string_view header) {
   return k;
 }
 
-const HeaderKind& HeaderKinds::Add(std::string_view header, std::uint64_t head,
-                                   std::uint64_t tail) {
-  known_.push_back({std::string(header), KindOf(header)});
-  byLength_[std::min(header.size(), kBuckets - 1)].push_back({head, tail, &known_.back()});
-  return known_.back().kind;
+const HeaderKind& KnownKindOf(HeaderKinds& kinds, std::string_view header) {
+  if (const auto known = kinds.find(header); known != kinds.end()) return known->second;
+  return kinds.emplace(std::string(header), KindOf(header)).first->second;
 }
 
 }  // namespace kav::ratings

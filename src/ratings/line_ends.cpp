@@ -1,15 +1,12 @@
+// The line ends of a card file, one bit per byte.
 #include "ratings/line_ends.h"
 
 #include <algorithm>
 #include <bit>
 #include <memory>
 
-#include "platform/byte_words.h"
+#include "platform/carriage_returns.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define KAV_LINE_ENDS_SSE2 1
-#endif
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 #include <immintrin.h>
 #define KAV_LINE_ENDS_AVX2 1
@@ -17,27 +14,7 @@
 
 namespace kav::ratings {
 
-namespace bytes = platform::bytes;
-
 namespace {
-
-#if KAV_LINE_ENDS_AVX2
-// The CRs of the whole words of bytes (64 bytes each), two 32-byte vectors a word; returns the
-// number of bytes done.
-__attribute__((target("avx2"))) std::size_t MarkWide(const char* data, std::size_t n,
-                                                     std::uint64_t* bits) {
-  const __m256i crs = _mm256_set1_epi8('\r');
-  std::size_t i = 0;
-  for (; i + 64 <= n; i += 64) {
-    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
-    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 32));
-    const auto mlo = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, crs)));
-    const auto mhi = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, crs)));
-    bits[i / 64] = (static_cast<std::uint64_t>(mhi) << 32) | mlo;
-  }
-  return i;
-}
-#endif
 
 // The positions of the CRs of words[0, count), written to ends; returns how many there are. Each
 // word writes four positions whether it holds them or not (a word of 64 bytes of card text
@@ -113,58 +90,16 @@ void LineEnds::Number() {
 }
 
 void LineEnds::Index(std::string_view bytes) {
-  Prepare(bytes);
-  Mark(0, true);
-}
-
-void LineEnds::IndexPlain(std::string_view bytes) {
-  Prepare(bytes);
-  Mark(0, false);
-}
-
-std::uint64_t* LineEnds::Prepare(std::string_view bytes) {
   bytes_ = bytes;
   bits_.resize((bytes.size() + 63) / 64);
   numberTried_ = numbered_ = false;
-  return bits_.data();
-}
-
-void LineEnds::Complete(std::size_t marked) {
-  Mark(std::min(marked, bytes_.size()) & ~std::size_t{63}, true);
-}
-
-void LineEnds::Mark(std::size_t from, bool wide) {
-  const std::size_t n = bytes_.size();
-  const char* const data = bytes_.data();
-  std::size_t i = from;
-  // Every whole word is written as it is made; only the last, partial one starts from zero.
+  const char* const data = bytes.data();
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  for (; i + 64 <= n; i += 64) bits_[i / 64] = platform::CarriageReturns64(data + i);
   if (i < n) bits_.back() = 0;
-#if KAV_LINE_ENDS_SSE2
-#if KAV_LINE_ENDS_AVX2
-  if (wide && __builtin_cpu_supports("avx2")) i += MarkWide(data + i, n - i, bits_.data() + i / 64);
-#endif
-  const __m128i crs = _mm_set1_epi8('\r');
-  for (; i + 64 <= n; i += 64) {
-    std::uint64_t mask = 0;
-    for (int k = 0; k < 4; ++k) {
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16 * k));
-      const auto m = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, crs)));
-      mask |= static_cast<std::uint64_t>(m) << (16 * k);
-    }
-    bits_[i / 64] = mask;
-  }
-#else
-  (void)wide;
-  for (std::size_t k = i / 64; k < bits_.size(); ++k) bits_[k] = 0;
-  // Eight bytes at a time past the stretches without a CR.
-  for (; i + 8 <= n; i += 8) {
-    if (bytes::HasByte(bytes::Load8(data + i), '\r') == 0) continue;
-    for (std::size_t k = i; k < i + 8; ++k)
-      if (data[k] == '\r') bits_[k / 64] |= std::uint64_t{1} << (k % 64);
-  }
-#endif
   for (; i < n; ++i)
-    if (data[i] == '\r') bits_[i / 64] |= std::uint64_t{1} << (i % 64);
+    if (data[i] == platform::kCarriageReturn) bits_[i / 64] |= std::uint64_t{1} << (i % 64);
 }
 
 }  // namespace kav::ratings

@@ -16,14 +16,6 @@ class LineEnds {
   // Marks every CR of bytes (the reader's bytes: up to the end or the first byte 26), which the
   // index refers to until the next call.
   void Index(std::string_view bytes);
-  // The same, in the way of processors without 32-byte vectors (tests compare the two).
-  void IndexPlain(std::string_view bytes);
-  // The same for a pass over the bytes that marks their CRs itself on the way
-  // (TextOccurrences::Find): Prepare gives the words to mark them in, a bit a byte; Complete,
-  // told how many bytes from the start that pass marked (whole words of 64 only count), marks
-  // the rest.
-  std::uint64_t* Prepare(std::string_view bytes);
-  void Complete(std::size_t marked);
 
   // The first CR at or after from; the end of the bytes when there is none.
   std::size_t Next(std::size_t from) const {
@@ -35,6 +27,19 @@ class LineEnds {
       w = bits_[word];
     }
     return (word << 6) + static_cast<std::size_t>(std::countr_zero(w));
+  }
+  // The last CR at or after `from` and before `at` (at most the size of the bytes); `at` when
+  // there is none.
+  std::size_t Previous(std::size_t from, std::size_t at) const {
+    if (at <= from) return at;
+    std::size_t word = (at - 1) >> 6;
+    std::uint64_t w = bits_[word] & (~std::uint64_t{0} >> (63 - ((at - 1) & 63)));
+    while (w == 0) {
+      if (word == 0 || (word << 6) <= from) return at;
+      w = bits_[--word];
+    }
+    const std::size_t cr = (word << 6) + 63 - static_cast<std::size_t>(std::countl_zero(w));
+    return cr >= from ? cr : at;
   }
   // The CRs numbered in order, for a walk that takes all the line ends of a segment at once:
   // Ends()[k] is the position of the k-th CR, and after the last one at least kEndsAfter more
@@ -94,7 +99,6 @@ class LineEnds {
 
  private:
   void Number();
-  void Mark(std::size_t from, bool wide);  // the CRs from `from` (a multiple of 64) on
 
   std::string_view bytes_;
   std::vector<std::uint64_t> bits_;  // bit i of word k: byte 64 k + i is a CR

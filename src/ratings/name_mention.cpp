@@ -1,3 +1,4 @@
+// Whether a name found in a result sentence really names a participant there.
 #include "ratings/name_mention.h"
 
 #include <algorithm>

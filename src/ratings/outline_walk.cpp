@@ -1,3 +1,4 @@
+// The ranking's walk of the card archive in outline.
 #include "ratings/outline_walk.h"
 
 #include <algorithm>
@@ -6,7 +7,8 @@
 
 #include "database/title_notes.h"
 #include "platform/byte_words.h"
-#include "platform/text_find.h"
+#include "platform/text_reader.h"
+#include "platform/text_search.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -63,12 +65,9 @@ const SegmentOutline* OutlineWalk::NextOutline() {
     o.lineCount = static_cast<int>(digit);
     at = lineEnds_.After(at + 1);
   } else {
-    int n = 0;
-    std::size_t next = at;
-    for (; next < bytes.size() && next - at < 9 && bytes[next] >= '0' && bytes[next] <= '9'; ++next)
-      n = n * 10 + (bytes[next] - '0');
-    const std::size_t nEnd = next < bytes.size() && bytes[next] == '\r' ? next : lineEnds_.Next(at);
-    if (next == nEnd && next > at) {
+    std::int32_t n = 0;
+    const std::size_t nEnd = lineEnds_.Next(at);
+    if (nEnd > at && platform::ReadPlainDigits(data, at, nEnd, n)) {
       o.lineCount = n;
       at = lineEnds_.After(nEnd);
     } else {
@@ -143,6 +142,57 @@ bool OutlineWalk::SomeJoinMatters(const JoinTest& joinMayMatter) {
   return false;
 }
 
+// Inlined into the walk's loop, which runs it for nearly every segment of the archive.
+[[gnu::always_inline]] inline bool OutlineWalk::MeasureCommonSegment(std::size_t at,
+                                                                     const std::uint32_t* e,
+                                                                     CommonSegment& s) const {
+  // Nearly every segment: n of one digit on its own line, its header and its n lines all ended
+  // by CRs, whose ends are the next n + 2 CRs. The digit is read as the byte before its line end,
+  // so that the walk waits only for the numbered ends and the digits, not for each line's end.
+  // (At the end of the bytes, e[0] is no more than `at`: such a card is no common segment.)
+  const char* const data = file_.Bytes().data();
+  const std::size_t countEnd = e[0];  // e[1] ends the header, e[i + 1] line i
+  const auto digit =
+      static_cast<unsigned>(static_cast<unsigned char>(data[countEnd - (countEnd != 0)])) - '0';
+  if (digit >= 10 || countEnd != at + 1) return false;
+  const int n = static_cast<int>(digit);
+  const std::size_t lastEnd = e[1 + n];
+  if (lastEnd >= file_.Bytes().size()) return false;  // all within the bytes when the last is
+  s.lines = n;
+  s.headerEnd = e[1];
+  // A line of 80 characters shows as a distance of 81 or 82 bytes from the line end before it,
+  // and is measured only then. A segment has one line near 80 characters at most, nearly always
+  // (a fifth of them one): it is measured without a branch, which would go either way by the
+  // text. Its line i, else line n, whose ends are the segment's own; it counts only if near.
+  std::uint32_t near = LinesNear80(e, n);
+  const int i = std::countr_zero(near << 1 | std::uint32_t{1} << n);
+  const std::size_t before = e[i];
+  s.joins[0] = e[1 + i];
+  s.joinCount = (near != 0) & (s.joins[0] - (before + 1 + (data[before + 1] == '\n')) == 80);
+  if ((near & (near - 1)) != 0) [[unlikely]] {
+    for (s.joinCount = 0; near != 0; near &= near - 1) {
+      const int line = std::countr_zero(near) + 1;  // before the last
+      if (e[1 + line] - lineEnds_.After(e[line]) == 80) s.joins[s.joinCount++] = e[1 + line];
+    }
+  }
+  // (With no lines, the last line end is the header's: the kept lines begin and end after it.)
+  s.keptEnd = lastEnd + 1 + (data[lastEnd + 1] == '\n');
+  return true;
+}
+
+void OutlineWalk::OutlineCommonSegment(std::size_t at, const CommonSegment& s) {
+  const char* const data = file_.Bytes().data();
+  const std::size_t headerBegin = at + 2 + (data[at + 2] == '\n');
+  SegmentOutline& o = outline_;
+  o.position = at;
+  o.lineCount = s.lines;
+  o.keptCount = s.lines;
+  o.header = std::string_view(data + headerBegin, s.headerEnd - headerBegin);
+  o.keptBegin = s.headerEnd + 1 + (data[s.headerEnd + 1] == '\n');
+  o.keptEnd = s.keptEnd;
+  o.directJoin = s.joinCount > 0;
+}
+
 const SegmentOutline* OutlineWalk::NextOutlineReaching(std::size_t until,
                                                        const JoinTest* joinMayMatter) {
   if (card_ == 0) return nullptr;
@@ -158,6 +208,9 @@ const SegmentOutline* OutlineWalk::NextOutlineReaching(std::size_t until,
   // (Without the numbers, every segment is read the general way.)
   const std::uint32_t* const ends = lineEnds_.Ends();
   const std::uint32_t* e = ends != nullptr ? ends + lineEnds_.EndNumberFrom(endNumber_, at) : ends;
+  auto renumber = [&] {
+    if (ends != nullptr) e = ends + lineEnds_.EndNumberFrom(static_cast<std::size_t>(e - ends), at);
+  };
   auto stop = [&] {
     file_.Seek(at);
     remaining_ = remaining;
@@ -171,92 +224,38 @@ const SegmentOutline* OutlineWalk::NextOutlineReaching(std::size_t until,
       }
       ++card_;
       segment_.cardNumber = card_;
-      // T is nearly always a few digits ended by its CR, the next line end: read in place, as
-      // ReadInt reads it. Anything else (blanks, signs, a comma, more than nine digits, no CR)
-      // is read by ReadInt itself.
-      if (ends != nullptr) {
-        const std::size_t tEnd = e[0];
-        std::int32_t value = 0;
-        std::size_t p = at;
-        for (unsigned digit;
-             p < tEnd && p - at < 9 &&
-             (digit = static_cast<unsigned>(static_cast<unsigned char>(data[p])) - '0') < 10;
-             ++p)
-          value = value * 10 + static_cast<std::int32_t>(digit);
-        if (p == tEnd && tEnd < size) [[likely]] {
-          remaining = value;
-          at = tEnd + 1 + (data[tEnd + 1] == '\n');
-          ++e;
-          continue;
-        }
+      // T, nearly always a few digits ended by the next line end, is read in place.
+      std::int32_t total = 0;
+      if (ends != nullptr && e[0] < size && platform::ReadPlainDigits(data, at, e[0], total))
+          [[likely]] {
+        remaining = total;
+        at = e[0] + 1 + (data[e[0] + 1] == '\n');
+        ++e;
+      } else {
+        file_.Seek(at);
+        remaining = file_.ReadInt();
+        at = static_cast<std::size_t>(file_.Position());
+        renumber();
       }
-      file_.Seek(at);
-      remaining = file_.ReadInt();
-      at = static_cast<std::size_t>(file_.Position());
-      if (ends != nullptr)
-        e = ends + lineEnds_.EndNumberFrom(static_cast<std::size_t>(e - ends), at);
       continue;
     }
-    // Nearly every segment: n of one digit on its own line, its header and its n lines all
-    // ended by CRs. Their ends are the next n + 2 CRs; a line of 80 characters shows as a
-    // distance of 81 or 82 bytes from the line end before it, and is measured only then. The
-    // digit is read as the byte before its line end, so that finding the next segment's ends
-    // waits only for the numbered ends and the digits, not for where each segment's lines end.
-    // (At the end of the bytes, e[0] is no more than `at`: such a card ends below.)
-    const std::size_t countEnd = e != nullptr ? e[0] : 0;  // e[1] ends the header, e[i + 1] line i
-    const auto digit =
-        static_cast<unsigned>(static_cast<unsigned char>(data[countEnd - (countEnd != 0)])) - '0';
-    if (e != nullptr && digit < 10 && countEnd == at + 1) [[likely]] {
-      const int n = static_cast<int>(digit);
-      const std::size_t headerEnd = e[1];
-      const std::size_t lastEnd = e[1 + n];
-      // All within the bytes when the last is (the ends only grow).
-      if (lastEnd < size) [[likely]] {
-        std::size_t joins[9];  // the line ends of the lines of 80 characters but the last
-        // A segment has one line near 80 characters at most, nearly always (a fifth of them
-        // one): it is measured without a branch, which would go either way by the text. Its
-        // line i, else line n, whose ends are the segment's own; the line counts only if near.
-        std::uint32_t near = LinesNear80(e, n);
-        const int i = std::countr_zero(near << 1 | std::uint32_t{1} << n);
-        const std::size_t before = e[i];
-        joins[0] = e[1 + i];
-        std::size_t joinCount =
-            (near != 0) & (joins[0] - (before + 1 + (data[before + 1] == '\n')) == 80);
-        if ((near & (near - 1)) != 0) [[unlikely]] {
-          for (joinCount = 0; near != 0; near &= near - 1) {
-            const int line = std::countr_zero(near) + 1;  // before the last
-            if (e[1 + line] - lineEnds_.After(e[line]) == 80) joins[joinCount++] = e[1 + line];
-          }
-        }
-        const bool directJoin = joinCount > 0;
-        // (With no lines, the last line end is the header's: the kept lines begin and end after
-        // it.)
-        const std::size_t keptEnd = lastEnd + 1 + (data[lastEnd + 1] == '\n');
-        remaining -= n + 2;
-        e += n + 2;
-        // Passed over when it ends before `until` (of the two tests the one that goes either
-        // way most often, made once) and has no join that matters.
-        if (keptEnd <= until &&
-            (!directJoin ||
-             (joinMayMatter != nullptr &&
-              !SomeJoinMatters(*joinMayMatter, std::span<const std::size_t>(joins, joinCount))))) {
-          at = keptEnd;
-          continue;
-        }
-        const std::size_t keptBegin = headerEnd + 1 + (data[headerEnd + 1] == '\n');
-        const std::size_t headerBegin = at + 2 + (data[at + 2] == '\n');
-        SegmentOutline& o = outline_;
-        o.position = at;
-        o.lineCount = n;
-        o.keptCount = n;
-        o.header = std::string_view(data + headerBegin, headerEnd - headerBegin);
-        o.keptBegin = keptBegin;
-        o.keptEnd = keptEnd;
-        o.directJoin = directJoin;
-        at = keptEnd;
-        stop();
-        return &o;
+    CommonSegment s;
+    if (e != nullptr && MeasureCommonSegment(at, e, s)) [[likely]] {
+      remaining -= s.lines + 2;
+      e += s.lines + 2;
+      // Passed over when it ends before `until` (of the two tests the one that goes either way
+      // most often, made once) and has no join that matters.
+      if (s.keptEnd <= until &&
+          (s.joinCount == 0 || (joinMayMatter != nullptr &&
+                                !SomeJoinMatters(*joinMayMatter, std::span<const std::size_t>(
+                                                                     s.joins, s.joinCount))))) {
+        at = s.keptEnd;
+        continue;
       }
+      OutlineCommonSegment(at, s);
+      at = s.keptEnd;
+      stop();
+      return &outline_;
     }
     if (at >= size) {  // a card whose T runs past the end of its file ends with the file
       stop();
@@ -268,7 +267,7 @@ const SegmentOutline* OutlineWalk::NextOutlineReaching(std::size_t until,
     const SegmentOutline* o = NextOutline();
     at = static_cast<std::size_t>(file_.Position());
     remaining = remaining_;
-    if (ends != nullptr) e = ends + lineEnds_.EndNumberFrom(static_cast<std::size_t>(e - ends), at);
+    renumber();
     endNumber_ = ends != nullptr ? static_cast<std::size_t>(e - ends) : 0;
     if (o->keptEnd > until) return o;
     if (o->directJoin && (joinMayMatter == nullptr || SomeJoinMatters(*joinMayMatter))) return o;
@@ -295,27 +294,6 @@ const database::CardSegment& OutlineWalk::ReadOutlined() {
   return segment_;
 }
 
-namespace {
-
-// The position of the last CR in data[begin, at), or `at` when there is none: sixteen bytes tested
-// at a time where the processor compares sixteen at once.
-std::size_t LastCrBefore(const char* data, std::size_t begin, std::size_t at) {
-  std::size_t end = at;
-#if KAV_SENTENCE_SSE2
-  const __m128i cr = _mm_set1_epi8('\r');
-  for (; end >= begin + 16; end -= 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + end - 16));
-    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, cr))))
-      return end - 16 + static_cast<std::size_t>(31 - std::countl_zero(mask));
-  }
-#endif
-  for (; end > begin; --end)
-    if (data[end - 1] == '\r') return end - 1;
-  return at;
-}
-
-}  // namespace
-
 int OutlineWalk::OutlinedNoteLinesHolding(std::string_view text, bool acrossLines) {
   const SegmentOutline& o = outline_;
   const std::string_view bytes = file_.Bytes();
@@ -341,7 +319,7 @@ int OutlineWalk::OutlinedNoteLinesHolding(std::string_view text, bool acrossLine
           o.keptEnd < size && bytes[end - 1] == ')' &&
           (after == o.keptEnd || lineEnds_.After(lineEnds_.Next(after)) == o.keptEnd);
       if (!lastTwo) {
-        const std::size_t cr = LastCrBefore(bytes.data(), o.keptBegin, found);
+        const std::size_t cr = lineEnds_.Previous(o.keptBegin, found);
         if (cr == found) break;  // in line 1
         const std::size_t start = lineEnds_.After(cr);
         if (bytes[start] != '(' || !database::IsNoteLine(bytes.substr(start, end - start))) break;

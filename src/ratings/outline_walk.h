@@ -82,16 +82,21 @@ class OutlineWalk : public database::CardArchiveReader {
   // whether a joined note may hold the text across a line end (SegmentChoice tells); the
   // segment is then read in full. Where it is false, no joined note may hold it so.
   int OutlinedNoteLinesHolding(std::string_view text, bool acrossLines);
-  // The line-end index of the current card file, for a caller that makes it itself in a pass of
-  // its own over FileBytes (LineEnds::Prepare and Complete) before the walk of the file goes on:
-  // the walk then takes it as it is.
-  LineEnds& LineEndsToMake() {
-    indexedSerial_ = fileSerial_;
-    endNumber_ = 0;
-    return lineEnds_;
-  }
 
  private:
+  // A segment of the common shape, measured from its numbered line ends (MeasureCommonSegment).
+  // (Left unset until measured: the walk makes one for every segment of the archive.)
+  struct CommonSegment {
+    int lines;
+    std::size_t headerEnd, keptEnd;
+    std::size_t joins[9];  // the line ends of the lines of 80 characters but the last
+    std::size_t joinCount;
+  };
+  // Whether the segment at `at`, whose first line end is e[0], has the common shape, and its
+  // measures; the outline of one.
+  bool MeasureCommonSegment(std::size_t at, const std::uint32_t* e, CommonSegment& s) const;
+  void OutlineCommonSegment(std::size_t at, const CommonSegment& s);
+
   SegmentOutline outline_;
   // Whether one of the direct joins of the last outline matters to joinMayMatter: those after
   // the lines that end at `joins` (lines of 80 characters, each followed by a kept line ended

@@ -1,3 +1,4 @@
+// Head-to-head points between a title's champion and contenders, and their ranked list.
 #include "ratings/rank_contenders.h"
 
 #include <algorithm>
@@ -10,8 +11,7 @@
 #include "database/roster.h"
 #include "database/title_notes.h"
 #include "platform/number_text.h"
-#include "platform/text_find.h"
-#include "ratings/first_occurrences.h"
+#include "platform/text_search.h"
 #include "ratings/name_mention.h"
 #include "ratings/outline_walk.h"
 #include "ratings/segment_choice.h"
@@ -45,7 +45,7 @@ struct EntrySearch {
   // The runs of text without blanks, each once, longest first: a sentence that holds text holds
   // each of them (see NameRuns). Empty for an entry that is never looked for.
   std::vector<std::string> runs;
-  int textSlot = -1, swappedSlot = -1, shortSlot = -1;  // in the scorer's FirstOccurrences
+  int textSlot = -1, swappedSlot = -1, shortSlot = -1;  // in the scorer's searches; -1: none
 };
 
 std::string SearchText(const std::string& name) {
@@ -85,6 +85,7 @@ class Scorer {
       : fs_(fs), table_(title.contenders), singles_(title.matchType == 1) {
     count_ = std::clamp(table_.count, 0, ContenderTable::kCapacity);
     entries_.resize(count_ + 1);
+    platform::TextSearchBuilder names, shortNames;
     for (int j = 0; j <= count_; ++j) {
       EntrySearch& e = entries_[j];
       e.name = table_.entries[j].name.Str();
@@ -95,11 +96,13 @@ class Scorer {
       const int w = database::FindWrestler(db, e.name);
       if (w > 0) e.shortName = db.wrestlers[w].shortName.Str();
       e.logName = "log" + std::to_string(j) + ".log";
-      e.textSlot = e.vacant ? -1 : names_.Add(e.text);
-      e.swappedSlot = e.vacant || e.swapped.empty() ? -1 : names_.Add(e.swapped);
-      e.shortSlot = shortNames_.Add(e.shortName);
+      e.textSlot = e.vacant ? -1 : names.Add(e.text);
+      e.swappedSlot = e.vacant || e.swapped.empty() ? -1 : names.Add(e.swapped);
+      e.shortSlot = shortNames.Add(e.shortName);
       if (!e.vacant) e.runs = RunsOf(e.text);
     }
+    names_ = names.Build();
+    shortNames_ = shortNames.Build();
     pos_.resize(count_ + 1);
   }
 
@@ -119,15 +122,11 @@ class Scorer {
     return choice;
   }
 
-  // Stage one: the result sentence decides the match between the entries it names.
-  // named: the entries that s may name, as bits by entry (SegmentChoice::Named), or null for all;
-  // s cannot hold the others, and they are not looked for.
-  // segmentOf(): the segment read in full, for the logs of the awards; asked for only when the
-  // sentence gives one.
-  template <typename SegmentOf>
-  void ScoreSentence(SegmentOf&& segmentOf, std::string& s, const NamedBits* named) {
-    // The places found, pos_ by entry, are needed only where two entries are found: the first
-    // waits in `first` until a second one comes (nearly every sentence names one entry or none).
+  // How many entries the sentence s names, each mention judged (VerifyNameMention); where two
+  // or more, pos_ holds where each was found (0 for the others). named: as ScoreSentence has it.
+  int MentionedEntries(const std::string& s, const NamedBits* named) {
+    // The places found are needed only where two entries are found: the first waits in `first`
+    // until a second one comes (nearly every sentence names one entry or none).
     int found = 0;
     int first = 0, firstAt = 0;
     // p: where entry j's text or its swapped form was found, 0 when not.
@@ -147,29 +146,51 @@ class Scorer {
       }
     };
     if (named == nullptr) {
-      names_.Find(s, hits_);
+      names_.FindFirst(s, hits_);
       for (int j = 0; j <= count_; ++j) {
         const EntrySearch& e = entries_[j];
         if (e.vacant) continue;
-        int p = hits_[e.textSlot];
-        if (p == 0 && e.swappedSlot >= 0) p = hits_[e.swappedSlot];
+        int p = HitOf(e.textSlot);
+        if (p == 0) p = HitOf(e.swappedSlot);
         mention(j, p);
       }
-    } else {
-      // Most sentences may name only one or two of the entries: only their bits are read, in
-      // the order of the entries.
-      for (std::size_t w = 0; w < named->size(); ++w) {
-        for (std::uint64_t bits = (*named)[w]; bits != 0; bits &= bits - 1) {
-          const int j = static_cast<int>(w * 64) + std::countr_zero(bits);
-          const EntrySearch& e = entries_[j];
-          if (e.vacant) continue;
-          int p = Find(s, e.text);
-          if (p == 0) p = Find(s, e.swapped);
-          mention(j, p);
-        }
+      return found;
+    }
+    // Most sentences may name only one or two of the entries: only their bits are read, in the
+    // order of the entries.
+    for (std::size_t w = 0; w < named->size(); ++w) {
+      for (std::uint64_t bits = (*named)[w]; bits != 0; bits &= bits - 1) {
+        const int j = static_cast<int>(w * 64) + std::countr_zero(bits);
+        const EntrySearch& e = entries_[j];
+        if (e.vacant) continue;
+        int p = Find(s, e.text);
+        if (p == 0) p = Find(s, e.swapped);
+        mention(j, p);
       }
     }
-    if (found < 2) return;
+    return found;
+  }
+
+  // pos_ by entry: where the when-clause names it by its short name, each mention judged.
+  void PlaceShortNamesIn(const std::string& clause) {
+    shortNames_.FindFirst(clause, hits_);
+    for (int j = 0; j <= count_; ++j) {
+      const std::string& shortName = entries_[j].shortName;
+      int p = HitOf(entries_[j].shortSlot);
+      if (p > 0 && !VerifyNameMention(fs_, log2_, clause, static_cast<int>(shortName.size()), p))
+        p = 0;
+      pos_[j] = p;
+    }
+  }
+
+  // Stage one: the result sentence decides the match between the entries it names.
+  // named: the entries that s may name, as bits by entry (SegmentChoice::Named), or null for all;
+  // s cannot hold the others, and they are not looked for.
+  // segmentOf(): the segment read in full, for the logs of the awards; asked for only when the
+  // sentence gives one.
+  template <typename SegmentOf>
+  void ScoreSentence(SegmentOf&& segmentOf, std::string& s, const NamedBits* named) {
+    if (MentionedEntries(s, named) < 2) return;
 
     int q = 3;
     if (Contains(s, " disqualification") || Contains(s, " countout")) q = 2;
@@ -185,16 +206,7 @@ class Scorer {
     const std::string* verbText = &s;
     if (singles_ && !clause.empty()) {
       // On a singles title the when-clause names who won the fall, by short names.
-      shortNames_.Find(clause, hits_);
-      for (int j = 0; j <= count_; ++j) {
-        const std::string& shortName = entries_[j].shortName;
-        int p = hits_[entries_[j].shortSlot];
-        if (p > 0 &&
-            !VerifyNameMention(fs_, log2_, clause, static_cast<int>(shortName.size()), p)) {
-          p = 0;
-        }
-        pos_[j] = p;
-      }
+      PlaceShortNamesIn(clause);
       verbText = &clause;
     }
     const int r = FirstVerb(*verbText, {" pinned ", " defeated ", " made ", " beat "});
@@ -215,6 +227,20 @@ class Scorer {
     NotHandled(s);
   }
 
+  // Both stages for a segment read in full, as its header's kind asks (sentence: working space).
+  void ScoreSegment(const database::CardSegment& segment, const HeaderKind& kind,
+                    const NamedBits* named, const ShortNamesInLines* shortNames,
+                    database::ResultSentenceText& sentence) {
+    if (kind.noMatch) return;
+    database::ResultSentence(segment.LineViews(), sentence);
+    const bool toldAsEliminations =
+        kind.series && Contains(segment.LineView(sentence.next), "  x ");
+    if (kind.sentenceOnly && !toldAsEliminations)
+      ScoreSentence([&]() -> const database::CardSegment& { return segment; }, sentence.text,
+                    named);
+    if (kind.eliminations) ScoreEliminations(segment, sentence.text, sentence.next, shortNames);
+  }
+
   // Stage two: one elimination per line, the wrestlers named by their short names.
   // names: where the card file's search found the short names in the segment's lines, or null
   // to look for them in each line.
@@ -225,9 +251,9 @@ class Scorer {
       const std::string_view line = segment.LineView(i);
       int found = 0;
       if (names == nullptr) {
-        shortNames_.Find(line, hits_);
+        shortNames_.FindFirst(line, hits_);
         for (int j = 0; j <= count_; ++j) {
-          pos_[j] = hits_[entries_[j].shortSlot];
+          pos_[j] = HitOf(entries_[j].shortSlot);
           if (pos_[j] > 0) ++found;
         }
       } else {
@@ -356,9 +382,11 @@ class Scorer {
   bool singles_;
   int count_ = 0;
   std::vector<EntrySearch> entries_;
-  FirstOccurrences names_;       // every entry's search text and its swapped form
-  FirstOccurrences shortNames_;  // every entry's short name
-  std::vector<int> hits_;
+  platform::TextSearch names_;              // every entry's search text and its swapped form
+  platform::TextSearch shortNames_;         // every entry's short name
+  platform::TextSearch::FirstPlaces hits_;  // of the last search
+  // Where the last search found text number `text` first, plus one; 0 when not.
+  int HitOf(int text) const { return text < 0 ? 0 : hits_.at[static_cast<std::size_t>(text)]; }
   std::vector<int> pos_;
   LogHandle mainLog_ = nullptr, log2_ = nullptr;
   std::array<LogHandle, ContenderTable::kCapacity + 1> entryLogs_{};
@@ -407,6 +435,22 @@ void EndContenderLogs(platform::FileSystem& fs, std::span<const std::string> ane
   for (const std::string& name : anew) fs.EndLogAnew(name);
 }
 
+// The title's matches of a segment: one per line from the note boundary on that holds the note
+// text, with the notes that the game wrapped joined (line 0, when the boundary is 0, reads as
+// the empty line). joinedNotes: working space.
+void ListTitleMatches(const database::CardSegment& segment, std::string_view noteKey,
+                      std::vector<std::string>& joinedNotes,
+                      std::vector<database::TitleMatch>& matches) {
+  int count = 0;
+  if (database::JoinTitleNotes(segment.LineViews(), segment.noteBoundary, joinedNotes)) {
+    for (const std::string& line : joinedNotes) count += Contains(line, noteKey);
+  } else {
+    for (int i = segment.noteBoundary; i <= segment.keptCount; ++i)
+      count += Contains(segment.LineView(i), noteKey);
+  }
+  for (; count > 0; --count) matches.push_back({segment.fileName, segment.position});
+}
+
 std::string_view KeptBytesOf(const OutlineWalk& archive, const SegmentOutline& outline) {
   return archive.FileBytes().substr(outline.keptBegin, outline.keptEnd - outline.keptBegin);
 }
@@ -426,6 +470,84 @@ std::string ContenderLine(std::string_view name, int total) {
   return std::string(name) + " (" + (total >= 0 ? "+" : "") + std::to_string(total) + ")";
 }
 
+namespace {
+
+// The segments of the archive that may count for these names, one after another: each card file
+// is searched once for what a segment must hold to count (SegmentChoice), and the segments that
+// hold none of it are passed over in outline, never read.
+class SegmentsThatMayCount {
+ public:
+  SegmentsThatMayCount(OutlineWalk& archive, SegmentChoice& choice)
+      : archive_(archive),
+        choice_(choice),
+        filtered_(choice.Filters()),
+        joinMayName_{[&choice](std::string_view line, std::string_view next) {
+                       return choice.JoinMayName(line, next);
+                     },
+                     choice.JoinPairs()} {}
+
+  // The next such segment and what it may hold (everything when the choice cannot filter); null
+  // after the last.
+  const SegmentOutline* Next(SegmentChoice::Holds& holds) {
+    while (const SegmentOutline* outline = NextReaching()) {
+      if (!filtered_) {
+        holds = {true, true};
+        return outline;
+      }
+      if (!choice_.MayHoldAnything(*outline)) continue;
+      holds = choice_.WhatItHolds(*outline);
+      if (holds.notes || holds.names) return outline;
+    }
+    return nullptr;
+  }
+
+ private:
+  // The next segment that reaches the next occurrence in its card file, or that joins lines
+  // where a name may lie across the join; the others hold nothing.
+  const SegmentOutline* NextReaching() {
+    while (true) {
+      if (inCard_) {
+        if (const SegmentOutline* outline =
+                archive_.NextOutlineReaching(filtered_ ? choice_.NextOccurrence(walked_) : 0,
+                                             filtered_ ? &joinMayName_ : nullptr)) {
+          walked_ = outline->keptEnd;
+          return outline;
+        }
+      }
+      if (!archive_.NextCard()) return nullptr;
+      inCard_ = true;
+      if ((archive_.CardNumber() - 1) % database::kCardsPerFile == 0) {  // a new card file
+        choice_.SearchFile(archive_.FileBytes());
+        walked_ = 0;
+      }
+    }
+  }
+
+  OutlineWalk& archive_;
+  SegmentChoice& choice_;
+  const bool filtered_;
+  const OutlineWalk::JoinTest joinMayName_;
+  bool inCard_ = false;
+  std::size_t walked_ = 0;  // where in the card file the last segment handed out ends
+};
+
+// Each entry's total of its column of the table, and the entries by total, highest first; equal
+// totals keep the order in which the contenders were added.
+std::vector<std::int32_t> OrderByTotals(ContenderTable& table, int count) {
+  for (int j = 0; j <= count; ++j) {
+    int total = 0;
+    for (int k = 0; k <= count; ++k) total += table.Cell(k, j);
+    table.entries[j].total = total;
+  }
+  std::vector<std::int32_t> order(count);
+  for (int p = 0; p < count; ++p) order[p] = p + 1;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return table.entries[a].total > table.entries[b].total; });
+  return order;
+}
+
+}  // namespace
+
 std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Database& db,
                                         int titleIndex, RatingsState& state) {
   if (titleIndex < 1 || titleIndex > db.TitleCount()) return {};
@@ -441,113 +563,49 @@ std::vector<std::string> RankContenders(platform::FileSystem& fs, database::Data
 
   const std::string noteKey = NoteKeyOf(title);
   SegmentChoice choice(noteKey, scorer.ChoiceEntries());
-  using Holds = SegmentChoice::Holds;
-  database::ResultSentenceText sentence;
-
-  // One match per line from the note boundary on that holds the note text, with the notes
-  // that the game wrapped joined (line 0, when the boundary is 0, reads as the empty line).
-  std::vector<std::string> joinedNotes;
-  auto listMatches = [&](const database::CardSegment& segment) {
-    int count = 0;
-    if (database::JoinTitleNotes(segment.LineViews(), segment.noteBoundary, joinedNotes)) {
-      for (const std::string& line : joinedNotes) count += Contains(line, noteKey);
-    } else {
-      for (int i = segment.noteBoundary; i <= segment.keptCount; ++i)
-        count += Contains(segment.LineView(i), noteKey);
-    }
-    for (; count > 0; --count) title.matches.push_back({segment.fileName, segment.position});
-  };
-  // kind: what the segment's header says, when the walk has looked it up already.
-  auto score = [&](const database::CardSegment& segment, const NamedBits* named,
-                   const HeaderKind* kind, const ShortNamesInLines* shortNames) {
-    if (segment.bye) return;
-    const HeaderKind& k = kind != nullptr ? *kind : choice.KindOf(segment.header);
-    if (k.noMatch) return;
-
-    database::ResultSentence(segment.LineViews(), sentence);
-    const bool toldAsEliminations = k.series && Contains(segment.LineView(sentence.next), "  x ");
-    if (k.sentenceOnly && !toldAsEliminations)
-      scorer.ScoreSentence([&]() -> const database::CardSegment& { return segment; }, sentence.text,
-                           named);
-    if (k.eliminations) scorer.ScoreEliminations(segment, sentence.text, sentence.next, shortNames);
-  };
-
   const bool filtered = choice.Filters();
-  std::size_t walked = 0;  // where in the card file the last segment handed out ends
-  // A segment that holds no occurrence but joins lines directly is passed over unless a name may
-  // lie across one of its joins.
-  const OutlineWalk::JoinTest joinMayName{
-      [&](std::string_view line, std::string_view next) { return choice.JoinMayName(line, next); },
-      choice.JoinPairs()};
-  while (archive.NextCard()) {
-    if ((archive.CardNumber() - 1) % database::kCardsPerFile == 0) {  // a new card file
-      choice.SearchFile(archive.FileBytes(), &archive.LineEndsToMake());
-      walked = 0;
+  database::ResultSentenceText sentence;
+  std::vector<std::string> joinedNotes;
+  SegmentsThatMayCount segments(archive, choice);
+  SegmentChoice::Holds holds;
+  while (const SegmentOutline* outline = segments.Next(holds)) {
+    if (!holds.names) {
+      // Only the title's notes count here: the lines are looked at where they lie, not read
+      // (unless a note may lie across lines).
+      for (int n = archive.OutlinedNoteLinesHolding(noteKey, holds.notesAcrossLines); n > 0; --n)
+        title.matches.push_back({archive.FileName(), outline->position});
+      continue;
     }
-    // The segments that end before the next occurrence and join no line directly hold nothing:
-    // the reader passes over them without handing them out.
-    while (const SegmentOutline* outline = archive.NextOutlineReaching(
-               filtered ? choice.NextOccurrence(walked) : 0, filtered ? &joinMayName : nullptr)) {
-      walked = outline->keptEnd;
-      if (filtered && !choice.MayHoldAnything(*outline)) continue;
-      const Holds holds = filtered ? choice.WhatItHolds(*outline) : Holds{true, true};
-      if (!holds.notes && !holds.names) continue;
-      if (!holds.names) {
-        // Only the title's notes count here: the lines are looked at where they lie, not read
-        // (unless a note may lie across lines).
-        for (int n = archive.OutlinedNoteLinesHolding(noteKey, holds.notesAcrossLines); n > 0; --n)
-          title.matches.push_back({archive.FileName(), outline->position});
-        continue;
-      }
-      if (!holds.notes && holds.kind != nullptr && !holds.kind->eliminations) {
-        // A match told by its result sentence alone: the sentence is cut straight from the
-        // bytes, and the segment is read in full only for the logs of an award.
-        if (!holds.kind->sentenceOnly) continue;  // neither stage runs
-        database::ResultSentence(KeptBytesOf(archive, *outline), outline->keptCount, sentence);
-        const database::CardSegment* read = nullptr;
-        scorer.ScoreSentence(
-            [&]() -> const database::CardSegment& {
-              if (read == nullptr) read = &archive.ReadOutlined();
-              return *read;
-            },
-            sentence.text, &choice.Named());
-        continue;
-      }
-      const database::CardSegment& segment = archive.ReadOutlined();
-      if (holds.notes) listMatches(segment);
-      if (holds.names) {
-        if (filtered) {
-          score(segment, &choice.Named(), holds.kind, &choice.ShortNamesIn(*outline));
-        } else {
-          score(segment, nullptr, nullptr, nullptr);
-        }
-      }
+    if (!holds.notes && holds.kind != nullptr && !holds.kind->eliminations) {
+      // A match told by its result sentence alone: the sentence is cut straight from the bytes,
+      // and the segment is read in full only for the logs of an award.
+      if (!holds.kind->sentenceOnly) continue;  // neither stage runs
+      database::ResultSentence(KeptBytesOf(archive, *outline), outline->keptCount, sentence);
+      const database::CardSegment* read = nullptr;
+      scorer.ScoreSentence(
+          [&]() -> const database::CardSegment& {
+            if (read == nullptr) read = &archive.ReadOutlined();
+            return *read;
+          },
+          sentence.text, &choice.Named());
+      continue;
     }
+    const database::CardSegment& segment = archive.ReadOutlined();
+    if (holds.notes) ListTitleMatches(segment, noteKey, joinedNotes, title.matches);
+    if (segment.bye) continue;
+    const HeaderKind& kind = holds.kind != nullptr ? *holds.kind : choice.KindOf(segment.header);
+    scorer.ScoreSegment(segment, kind, filtered ? &choice.Named() : nullptr,
+                        filtered ? &choice.ShortNamesIn(*outline) : nullptr, sentence);
   }
-
   EndContenderLogs(fs, logsAnew);
 
-  const int count = scorer.Count();
-  ContenderTable& table = title.contenders;
-  for (int j = 0; j <= count; ++j) {
-    int total = 0;
-    for (int k = 0; k <= count; ++k) total += table.Cell(k, j);
-    table.entries[j].total = total;
-  }
-
-  // Highest total first; equal totals keep the order in which the contenders were added.
-  std::vector<std::int32_t> order(count);
-  for (int p = 0; p < count; ++p) order[p] = p + 1;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](int a, int b) { return table.entries[a].total > table.entries[b].total; });
+  const std::vector<std::int32_t> order = OrderByTotals(title.contenders, scorer.Count());
   state.contenderOrder.assign(1, 0);
   state.contenderOrder.insert(state.contenderOrder.end(), order.begin(), order.end());
-
   std::vector<std::string> lines;
-  lines.reserve(count);
-  for (int entry : order) {
-    lines.push_back(ContenderLine(scorer.Entry(entry).name, table.entries[entry].total));
-  }
+  lines.reserve(order.size());
+  for (int entry : order)
+    lines.push_back(ContenderLine(scorer.Entry(entry).name, title.contenders.entries[entry].total));
   return lines;
 }
 

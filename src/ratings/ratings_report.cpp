@@ -1,3 +1,4 @@
+// The ratings export.
 #include "ratings/ratings_report.h"
 
 #include "ratings/ratings_table.h"

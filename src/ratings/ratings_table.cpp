@@ -1,3 +1,4 @@
+// The game's ratings as the Ranklet shows them.
 #include "ratings/ratings_table.h"
 
 #include "database/roster.h"

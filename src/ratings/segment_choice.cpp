@@ -1,3 +1,4 @@
+// Which segments of the archive a contender ranking must read in full.
 #include "ratings/segment_choice.h"
 
 #include <algorithm>
@@ -8,72 +9,13 @@
 #include <utility>
 
 #include "platform/byte_words.h"
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define KAV_JOIN_SSE2 1
-#endif
+#include "platform/carriage_returns.h"
 
 namespace kav::ratings {
 
 namespace {
 
 namespace bytes = platform::bytes;
-
-// The CRs of a stretch of bytes, one after another: found 64 bytes at a time where the processor
-// compares sixteen at once, else eight. The lines are short, and a search per line
-// would cost more than the line.
-class CrsIn {
- public:
-  explicit CrsIn(std::string_view bytes) : data_(bytes.data()), size_(bytes.size()) {}
-
-  // The next CR's position, or the size when there is none.
-  std::size_t Next() {
-    while (mask_ == 0) {
-      block_ = end_;
-      if (end_ + kBlock <= size_) {
-        mask_ = MaskOf(data_ + end_);
-        end_ += kBlock;
-      } else if (end_ < size_ && size_ >= kBlock) {
-        // The last bytes, fewer than a block: the block that ends with them, its bytes before
-        // them dropped.
-        mask_ = MaskOf(data_ + size_ - kBlock) >> ((kBlock - (size_ - end_)) << kShift);
-        end_ = size_;
-      } else if (end_ < size_) {  // fewer bytes than a block in all
-        for (std::size_t k = 0; end_ + k < size_; ++k)
-          mask_ |= std::uint64_t{data_[end_ + k] == '\r'} << (k << kShift);
-        end_ = size_;
-      } else {
-        return size_;
-      }
-    }
-    const std::size_t at = block_ + (static_cast<std::size_t>(std::countr_zero(mask_)) >> kShift);
-    mask_ &= mask_ - 1;
-    return at;
-  }
-
- private:
-#if KAV_JOIN_SSE2
-  static constexpr std::size_t kBlock = 64;
-  static constexpr int kShift = 0;  // a bit a byte
-  static std::uint64_t MaskOf(const char* p) {
-    const __m128i crs = _mm_set1_epi8('\r');
-    auto sixteen = [&](int k) -> std::uint64_t {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-      return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, crs)));
-    };
-    return sixteen(0) | sixteen(1) << 16 | sixteen(2) << 32 | sixteen(3) << 48;
-  }
-#else
-  static constexpr std::size_t kBlock = 8;
-  static constexpr int kShift = 3;  // the high bit of each byte's eight
-  static std::uint64_t MaskOf(const char* p) { return bytes::BytesEqual(bytes::Load8(p), '\r'); }
-#endif
-  const char* data_;
-  std::size_t size_;
-  std::size_t block_ = 0, end_ = 0;  // the block of mask_, and the first byte after it
-  std::uint64_t mask_ = 0;           // its CRs not handed out yet
-};
 
 // Where the last blank of p[0, size) is, or size when there is none.
 std::size_t LastBlank(const char* p, std::size_t size) {
@@ -134,7 +76,7 @@ bool JoinedWords(std::string_view kept, const std::vector<std::uint64_t>& pairs,
   // The words take no more than the lines and a blank a line: the buffer only ever grows.
   if (words.size() < 2 * n) words.resize(2 * n);
   char* out = words.data();
-  CrsIn crs(kept);
+  platform::CarriageReturnScan crs(kept);
   std::size_t start = 0;      // of the line being read
   std::size_t previous = 0;   // of the line before it
   bool previousIs80 = false;  // that line is exactly 80 characters long
@@ -197,15 +139,16 @@ std::string NoteRunOf(std::string_view noteKey) {
 SegmentChoice::SegmentChoice(std::string_view noteKey, std::vector<ChoiceEntry> entries)
     : entries_(std::move(entries)), noteKey_(noteKey), noteRun_(NoteRunOf(noteKey)) {
   const int count = static_cast<int>(entries_.size());
+  platform::TextSearchBuilder wanted, joinRuns;
   // The note text is found by its run (NoteRunOf): a note in one line holds the run where the
   // text holds it first, and a note the game wrapped holds it in a line or across the join after
   // a line of 80 characters. Where the run is the whole text, the text is looked for itself.
   AddJoinPairs(noteRun_, joinPairs_);
-  joinRuns_.Add(noteRun_);
+  joinRuns.Add(noteRun_);
   if (noteRun_ == noteKey_) {
-    Want(noteKey)->note = true;
-  } else if (Want(noteRun_) != nullptr) {
-    noteRunText_ = wanted_.Add(noteRun_);
+    Want(wanted, noteKey)->note = true;
+  } else if (Want(wanted, noteRun_) != nullptr) {
+    noteRunText_ = wanted.Add(noteRun_);
     for (std::size_t at = noteKey_.find(noteRun_); at != std::string::npos;
          at = noteKey_.find(noteRun_, at + 1))
       noteRunAt_.push_back(at);
@@ -215,18 +158,20 @@ SegmentChoice::SegmentChoice(std::string_view noteKey, std::vector<ChoiceEntry> 
   for (int j = 0; j < count; ++j) {
     const auto& runs = entries_[j].runs;
     if (runs.empty()) continue;
-    Want(runs.front())->longestRunOf.push_back(j);
-    joinRuns_.Add(runs.front());
+    Want(wanted, runs.front())->longestRunOf.push_back(j);
+    joinRuns.Add(runs.front());
     AddJoinPairs(runs.front(), joinPairs_);
   }
   for (int j = 0; j < count; ++j) {
-    if (Wanted* w = Want(entries_[j].shortName)) w->shortName = true;
+    if (Wanted* w = Want(wanted, entries_[j].shortName)) w->shortName = true;
   }
-  Want("[BYE]")->bye = true;
+  Want(wanted, "[BYE]")->bye = true;
   for (const ChoiceEntry& e : entries_)
     if (e.lookedFor && e.runs.empty()) filters_ = false;
   for (const ChoiceEntry& e : entries_)
-    inLines_.textOf.push_back(e.shortName.empty() ? -1 : wanted_.Add(e.shortName));
+    inLines_.textOf.push_back(e.shortName.empty() ? -1 : wanted.Add(e.shortName));
+  wanted_ = wanted.Build();
+  joinRuns_ = joinRuns.Build();
   inLines_.sizeOf = sizeOf_;
   // Where each entry's longest run lies in its text: the lines nearly always hold the whole
   // text around an occurrence of the run, and then they hold every run.
@@ -253,8 +198,9 @@ SegmentChoice::SegmentChoice(std::string_view noteKey, std::vector<ChoiceEntry> 
   nextStart_ = found_[0].start;
 }
 
-SegmentChoice::Wanted* SegmentChoice::Want(std::string_view text) {
-  const int t = wanted_.Add(text);
+SegmentChoice::Wanted* SegmentChoice::Want(platform::TextSearchBuilder& texts,
+                                           std::string_view text) {
+  const int t = texts.Add(text);
   if (t < 0) return nullptr;
   if (static_cast<std::size_t>(t) >= why_.size()) {
     why_.resize(t + 1);
@@ -264,14 +210,10 @@ SegmentChoice::Wanted* SegmentChoice::Want(std::string_view text) {
   return &why_[t];
 }
 
-void SegmentChoice::SearchFile(std::string_view fileBytes, LineEnds* lineEnds) {
+void SegmentChoice::SearchFile(std::string_view fileBytes) {
   fileBytes_ = fileBytes;
   found_.clear();
-  // The search loads every byte: it marks the line ends on the way.
-  std::uint64_t* const crs = lineEnds != nullptr ? lineEnds->Prepare(fileBytes) : nullptr;
-  std::size_t marked = 0;
-  if (filters_) marked = wanted_.Find(fileBytes, found_, crs);
-  if (lineEnds != nullptr) lineEnds->Complete(marked);
+  if (filters_) wanted_.FindAll(fileBytes, found_);
   found_.push_back({std::numeric_limits<std::size_t>::max(), 0});
   next_ = 0;
   nextStart_ = found_[0].start;
@@ -377,12 +319,12 @@ SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
   unsigned seen = 0;
   std::size_t last = next_;
   for (; found_[last].start < end; ++last) {
-    const TextOccurrences::Occurrence& o = found_[last];
+    const platform::TextSearch::Occurrence& o = found_[last];
     seen |= o.start + sizeOf_[o.text] <= end ? kindOf_[o.text] : 0u;
   }
   // What the note's run stands in: the note text, or a note across lines (NoteAround).
   for (std::size_t f = next_; (seen & kNoteRun) != 0 && f < last; ++f) {
-    const TextOccurrences::Occurrence& o = found_[f];
+    const platform::TextSearch::Occurrence& o = found_[f];
     if (o.text == noteRunText_ && o.start + sizeOf_[o.text] <= end) seen |= NoteAround(o.start);
   }
   holds.notesAcrossLines = (seen & kNoteAcross) != 0;
@@ -398,7 +340,7 @@ SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
   }
   holds.notes = (seen & kNote) != 0 || holds.notesAcrossLines;
   if ((seen & (kShortName | kLongestRun)) == 0 && !acrossJoin) return holds;
-  const HeaderKind& k = kinds_.Of(outline.header);
+  const HeaderKind& k = KnownKindOf(kinds_, outline.header);
   holds.kind = &k;
   if (k.noMatch) return holds;
   const bool bye = (seen & kBye) != 0;
@@ -410,7 +352,6 @@ SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
   // (Cleared every time: a test of whether any bit is set would be foreseen worse than the
   // clearing costs.)
   named_ = NamedBits{};
-  bool namedSome = false;
   if (++round_ == 0) {  // the rounds wrapped round: no entry is tested yet
     std::fill(testedIn_.begin(), testedIn_.end(), 0);
     round_ = 1;
@@ -419,44 +360,52 @@ SegmentChoice::Holds SegmentChoice::WhatItHolds(const SegmentOutline& outline) {
   // across it as well: there the longest run alone tells. Each entry is tested once, however
   // often its longest run occurs.
   holds.names = (seen & kShortName) != 0 && k.eliminations;
-  if ((seen & kLongestRun) != 0) {
-    for (std::size_t f = next_; f < last; ++f) {
-      const TextOccurrences::Occurrence& o = found_[f];
-      if ((kindOf_[o.text] & kLongestRun) == 0 || o.start + sizeOf_[o.text] > end) continue;
-      for (const int j : why_[o.text].longestRunOf) {
-        if (testedIn_[j] == round_) continue;
-        bool named = outline.directJoin;
-        if (!named) {
-          named = HoldsTextAround(kept, j, o.start - begin);
-          // Where the text is not around this occurrence, it may be around a later one; only
-          // an entry whose text may stand elsewhere is tested once, for its other runs.
-          if (!named && !aroundTells_[j]) {
-            testedIn_[j] = round_;
-            named = HoldsOtherRuns(kept, j);
-          }
-        }
-        if (named) {
-          testedIn_[j] = round_;
-          Name(j);
-          namedSome = true;
-        }
-      }
-    }
-    holds.names = holds.names || namedSome;
-  }
-  if (acrossJoin) {
-    const int count = static_cast<int>(entries_.size());
-    for (int j = 0; j < count; ++j) {
-      if (testedIn_[j] == round_ || entries_[j].runs.empty()) continue;
-      if (JoinedWordsView().find(entries_[j].runs.front()) != std::string_view::npos) {
-        Name(j);
-        namedSome = true;
-        holds.names = true;
-      }
-    }
-  }
+  if ((seen & kLongestRun) != 0 && NameByLongestRuns(outline, last)) holds.names = true;
+  if (acrossJoin && NameAcrossJoins()) holds.names = true;
   if (bye) holds.names = false;
   return holds;
+}
+
+bool SegmentChoice::NameByLongestRuns(const SegmentOutline& outline, std::size_t last) {
+  const std::size_t begin = outline.keptBegin, end = outline.keptEnd;
+  const std::string_view kept = fileBytes_.substr(begin, end - begin);
+  bool namedSome = false;
+  for (std::size_t f = next_; f < last; ++f) {
+    const platform::TextSearch::Occurrence& o = found_[f];
+    if ((kindOf_[o.text] & kLongestRun) == 0 || o.start + sizeOf_[o.text] > end) continue;
+    for (const int j : why_[o.text].longestRunOf) {
+      if (testedIn_[j] == round_) continue;
+      bool named = outline.directJoin;
+      if (!named) {
+        named = HoldsTextAround(kept, j, o.start - begin);
+        // Where the text is not around this occurrence, it may be around a later one; only an
+        // entry whose text may stand elsewhere is tested once, for its other runs.
+        if (!named && !aroundTells_[j]) {
+          testedIn_[j] = round_;
+          named = HoldsOtherRuns(kept, j);
+        }
+      }
+      if (named) {
+        testedIn_[j] = round_;
+        Name(j);
+        namedSome = true;
+      }
+    }
+  }
+  return namedSome;
+}
+
+bool SegmentChoice::NameAcrossJoins() {
+  bool namedSome = false;
+  const int count = static_cast<int>(entries_.size());
+  for (int j = 0; j < count; ++j) {
+    if (testedIn_[j] == round_ || entries_[j].runs.empty()) continue;
+    if (JoinedWordsView().find(entries_[j].runs.front()) != std::string_view::npos) {
+      Name(j);
+      namedSome = true;
+    }
+  }
+  return namedSome;
 }
 
 bool SegmentChoice::JoinMayName(std::string_view line, std::string_view next) {

@@ -24,10 +24,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_search.h"
 #include "ratings/header_kinds.h"
 #include "ratings/outline_walk.h"
-#include "ratings/text_occurrences.h"
-#include "ratings/text_set_search.h"
 
 namespace kav::ratings {
 
@@ -50,9 +49,9 @@ struct ChoiceEntry {
 // elimination line then takes its entries from there instead of searching itself.
 struct ShortNamesInLines {
   const char* fileBytes = nullptr;  // the card file's bytes, which the lines point into
-  std::vector<TextOccurrences::Occurrence> found;  // of short names, by start, in the lines
-  std::vector<int> textOf;                         // by entry: its short name's text, or -1
-  std::vector<std::size_t> sizeOf;                 // by text: its size
+  std::vector<platform::TextSearch::Occurrence> found;  // of short names, by start, in the lines
+  std::vector<int> textOf;                              // by entry: its short name's text, or -1
+  std::vector<std::size_t> sizeOf;                      // by text: its size
 };
 
 // The entries a result sentence may name, as bits: entry j is bit j % 64 of word j / 64.
@@ -71,9 +70,8 @@ class SegmentChoice {
   // with more than kMostEntries entries.
   bool Filters() const { return filters_; }
 
-  // Searches the bytes of the next card file, which the outlines that follow lie in; and makes
-  // the file's line-end index in lineEnds on the way, when given.
-  void SearchFile(std::string_view fileBytes, LineEnds* lineEnds = nullptr);
+  // Searches the bytes of the next card file, which the outlines that follow lie in.
+  void SearchFile(std::string_view fileBytes);
 
   // False for a segment that holds no occurrence and joins no line directly: nothing in it can
   // count (most segments). The outlines are asked about in the order of the walk; the
@@ -124,7 +122,7 @@ class SegmentChoice {
   const ShortNamesInLines& ShortNamesIn(const SegmentOutline& outline);
 
   // The kind of a header, looked up once per distinct header.
-  const HeaderKind& KindOf(std::string_view header) { return kinds_.Of(header); }
+  const HeaderKind& KindOf(std::string_view header) { return KnownKindOf(kinds_, header); }
 
  private:
   struct Wanted {
@@ -133,7 +131,7 @@ class SegmentChoice {
     bool bye = false;
     std::vector<int> longestRunOf;  // the entries whose longest run this is
   };
-  Wanted* Want(std::string_view text);
+  Wanted* Want(platform::TextSearchBuilder& texts, std::string_view text);
   // Whether the note text may lie around the occurrence of its run at `at` (in the file's bytes)
   // across a line end: the bytes of the line around it agree with the text as far as the line
   // reaches, and the text runs on past the line's start or end.
@@ -152,6 +150,12 @@ class SegmentChoice {
   // blanks one), in a segment that joins no line directly. The text as it is (nearly always)
   // is compared at once, the other way only after.
   bool HoldsTextAround(std::string_view kept, int j, std::size_t at) const;
+  // Of the occurrences found_[next_, last) in the outline's lines, names the entries whose
+  // longest run they are and whose text the lines hold (each entry tested once a round); true
+  // when some is named.
+  bool NameByLongestRuns(const SegmentOutline& outline, std::size_t last);
+  // Names the entries not tested this round whose longest run lies in the joined words.
+  bool NameAcrossJoins();
   bool HoldsTextAcrossLineEnds(std::string_view kept, int j, std::size_t at) const;
   // Whether they hold its other runs, anywhere: for a text that the sentence could hold other
   // than around one of its longest run's occurrences (see aroundTells_).
@@ -175,12 +179,12 @@ class SegmentChoice {
   std::string noteRun_;                 // NoteRunOf(noteKey_)
   std::vector<std::size_t> noteRunAt_;  // where it lies in the note text
   int noteRunText_ = -1;                // its number in wanted_
-  TextOccurrences wanted_;
+  platform::TextSearch wanted_;
   std::vector<Wanted> why_;
   std::vector<std::uint8_t> kindOf_;  // of each text looked for: its bits
   std::vector<std::size_t> sizeOf_;   // of each text looked for
   // The longest run of every entry, looked for where a sentence joins two lines directly.
-  TextSetSearch joinRuns_;
+  platform::TextSearch joinRuns_;
   // The pairs of neighbouring characters in those runs, as bits by the two characters: a run that
   // lies across a join has the characters either side of it as one of its pairs.
   std::vector<std::uint64_t> joinPairs_ = std::vector<std::uint64_t>(65536 / 64);
@@ -192,7 +196,7 @@ class SegmentChoice {
   HeaderKinds kinds_;
 
   std::string_view fileBytes_;
-  std::vector<TextOccurrences::Occurrence> found_;  // and one after them all
+  std::vector<platform::TextSearch::Occurrence> found_;  // and one after them all
   std::size_t next_ = 0;       // the first of found_ not before the segment's lines
   std::size_t nextStart_ = 0;  // where it starts
   NamedBits named_{};

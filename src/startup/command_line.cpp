@@ -1,3 +1,4 @@
+// The host's argument text and what start-up takes from it.
 #include "startup/command_line.h"
 
 namespace kav::startup {

@@ -1,3 +1,4 @@
+// Our own commands beside the game's command line.
 #include "startup/commands.h"
 
 #include <cstdio>

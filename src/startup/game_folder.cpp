@@ -1,3 +1,4 @@
+// Whether a folder is a running game's folder, the one the game starts its plugins in.
 #include "startup/game_folder.h"
 
 #include <system_error>

@@ -1,3 +1,4 @@
+// The game window finder.
 #include "startup/game_window_finder.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The plugin's own options on its command line, and the help text made from them.
 #include "startup/options.h"
 
 #include <algorithm>

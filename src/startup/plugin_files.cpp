@@ -1,3 +1,4 @@
+// The small plugin files start-up reads and writes itself.
 #include "startup/plugin_files.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The tool's window for the run.
 #include "startup/run_tool.h"
 
 #include "chronix/wrestler_records.h"

@@ -1,3 +1,4 @@
+// The program's entry and exit.
 #include "startup/startup.h"
 
 #include <filesystem>

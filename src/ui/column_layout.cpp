@@ -1,3 +1,4 @@
+// A report list view's columns as a window lays them out.
 #include "ui/column_layout.h"
 
 namespace kav::ui {

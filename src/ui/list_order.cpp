@@ -1,3 +1,4 @@
+// The order of sorted list boxes, shared by every backend.
 #include "ui/list_order.h"
 
 #include <algorithm>

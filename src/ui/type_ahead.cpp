@@ -1,3 +1,4 @@
+// Type-ahead in list boxes.
 #include "ui/type_ahead.h"
 
 #include <algorithm>

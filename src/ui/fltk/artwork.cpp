@@ -1,3 +1,4 @@
+// The program's own pictures, drawn in code.
 #include "ui/fltk/artwork.h"
 
 #include <algorithm>

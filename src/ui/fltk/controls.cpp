@@ -1,3 +1,4 @@
+// The controls of a dialog on FLTK widgets.
 #include "ui/fltk/controls.h"
 
 #include <FL/Fl.H>

@@ -1,3 +1,4 @@
+// Dialog units become pixels the way the tools' layouts were drawn.
 #include "ui/fltk/dialog_units.h"
 
 #include <FL/Enumerations.H>

@@ -1,3 +1,4 @@
+// Texts cross between Windows-1252 and FLTK's UTF-8 here, and nowhere else.
 #include "ui/fltk/display_text.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// A dialog template made into an FLTK window.
 #include "ui/fltk/fltk_dialog.h"
 
 #include <FL/Fl.H>

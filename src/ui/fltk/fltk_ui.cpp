@@ -1,3 +1,4 @@
+// The desktop user interface on FLTK 1.3 (X11).
 #include "ui/fltk/fltk_ui.h"
 
 #include <FL/Fl.H>

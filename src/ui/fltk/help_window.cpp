@@ -1,3 +1,4 @@
+// The help window "KAV Help".
 #include "ui/fltk/help_window.h"
 
 #include <FL/Fl.H>

@@ -1,3 +1,4 @@
+// The top-level window of every dialog, message box, prompt and tool window on FLTK.
 #include "ui/fltk/kav_window.h"
 
 #include <FL/Fl.H>

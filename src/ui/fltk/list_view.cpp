@@ -1,3 +1,4 @@
+// The report list view.
 #include "ui/fltk/list_view.h"
 
 #include <FL/Fl.H>

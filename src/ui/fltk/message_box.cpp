@@ -1,3 +1,4 @@
+// Message boxes and the input prompt, each run modally above the tool's windows.
 #include "ui/fltk/message_box.h"
 
 #include <FL/Fl.H>

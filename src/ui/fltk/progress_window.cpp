@@ -1,3 +1,4 @@
+// The progress window.
 #include "ui/fltk/progress_window.h"
 
 #include <FL/Fl.H>

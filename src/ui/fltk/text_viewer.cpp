@@ -1,3 +1,4 @@
+// Showing a text file without waiting for it.
 #include "ui/fltk/text_viewer.h"
 
 #include <FL/Fl.H>

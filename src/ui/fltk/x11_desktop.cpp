@@ -1,3 +1,4 @@
+// The few things the desktop backend asks of X11 directly.
 #include "ui/fltk/x11_desktop.h"
 
 #include <FL/Fl.H>

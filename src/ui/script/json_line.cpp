@@ -1,3 +1,4 @@
+// One JSON object of the script backend's output, built field by field.
 #include "ui/script/json_line.h"
 
 #include "platform/cp1252.h"

@@ -1,3 +1,4 @@
+// A dialog of the headless backend.
 #include "ui/script/script_dialog.h"
 
 #include <algorithm>

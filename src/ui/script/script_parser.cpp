@@ -1,3 +1,4 @@
+// The script that drives the headless backend.
 #include "ui/script/script_parser.h"
 
 #include <charconv>

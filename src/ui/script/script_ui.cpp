@@ -1,3 +1,4 @@
+// The headless user interface.
 #include "ui/script/script_ui.h"
 
 #include <chrono>

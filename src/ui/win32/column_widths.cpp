@@ -1,3 +1,4 @@
+// The widths of a list view's columns.
 #include "ui/win32/column_widths.h"
 
 #include <algorithm>

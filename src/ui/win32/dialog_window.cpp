@@ -1,3 +1,4 @@
+// A running dialog on the Windows API.
 #include "ui/win32/dialog_window.h"
 
 #include <commctrl.h>

@@ -1,3 +1,4 @@
+// Dots per inch of a window and pixel sizes scaled to them.
 #include "ui/win32/dpi.h"
 
 #include "ui/win32/library_function.h"

@@ -1,3 +1,4 @@
+// Fonts made from a face name and a point size, as the windows name them.
 #include "ui/win32/fonts.h"
 
 namespace kav::ui::win32 {

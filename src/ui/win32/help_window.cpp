@@ -1,3 +1,4 @@
+// The help browser window.
 #include "ui/win32/help_window.h"
 
 #include <ole2.h>

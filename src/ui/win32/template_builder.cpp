@@ -1,3 +1,4 @@
+// DialogTemplates as the Windows dialog manager takes them.
 #include "ui/win32/template_builder.h"
 
 #include <commctrl.h>

@@ -1,3 +1,4 @@
+// The Ui on the Windows API.
 #include "ui/win32/windows_ui.h"
 
 #include <commctrl.h>

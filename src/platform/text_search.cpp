@@ -1,4 +1,5 @@
-#include "ratings/text_occurrences.h"
+// The one text search.
+#include "platform/text_search.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,21 +12,21 @@
 #define KAV_WIDE_TEXT_SEARCH 1
 #endif
 
-namespace kav::ratings {
+namespace kav::platform {
 
-TextOccurrences::TextOccurrences() {
-#if KAV_WIDE_TEXT_SEARCH
-  wide_ = __builtin_cpu_supports("avx2");
-#endif
-}
-
-int TextOccurrences::Add(std::string_view text) {
+int TextSearchBuilder::Add(std::string_view text) {
   if (text.empty()) return -1;
   const auto known = std::find(texts_.begin(), texts_.end(), text);
   if (known != texts_.end()) return static_cast<int>(known - texts_.begin());
   texts_.emplace_back(text);
-  prepared_ = false;
   return static_cast<int>(texts_.size()) - 1;
+}
+
+TextSearch::TextSearch(std::vector<std::string> texts) : texts_(std::move(texts)) {
+#if KAV_WIDE_TEXT_SEARCH
+  wide_ = __builtin_cpu_supports("avx2");
+#endif
+  if (!texts_.empty()) Prepare();
 }
 
 namespace {
@@ -46,11 +47,8 @@ std::uint32_t KeyBitOf(std::uint32_t key) { return (key * std::uint32_t{0x2545F4
 // The texts are looked up by the first ten of those bits.
 std::uint32_t BucketOf(std::uint32_t keyBit) { return keyBit >> 2; }
 
-// The group of each text. A group passes every combination of its texts' tested bits at each
-// character, so the groups are chosen for few such combinations: texts that begin alike share
-// one, and texts shorter than `lead` (which pass any character after their end) keep to groups
-// of their own length. Each text in turn, in the order of their beginnings, goes to the group of
-// its length where it adds fewest combinations.
+// The group of each text: each goes, in the order of their beginnings, to the group of its length
+// where it adds the fewest combinations of tested bits (a group passes all of its texts').
 template <int kMostLead>
 std::vector<int> GroupsOfTexts(const std::vector<std::string>& texts, int lead, int groups) {
   struct Bits {
@@ -131,7 +129,7 @@ std::vector<int> GroupsOfTexts(const std::vector<std::string>& texts, int lead, 
 
 }  // namespace
 
-void TextOccurrences::Prepare() const {
+void TextSearch::Prepare() {
   lead_ = 0;
   for (const std::string& t : texts_) {
     lead_ = std::max(lead_, static_cast<int>(std::min<std::size_t>(t.size(), kMaxLead)));
@@ -182,10 +180,9 @@ void TextOccurrences::Prepare() const {
     }
   }
   PrepareKeys();
-  prepared_ = true;
 }
 
-TextOccurrences::Candidate TextOccurrences::CandidateOf(int t) const {
+TextSearch::Candidate TextSearch::CandidateOf(int t) const {
   Candidate c;
   const std::string& text = texts_[t];
   const std::size_t n = std::min<std::size_t>(text.size(), 8);
@@ -197,7 +194,7 @@ TextOccurrences::Candidate TextOccurrences::CandidateOf(int t) const {
   return c;
 }
 
-void TextOccurrences::PrepareKeys() const {
+void TextSearch::PrepareKeys() {
   keyBits_.fill(0);
   std::vector<std::uint32_t> inBucket(kBuckets, 0);
   for (std::size_t t = 0; t < texts_.size(); ++t) {
@@ -230,16 +227,33 @@ void TextOccurrences::PrepareKeys() const {
   }
 }
 
-std::size_t TextOccurrences::Find(std::string_view bytes, std::vector<Occurrence>& found,
-                                  std::uint64_t* crs) const {
+void TextSearch::FindAll(std::string_view bytes, std::vector<Occurrence>& found) const {
   // The vector search lists positions in 32 bits: bytes of 4 GiB or more are searched plainly.
   if (wide_ && bytes.size() <= std::numeric_limits<std::uint32_t>::max())
-    return FindWide(bytes, found, crs);
-  FindOneByOne(bytes, found);
-  return 0;
+    return FindWide(bytes, found);
+  FindAllOneByOne(bytes, found);
 }
 
-void TextOccurrences::FindOneByOne(std::string_view bytes, std::vector<Occurrence>& found) const {
+bool TextSearch::AnyIn(std::string_view bytes) const {
+  std::vector<Occurrence> found;
+  FindAll(bytes, found);
+  return !found.empty();
+}
+
+void TextSearch::FindFirst(std::string_view bytes, FirstPlaces& first) const {
+  // Only the places the last search set are cleared: most searches of a line find nothing.
+  if (first.at.size() != texts_.size()) {
+    first.at.assign(texts_.size(), 0);
+  } else {
+    for (const Occurrence& o : first.found) first.at[static_cast<std::size_t>(o.text)] = 0;
+  }
+  FindAll(bytes, first.found);
+  for (const Occurrence& o : first.found)
+    if (first.at[static_cast<std::size_t>(o.text)] == 0)
+      first.at[static_cast<std::size_t>(o.text)] = static_cast<int>(o.start) + 1;
+}
+
+void TextSearch::FindAllOneByOne(std::string_view bytes, std::vector<Occurrence>& found) const {
   found.clear();
   for (std::size_t t = 0; t < texts_.size(); ++t) {
     for (auto at = bytes.find(texts_[t]); at != std::string_view::npos;
@@ -252,29 +266,29 @@ void TextOccurrences::FindOneByOne(std::string_view bytes, std::vector<Occurrenc
   });
 }
 
-inline unsigned TextOccurrences::GroupsAt(std::string_view bytes, std::size_t start) const {
+inline unsigned TextSearch::GroupsAt(std::string_view bytes, std::size_t start) const {
   unsigned groups = 0xFF;
   const std::size_t left = bytes.size() - start;
-  for (int k = 0; k < lead_ && static_cast<std::size_t>(k) < left; ++k)
+  for (int k = 0; k < lead_ && static_cast<std::size_t>(k) < left && groups != 0; ++k)
     groups &= groupsOf_[k][static_cast<unsigned char>(bytes[start + k])];
   return groups;
 }
 
-inline unsigned TextOccurrences::GroupsWithin(const char* at) const {
+inline unsigned TextSearch::GroupsWithin(const char* at) const {
   const auto* c = reinterpret_cast<const unsigned char*>(at);
   return groupsOf_[0][c[0]] & groupsOf_[1][c[1]] & groupsOf_[2][c[2]] & groupsOf_[3][c[3]];
 }
 
-inline bool TextOccurrences::MayBeginAt(const char* at) const {
+inline bool TextSearch::MayBeginAt(const char* at) const {
   const std::uint32_t h = KeyBitOf(KeyOf(at));
   bool may = (keyBits_[h / 64] >> (h % 64)) & 1;
   if (shortGroups_ != 0) may |= (GroupsWithin(at) & shortGroups_) != 0;
   return may;
 }
 
-[[gnu::always_inline]] inline void TextOccurrences::Compare(std::string_view bytes,
-                                                            std::size_t start, unsigned groups,
-                                                            std::vector<Occurrence>& found) const {
+[[gnu::always_inline]] inline void TextSearch::Compare(std::string_view bytes, std::size_t start,
+                                                       unsigned groups,
+                                                       std::vector<Occurrence>& found) const {
   const std::size_t left = bytes.size() - start;
   const char* const at = bytes.data() + start;
   std::uint64_t head = 0;
@@ -298,15 +312,15 @@ inline bool TextOccurrences::MayBeginAt(const char* at) const {
         found.push_back({start, c.text});
     }
   }
-  // By ascending text number within one start, as FindOneByOne lists them.
+  // By ascending text number within one start, as FindAllOneByOne lists them.
   if (found.size() - before > 1) {
     std::sort(found.begin() + static_cast<std::ptrdiff_t>(before), found.end(),
               [](const Occurrence& x, const Occurrence& y) { return x.text < y.text; });
   }
 }
 
-void TextOccurrences::CompareSiftedOne(std::string_view bytes, const std::uint32_t* positions,
-                                       std::size_t count, std::vector<Occurrence>& found) const {
+void TextSearch::CompareSiftedOne(std::string_view bytes, const std::uint32_t* positions,
+                                  std::size_t count, std::vector<Occurrence>& found) const {
   constexpr std::size_t kBuffered = 256;
   Occurrence out[kBuffered];
   std::size_t end = 0;
@@ -321,7 +335,6 @@ void TextOccurrences::CompareSiftedOne(std::string_view bytes, const std::uint32
     std::uint64_t head;
     std::memcpy(&head, at, 8);
     const Candidate& text = onlyInBucket_[BucketOf(KeyBitOf(KeyOf(at)))];
-    // (Not && but &, as in CompareSifted.)
     std::size_t begins = static_cast<std::size_t>(((head ^ text.head) & text.mask) == 0) &
                          static_cast<std::size_t>(text.size <= left);
     if (text.size > 8 && begins != 0) {
@@ -339,15 +352,14 @@ void TextOccurrences::CompareSiftedOne(std::string_view bytes, const std::uint32
   found.insert(found.end(), out, out + end);
 }
 
-void TextOccurrences::CompareSifted(std::string_view bytes, const std::uint32_t* positions,
-                                    std::size_t count, std::vector<Occurrence>& found) const {
+void TextSearch::CompareSifted(std::string_view bytes, const std::uint32_t* positions,
+                               std::size_t count, std::vector<Occurrence>& found) const {
   if (!onlyInBucket_.empty()) {
     CompareSiftedOne(bytes, positions, count, found);
     return;
   }
-  // Every text that may begin at a position is written after the ones found, and kept by
-  // moving the end past it when it does begin there: no branch on whether it does. They are
-  // written to a buffer here, handed on whenever another position might not fit.
+  // Each text that may begin at a position is written, and kept by moving the end past it: no
+  // branch on whether it begins there.
   constexpr std::size_t kBuffered = 256;
   if (mostAtOneStart_ > kBuffered) {
     for (std::size_t k = 0; k < count; ++k)
@@ -384,7 +396,6 @@ void TextOccurrences::CompareSifted(std::string_view bytes, const std::uint32_t*
     const std::uint32_t b = BucketOf(KeyBitOf(KeyOf(at)));
     for (std::uint32_t c = bucketFirst_[b]; c < bucketFirst_[b + 1]; ++c) {
       const Candidate& text = keyed_[c];
-      // (Not && but &: both are cheap, and a branch on them would go either way.)
       std::size_t begins = static_cast<std::size_t>(((head ^ text.head) & text.mask) == 0) &
                            static_cast<std::size_t>(text.size <= left);
       if (text.size > 8 && begins != 0)
@@ -392,7 +403,7 @@ void TextOccurrences::CompareSifted(std::string_view bytes, const std::uint32_t*
       out[end] = {start, text.text};
       end += begins;
     }
-    // By ascending text number within one start, as FindOneByOne lists them.
+    // By ascending text number within one start, as FindAllOneByOne lists them.
     if (end - first > 1) {
       std::sort(out + first, out + end,
                 [](const Occurrence& x, const Occurrence& y) { return x.text < y.text; });
@@ -416,30 +427,18 @@ __attribute__((target("avx2"))) inline __m256i Table(const std::uint8_t* t) {
 }
 
 // The groups that a character's table by its low four bits passes at each of the 32 positions
-// from p on. With a plain lead (no byte above 127 in the texts' leads, and no group that passes
-// any character), the table is indexed by the bytes as they are: a byte above 127 looks up
-// nothing, and rightly so.
+// from p on; with a plain lead a byte above 127 rightly looks up nothing, so no mask is needed.
 template <bool plain>
 __attribute__((target("avx2"))) inline __m256i PassedByLow(const char* p, __m256i low) {
   const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   return _mm256_shuffle_epi8(low, plain ? c : _mm256_and_si256(c, _mm256_set1_epi8(15)));
 }
 
-// The positions among the 32 from p on that some group passes, for texts tested by their first
-// `lead` characters, as bits. Only the first character is tested by its high four bits too: the
-// texts are names, which begin with a capital, and in card text (small letters, most of it) that
-// test weeds out most positions; for the others, the test of the low bits leaves few more
-// positions to sift (a quarter more) and saves a third of the loop's work.
-//
-// With `mark` the CRs among the 32 bytes are noted in cr as well, a bit a byte: the bytes are
-// loaded for the test already (OutlineWalk's line ends).
-template <int lead, bool plain, bool mark = false>
-__attribute__((target("avx2"))) inline std::uint32_t PassingAt(const char* p, const WideTables& t,
-                                                               std::uint32_t* cr = nullptr) {
+// The positions among the 32 from p on that some group passes, as bits. Only the first character
+// is tested by its high four bits too: names begin with a capital, card text is mostly small.
+template <int lead, bool plain>
+__attribute__((target("avx2"))) inline std::uint32_t PassingAt(const char* p, const WideTables& t) {
   const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  if constexpr (mark)
-    *cr = static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(first, _mm256_set1_epi8('\r'))));
   const __m256i nibble = _mm256_set1_epi8(15);
   __m256i groups = _mm256_and_si256(
       _mm256_shuffle_epi8(t.low0, plain ? first : _mm256_and_si256(first, nibble)),
@@ -453,9 +452,8 @@ __attribute__((target("avx2"))) inline std::uint32_t PassingAt(const char* p, co
       _mm256_movemask_epi8(_mm256_adds_epu8(groups, _mm256_set1_epi8(127))));
 }
 
-// Writes the positions base + (each set bit of mask) to out, eight at a time whatever their
-// number (so that the loop's end is foreseen), and returns their number. out has room for seven
-// more.
+// Writes the positions base + (each set bit of mask) to out, eight at a time so that the loop's
+// end is foreseen; returns their number. out has room for seven more.
 inline std::size_t PositionsOf(std::uint64_t mask, std::uint32_t base, std::uint32_t* out) {
   const auto count = static_cast<std::size_t>(std::popcount(mask));
   do {
@@ -470,21 +468,13 @@ inline std::size_t PositionsOf(std::uint64_t mask, std::uint32_t base, std::uint
 
 // Hands the positions that some group passes, a stretch of the bytes at a time, to
 // compare(positions, count), up to the last position with a whole vector and eight bytes after
-// it; returns the first position not looked at.
-//
-// Positions that pass are rare but come in no pattern, and the vector loop runs far ahead of
-// any branch on them, so that a mispredicted one costs many vectors' work: the loop decides
-// nothing for them. It notes the passing positions of every block of two vectors; once a
-// stretch is done, the blocks that have some are found four at a time and their positions
-// listed. Nor does it call anything, so that the tables stay in registers.
-//
-// With `mark`, the CRs of every whole 64 bytes it looks at are noted in crs, a word of 64 bits
-// each (bit i of word k: byte 64 k + i).
-template <int lead, bool plain, bool mark, typename Compare>
+// it; returns the first position not looked at. The loop branches on no passing position (they
+// come in no pattern) and calls nothing, so that the tables stay in registers.
+template <int lead, bool plain, typename Compare>
 __attribute__((target("avx2"))) std::size_t ScanWide(std::string_view bytes,
                                                      const std::uint8_t (*lowTables)[32],
                                                      const std::uint8_t (*highTables)[32],
-                                                     Compare&& compare, std::uint64_t* crs) {
+                                                     Compare&& compare) {
   const WideTables tables{Table(lowTables[0]), Table(lowTables[1]), Table(lowTables[2]),
                           Table(lowTables[3]), Table(highTables[0])};
   const char* const data = bytes.data();
@@ -502,30 +492,20 @@ __attribute__((target("avx2"))) std::size_t ScanWide(std::string_view bytes,
     const std::size_t from = i;
     const std::size_t end = std::min(last + 1, i + 64 * kBlocks);
     std::uint32_t b = 0;
-    std::uint32_t cr[4];
     for (; i + 96 < end; b += 2, i += 128) {  // two blocks at a time, then the last one
-      passed[b] = PassingAt<lead, plain, mark>(data + i, tables, cr) |
-                  std::uint64_t{PassingAt<lead, plain, mark>(data + i + 32, tables, cr + 1)} << 32;
-      passed[b + 1] = PassingAt<lead, plain, mark>(data + i + 64, tables, cr + 2) |
-                      std::uint64_t{PassingAt<lead, plain, mark>(data + i + 96, tables, cr + 3)}
-                          << 32;
-      if constexpr (mark) {
-        crs[i / 64] = cr[0] | std::uint64_t{cr[1]} << 32;
-        crs[i / 64 + 1] = cr[2] | std::uint64_t{cr[3]} << 32;
-      }
+      passed[b] = PassingAt<lead, plain>(data + i, tables) |
+                  std::uint64_t{PassingAt<lead, plain>(data + i + 32, tables)} << 32;
+      passed[b + 1] = PassingAt<lead, plain>(data + i + 64, tables) |
+                      std::uint64_t{PassingAt<lead, plain>(data + i + 96, tables)} << 32;
     }
-    for (; i + 32 < end; ++b, i += 64) {
-      passed[b] = PassingAt<lead, plain, mark>(data + i, tables, cr) |
-                  std::uint64_t{PassingAt<lead, plain, mark>(data + i + 32, tables, cr + 1)} << 32;
-      if constexpr (mark) crs[i / 64] = cr[0] | std::uint64_t{cr[1]} << 32;
-    }
+    for (; i + 32 < end; ++b, i += 64)
+      passed[b] = PassingAt<lead, plain>(data + i, tables) |
+                  std::uint64_t{PassingAt<lead, plain>(data + i + 32, tables)} << 32;
     if (i < end) {  // the last vector, alone
       passed[b++] = PassingAt<lead, plain>(data + i, tables);
       i += 32;
     }
-    // The blocks with passing positions (noting them in the loop above cost it a few
-    // instructions a block). There are at most 32 blocks, the last ones of passed maybe from an
-    // earlier stretch: they are dropped.
+    // The blocks with passing positions; those of passed past b are an earlier stretch's.
     std::uint64_t some = 0;
     for (std::uint32_t v = 0; v < b; v += 4) {
       const __m256i four = _mm256_load_si256(reinterpret_cast<const __m256i*>(passed + v));
@@ -547,11 +527,9 @@ __attribute__((target("avx2"))) std::size_t ScanWide(std::string_view bytes,
 }  // namespace
 #endif
 
-std::size_t TextOccurrences::FindWide(std::string_view bytes, std::vector<Occurrence>& found,
-                                      std::uint64_t* crs) const {
+void TextSearch::FindWide(std::string_view bytes, std::vector<Occurrence>& found) const {
   found.clear();
-  if (texts_.empty()) return 0;
-  if (!prepared_) Prepare();
+  if (texts_.empty()) return;
   std::size_t i = 0;
 #if KAV_WIDE_TEXT_SEARCH
   // The positions that pass the tables are sifted first without a branch on each (see
@@ -565,35 +543,25 @@ std::size_t TextOccurrences::FindWide(std::string_view bytes, std::vector<Occurr
     }
     CompareSifted(bytes, positions, kept, found);
   };
-  auto scan = [&]<bool plain, bool mark>() {
+  auto scan = [&]<bool plain>() {
     switch (lead_) {
       case 1:
-        return ScanWide<1, plain, mark>(bytes, low_, high_, compare, crs);
+        return ScanWide<1, plain>(bytes, low_, high_, compare);
       case 2:
-        return ScanWide<2, plain, mark>(bytes, low_, high_, compare, crs);
+        return ScanWide<2, plain>(bytes, low_, high_, compare);
       case 3:
-        return ScanWide<3, plain, mark>(bytes, low_, high_, compare, crs);
+        return ScanWide<3, plain>(bytes, low_, high_, compare);
       default:
-        return ScanWide<4, plain, mark>(bytes, low_, high_, compare, crs);
+        return ScanWide<4, plain>(bytes, low_, high_, compare);
     }
   };
-  if (crs != nullptr) {
-    i = plainLead_ ? scan.template operator()<true, true>()
-                   : scan.template operator()<false, true>();
-  } else {
-    i = plainLead_ ? scan.template operator()<true, false>()
-                   : scan.template operator()<false, false>();
-  }
-  const std::size_t marked = crs != nullptr ? i & ~std::size_t{63} : 0;
-#else
-  const std::size_t marked = 0;
+  i = plainLead_ ? scan.template operator()<true>() : scan.template operator()<false>();
 #endif
   // The last positions, too close to the end for a whole vector, one at a time.
   for (; i < bytes.size(); ++i) {
     const unsigned groups = GroupsAt(bytes, i);
     if (groups != 0) Compare(bytes, i, groups, found);
   }
-  return marked;
 }
 
-}  // namespace kav::ratings
+}  // namespace kav::platform
