@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "startup/game_folder.h"
+#include "support/desktop_ui_test.h"
 #include "support/gui_driver.h"  // FLTK and X11, after GoogleTest
 #include "support/temp_dir.h"
 #include "ui/fltk/controls.h"
@@ -27,18 +28,7 @@ using kav::testing::Later;
 using kav::testing::Settle;
 using kav::testing::TakePicture;
 
-class DesktopDetails : public ::testing::Test {
- protected:
-  DesktopDetails() : fs_(dir_.Path()) {}
-  void SetUp() override {
-    if (!kav::testing::PrepareDisplay()) GTEST_SKIP() << "no display";
-    ui_ = std::make_unique<FltkUi>(fs_);
-  }
-
-  kav::testing::TempDir dir_;
-  platform::FileSystem fs_;
-  std::unique_ptr<FltkUi> ui_;
-};
+class DesktopDetails : public kav::testing::DesktopUiTest {};
 
 // The rows of a region of the picture with dark pixels (text) in them: the first and the last.
 struct Ink {

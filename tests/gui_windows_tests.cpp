@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "support/desktop_ui_test.h"
 #include "support/gui_driver.h"
 #include "support/temp_dir.h"
 #include "ui/fltk/artwork.h"
@@ -41,18 +42,7 @@ void PressLabelled(Fl_Window& window, const char* label) {
   Click(*button);
 }
 
-class WindowsTest : public ::testing::Test {
- protected:
-  WindowsTest() : fs_(dir_.Path()) {}
-  void SetUp() override {
-    if (!kav::testing::PrepareDisplay()) GTEST_SKIP() << "no display";
-    ui_ = std::make_unique<FltkUi>(fs_);
-  }
-
-  kav::testing::TempDir dir_;
-  platform::FileSystem fs_;
-  std::unique_ptr<FltkUi> ui_;
-};
+class WindowsTest : public kav::testing::DesktopUiTest {};
 
 TEST_F(WindowsTest, MessageBoxShowsItsTextButtonsAndDefault) {
   const MessageBoxSpec box{.text = "Do you really want to exit the program?",

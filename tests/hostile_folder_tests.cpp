@@ -434,33 +434,31 @@ WorldRuns RunBothTools(const HostileWorld& world) {
 
 // ---- The worlds ----------------------------------------------------------------------------
 
-// A game folder is known by its roster file or its card archive; every other file is missing.
-TEST(HostileFolder, EveryOtherFileMissing) {
-  for (const char* marker : {"game/circdb.dat", "game/card.inf"}) {
-    SCOPED_TRACE(marker);
-    HostileWorld world;
-    world.Put(marker, "");
-    const WorldRuns r = RunBothTools(world);
-    // Empty tables and the defaults.
-    EXPECT_EQ(ItemCount(r.rankletLook, 1014), 0u);
-    EXPECT_EQ(ItemCount(r.rankletLook, 1023), 0u);
-    const JsonValue* count = r.rankletLook.LastDump(1090);
-    ASSERT_NE(count, nullptr);
-    EXPECT_EQ((*count)["text"].AsString(), "5");
-    EXPECT_EQ(ItemCount(r.chronixLook, 1093), 0u);
-  }
-}
-
-TEST(HostileFolder, EveryFileEmpty) {
-  HostileWorld world;
-  for (const char* f : kReadFiles) world.Put(f, "");
-  const WorldRuns r = RunBothTools(world);
+// Both tools ran on empty tables with the defaults: no ratings, no titles, 5 contenders, no
+// wrestlers in the Chronix.
+void ExpectEmptyTablesAndDefaults(const WorldRuns& r) {
   EXPECT_EQ(ItemCount(r.rankletLook, 1014), 0u);
   EXPECT_EQ(ItemCount(r.rankletLook, 1023), 0u);
   const JsonValue* count = r.rankletLook.LastDump(1090);
   ASSERT_NE(count, nullptr);
   EXPECT_EQ((*count)["text"].AsString(), "5");
   EXPECT_EQ(ItemCount(r.chronixLook, 1093), 0u);
+}
+
+// A game folder is known by its roster file or its card archive; every other file is missing.
+TEST(HostileFolder, EveryOtherFileMissing) {
+  for (const char* marker : {"game/circdb.dat", "game/card.inf"}) {
+    SCOPED_TRACE(marker);
+    HostileWorld world;
+    world.Put(marker, "");
+    ExpectEmptyTablesAndDefaults(RunBothTools(world));
+  }
+}
+
+TEST(HostileFolder, EveryFileEmpty) {
+  HostileWorld world;
+  for (const char* f : kReadFiles) world.Put(f, "");
+  ExpectEmptyTablesAndDefaults(RunBothTools(world));
 }
 
 // A small game of its own whose names look like paths, drives, devices and dot names, with
