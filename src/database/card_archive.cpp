@@ -188,6 +188,22 @@ void CardArchiveReader::Walk(const std::function<void(const CardSegment&)>& onSe
   }
 }
 
+void WalkCardFile(platform::TextReader& file, std::string_view fileName, int firstCard,
+                  int lastCard, CardSegment& segment, const std::function<void(int card)>& onCard,
+                  const std::function<void(const CardSegment&)>& onSegment) {
+  segment.fileName.assign(fileName);
+  for (int card = firstCard; card <= lastCard; ++card) {
+    std::int64_t remaining = file.ReadInt();  // T; as NextSegment, the file's end ends the card
+    segment.cardNumber = card;
+    onCard(card);
+    while (remaining > 0 && !file.AtEnd()) {
+      ReadSegment(file, segment);
+      remaining -= static_cast<std::int64_t>(segment.lineCount) + 2;
+      onSegment(segment);
+    }
+  }
+}
+
 std::optional<CardSegment> ReadSegmentAt(platform::FileSystem& fs, std::string_view fileName,
                                          std::uint64_t position) {
   auto file = std::make_shared<platform::TextReader>(fs.OpenText(fileName));

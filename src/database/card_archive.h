@@ -164,6 +164,8 @@ class CardArchiveReader {
   CardArchiveReader(platform::FileSystem& fs, std::span<const std::string> folderFiles);
 
   int CardCount() const { return cardCount_; }
+  // The last card the walk visits: N, or the last card that the last card file present holds.
+  int LastCard() const { return walkEnd_; }
   int CardNumber() const { return card_; }  // the current card, 0 before the first
 
   // Moves to the next card (the rest of the current card is read and dropped): opens the next
@@ -198,6 +200,14 @@ class CardArchiveReader {
   // Counts the card files opened, so that a walk over their bytes knows when they change.
   int fileSerial_ = 0;
 };
+
+// The cards firstCard..lastCard of one card file (all of them in the file that holds the first),
+// from the file's bytes, exactly as the archive walk hands them out: onCard(c) at the start of
+// every card, then onSegment for each of its segments, all through `segment`. For walks that
+// take the card files apart (the Chronix's parse reads them on several threads).
+void WalkCardFile(platform::TextReader& file, std::string_view fileName, int firstCard,
+                  int lastCard, CardSegment& segment, const std::function<void(int card)>& onCard,
+                  const std::function<void(const CardSegment&)>& onSegment);
 
 // The segment stored at (file name, position), read exactly as the walk reads it; nothing when
 // the file cannot be opened.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +28,13 @@ struct RosterPersons {
   database::ResolvedPeople people;  // the resolver's working space
 };
 
+// Log lines kept in memory instead of being appended to their logs, for work that runs beside
+// the thread that owns the file system (the parse's readers); the parse appends them in order.
+struct HeldLogs {
+  std::string leftover;  // parselog_leftover.txt, CR LF ended lines
+  std::string titles;    // titles.log, likewise
+};
+
 // Working buffers that the parse lends to the result line parser and the title tracker, so
 // that the walk over every match of the archive does not allocate them anew each time.
 struct ParseScratch {
@@ -44,7 +52,23 @@ struct ParseScratch {
     if (!handle) handle = fs.Log(name);
     return handle;
   }
+  // When set, parselog_leftover.txt's and titles.log's lines go here and the file system is not
+  // touched.
+  HeldLogs* held = nullptr;
 };
+
+// One log line made of the pieces: into the held text when there is one, else to the log.
+inline void AppendParseLog(platform::FileSystem& fs, platform::FileSystem::LogHandle& handle,
+                           std::string_view name, std::string* held,
+                           std::initializer_list<std::string_view> pieces) {
+  if (!held) {
+    if (!handle) handle = fs.Log(name);
+    fs.AppendLogLinePieces(handle, pieces);
+    return;
+  }
+  for (std::string_view piece : pieces) held->append(piece);
+  held->append("\r\n");
+}
 
 struct ChronixContext {
   platform::FileSystem& fs;

@@ -34,7 +34,7 @@ HistoryWriter::File& HistoryWriter::FileNamed(std::string_view name) {
   return *at->second;
 }
 
-void HistoryWriter::FlushFile(File& file) {
+void HistoryWriter::FlushFile(File& file, bool mayWrite) {
   if (file.pending.Empty()) return;
   held_ -= file.pending.Held();
   if (!workers_) {
@@ -42,13 +42,18 @@ void HistoryWriter::FlushFile(File& file) {
     file.pending.Clear();
     return;
   }
-  std::filesystem::path path = fs_.FolderFileForAppend(folder_, file.name);
-  if (path.empty()) {
+  // The folder is checked once for each round of writes, not for every file of it.
+  if (mayWrite && file.path.empty()) {
+    file.path = fs_.FolderFileForAppend(folder_, file.name);
+  } else if (mayWrite) {
+    fs_.BeforeAppendTo(file.path);
+  }
+  if (!mayWrite || file.path.empty()) {
     complete_ = false;
     file.pending.Clear();
     return;
   }
-  workers_->Append(std::move(path), file.pending.TakeBlocks(), file.lane);
+  workers_->Append(file.path, file.pending.TakeBlocks(), file.lane);
 }
 
 void HistoryWriter::Reclaim(bool wait) {
@@ -64,15 +69,17 @@ void HistoryWriter::FlushForMemory() {
     if (!file->pending.Empty()) pending.push_back(file.get());
   std::sort(pending.begin(), pending.end(),
             [](const File* a, const File* b) { return a->pending.Held() > b->pending.Held(); });
+  const bool mayWrite = !workers_ || fs_.FolderMayBeWritten(folder_);
   for (File* file : pending) {
     if (held_ <= heldLimit_ / 2) break;
-    FlushFile(*file);
+    FlushFile(*file, mayWrite);
   }
   Reclaim(true);
 }
 
 void HistoryWriter::Flush() {
-  for (auto& [name, file] : files_) FlushFile(*file);
+  const bool mayWrite = !workers_ || fs_.FolderMayBeWritten(folder_);
+  for (auto& [name, file] : files_) FlushFile(*file, mayWrite);
   if (workers_ && !workers_->Wait()) complete_ = false;
   Reclaim(false);
 }

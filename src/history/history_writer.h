@@ -28,7 +28,8 @@ class HistoryWriter {
  public:
   struct File {
     File(platform::BlockPool* pool, unsigned worker) : pending(pool), lane(worker) {}
-    std::string name;  // inside the folder, as first asked for
+    std::string name;            // inside the folder, as first asked for
+    std::filesystem::path path;  // once first written on a worker
     platform::AppendBuffer pending;
     unsigned lane;  // the worker that writes it
   };
@@ -65,7 +66,8 @@ class HistoryWriter {
   bool Complete() const { return complete_; }
 
  private:
-  void FlushFile(File& file);
+  // mayWrite: the folder's check of this round of writes.
+  void FlushFile(File& file, bool mayWrite);
   void FlushForMemory();
   // Takes the blocks the workers wrote back into the pool; with wait, first waits until the
   // bytes on their way are within the bound.

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,7 @@
 #include "history/text_pieces.h"
 #include "history/title_tracker.h"
 #include "platform/byte_words.h"
+#include "platform/ordered_work.h"
 #include "platform/stop_signals.h"
 
 namespace kav::history {
@@ -151,38 +153,89 @@ void RemoveNotes(std::string& text, std::string_view open, char close) {
   text = std::move(out);
 }
 
-class ArchiveParse {
+// The card-name pairs of cardwre.map as the parse applies them: read once, shared by every
+// reader of the card files (nothing changes them while the parse runs).
+struct CardNameMap {
+  std::vector<std::pair<std::string, std::string>> pairs;  // card name, its replacement
+  platform::TextSearch search;                             // the card names of the pairs
+  std::vector<int> textOf;  // by pair: its card name's number in the search
+
+  explicit CardNameMap(const database::RunState& run) {
+    for (const auto& pair : run.cardNameMap) {
+      if (pair.cardName.View().empty()) continue;  // an empty card name would match everywhere
+      pairs.push_back(
+          {pair.cardName.Str(), pair.rosterName.Str() + " [as " + pair.cardName.Str() + "]"});
+    }
+    platform::TextSearchBuilder cardNames;
+    for (const auto& [cardName, replacement] : pairs) textOf.push_back(cardNames.Add(cardName));
+    search = cardNames.Build();
+  }
+};
+
+// What a segment that reaches the title tracker gives before the run's LastHolderList is
+// asked: everything of its entries but the title lines' handovers.
+struct SegmentReading {
+  int card = 0;
+  std::string header;
+  MatchLines match;  // the lines its entries share
+  ParticipantList result;
+  TitleLines titles;
+  std::string sentence;  // the result sentence as the tracker reads it
+};
+
+// One card file read so: its segments' readings and the lines of the logs, with where each
+// card's part of them ends, so that they are appended card by card.
+struct CardFileReading {
+  int firstCard = 0, lastCard = 0;
+  bool read = false;  // false: the file was not at its exact path, the walk reads it itself
+  std::vector<SegmentReading> segments;  // the first `readings` hold this file's
+  std::size_t readings = 0;
+  std::string debugLog, parseLog;
+  HeldLogs held;
+  struct CardEnd {
+    std::size_t readings, debugLog, parseLog, leftover, titles;
+  };
+  std::vector<CardEnd> cardEnds;  // by card of the file
+};
+
+// Reads segments up to the title tracker's first half: nothing it does depends on the run's
+// state or touches the file system when it writes into a CardFileReading, so one reader runs on
+// each worker thread. Without a CardFileReading it appends its log lines to the logs.
+class SegmentReader {
  public:
-  explicit ArchiveParse(const ChronixContext& ctx)
-      : resolver_(ctx.db, database::Teams(ctx.fs, ctx.db.teams)),
-        ctx_(ctx),
-        history_(ctx.fs, kHistoryFolder) {
-    ctx_.resolver = &resolver_;
+  SegmentReader(const ChronixContext& ctx, const database::PieceResolver& resolver,
+                const CardNameMap& names)
+      : ctx_(ctx), names_(names) {
+    ctx_.resolver = &resolver;
     ctx_.scratch = &scratch_;
     scratch_.rosterNames.resize(static_cast<std::size_t>(std::max(ctx.db.WrestlerCount(), 0)) + 1);
     for (int i = 1; i <= ctx.db.WrestlerCount(); ++i)
       scratch_.rosterNames[static_cast<std::size_t>(i)] = ctx.db.wrestlers[i].name.View();
-    for (const auto& pair : ctx.run.cardNameMap) {
-      if (pair.cardName.View().empty()) continue;  // an empty card name would match everywhere
-      nameMap_.push_back(
-          {pair.cardName.Str(), pair.rosterName.Str() + " [as " + pair.cardName.Str() + "]"});
-    }
-    platform::TextSearchBuilder cardNames;
-    for (const auto& [cardName, replacement] : nameMap_)
-      cardNameText_.push_back(cardNames.Add(cardName));
-    cardNames_ = cardNames.Build();
-    debugLog_ = ctx_.fs.Log("debug.log");
-    parseLog_ = ctx_.fs.Log("parselog.txt");
-    wrestlerFiles_.resize(static_cast<std::size_t>(std::max(ctx.db.WrestlerCount(), 0)) + 1);
+  }
+  SegmentReader(const SegmentReader&) = delete;
+  SegmentReader& operator=(const SegmentReader&) = delete;
+
+  // The logs of the plain walk.
+  void UseLogs(platform::FileSystem& fs) {
+    debugLog_ = fs.Log("debug.log");
+    parseLog_ = fs.Log("parselog.txt");
   }
 
-  void Segment(int card, std::string_view overview, const database::CardSegment& segment) {
+  // The segment read into `out` (true), or false when it ends before the tracker: its lines
+  // are then only in the logs. Into `file` when given, else to the logs.
+  bool Read(int card, std::string_view overview, const database::CardSegment& segment,
+            SegmentReading& out, CardFileReading* file) {
+    scratch_.held = file ? &file->held : nullptr;
     const std::span<const std::string> kept = segment.Lines();
-    ctx_.fs.AppendLogLines(debugLog_, kept);
+    if (file) {
+      for (const std::string& line : kept) file->debugLog.append(line).append("\r\n");
+    } else {
+      ctx_.fs.AppendLogLines(debugLog_, kept);
+    }
     const bool hasTime = std::any_of(kept.begin(), kept.end(), ShowsTime);
     if (segment.bye || !hasTime || Contains(segment.header, "Interview") ||
         Contains(segment.header, "Announcement"))
-      return;
+      return false;
     // The lines as the archive has them, or their copies with the card names replaced.
     const std::span<const std::string> lines = ApplyCardNames(kept) ? std::span(lines_) : kept;
     const std::size_t boundary =
@@ -204,38 +257,31 @@ class ArchiveParse {
 
     const auto [win, draw] = FindKeywords(sentence);
     if (win == 0 && draw == 0) {
-      ctx_.fs.AppendLogLines(parseLog_, {sentence});
-      return;
+      if (file) {
+        file->parseLog.append(sentence).append("\r\n");
+      } else {
+        ctx_.fs.AppendLogLines(parseLog_, {sentence});
+      }
+      return false;
     }
     withWhen_.assign(sentence).append(whenClause);
-    ParticipantList& result = result_;
+    ParticipantList& result = out.result;
     if (win != 0) ParseResultLine(ctx_, withWhen_, win, Reading::Win, result);
     if (draw != 0) ParseResultLine(ctx_, withWhen_, draw, Reading::Draw, result);
 
     // The tracker reads the after lines with the title notes that the game wrapped joined.
     const bool joined =
         database::JoinTitleNotes(lines, kept, static_cast<int>(boundary) + 1, afterLines_);
-    TitleChanges titles = joined ? TrackTitleChanges(ctx_, afterLines_, 0, fullSentence)
-                                 : TrackTitleChanges(ctx_, lines, boundary, fullSentence);
-
-    for (std::size_t i = 0; i < titles.changes.size(); ++i) {
-      TitleChange& change = titles.changes[i];
-      if (change.flag != 2) continue;
-      TitleHolding& holding = titles.holdings[i];
-      const std::string& t = change.title;
-      const std::string handedOver = "The " + t + " was handed over to " + change.holder;
-      const std::string note = "(" + change.holder + " won the " + t + ".)";
-      handover_.LayOut(overview, card, segment.header, {}, handedOver, note);
-      handover_.AppendTitleMatchEntry(history_, File(rawLogs_, t, TitleRawName), change.holder, 1);
-      handover_.AppendTitleHolderEntry(history_, File(titleLogs_, t, TitleExpandedName),
-                                       holding.person, 1, holding.partners);
-      handover_.AppendHolderTitleEntry(history_,
-                                       File(holderLogs_, holding.person, HolderExpandedName), t, 1);
-      change.flag = 0;
-      holding.flag = 0;
+    if (joined) {
+      ReadTitleLines(ctx_, afterLines_, 0, fullSentence, out.titles);
+    } else {
+      ReadTitleLines(ctx_, lines, boundary, fullSentence, out.titles);
     }
+    out.card = card;
+    out.header.assign(segment.header);
+    out.sentence.assign(fullSentence);
 
-    const std::string count = std::to_string(titles.holdings.size());
+    const std::string count = std::to_string(out.titles.read.holdings.size());
     std::string& summary = summary_;
     summary.clear();
     for (std::size_t i = 0; i < result.participants.size(); ++i) {
@@ -245,28 +291,38 @@ class ArchiveParse {
       summary.push_back(kResultLetters[p.resultCode & 3]);
       summary.append(":").append(count).append("\\]");
     }
-
-    match_.LayOut(overview, card, segment.header, summary, lines, boundary);
-    for (const TitleChange& change : titles.changes)
-      match_.AppendTitleMatchEntry(history_, File(rawLogs_, change.title, TitleRawName),
-                                   change.holder, change.flag);
-    for (const TitleHolding& h : titles.holdings) {
-      match_.AppendTitleHolderEntry(history_, File(titleLogs_, h.title, TitleExpandedName),
-                                    h.person, h.flag, h.partners);
-      match_.AppendHolderTitleEntry(history_, File(holderLogs_, h.person, HolderExpandedName),
-                                    h.title, h.flag);
-    }
-    for (const Participant& p : result.participants)
-      match_.AppendMatchEntry(history_, WrestlerFile(p),
-                              std::string_view(&kResultLetters[p.resultCode & 3], 1),
-                              result.matchKind);
+    out.match.LayOut(overview, card, segment.header, summary, lines, boundary);
+    return true;
   }
 
-  // The history files are complete once the walk is over.
-  // True when every history file was written whole.
-  bool Finish() {
-    history_.Flush();
-    return history_.Complete();
+  // The cards of one card file from its bytes, into `file`.
+  void ReadCardFile(platform::TextReader& bytes, std::string_view fileName,
+                    std::span<const std::string_view> overviews, CardFileReading& file) {
+    file.readings = 0;
+    file.debugLog.clear();
+    file.parseLog.clear();
+    file.held.leftover.clear();
+    file.held.titles.clear();
+    file.cardEnds.clear();
+    const auto endCard = [&] {
+      file.cardEnds.push_back({file.readings, file.debugLog.size(), file.parseLog.size(),
+                               file.held.leftover.size(), file.held.titles.size()});
+    };
+    database::WalkCardFile(
+        bytes, fileName, file.firstCard, file.lastCard, segment_,
+        [&](int card) {
+          if (card > file.firstCard) endCard();
+        },
+        [&](const database::CardSegment& segment) {
+          if (file.segments.size() <= file.readings) file.segments.emplace_back();
+          const int card = segment.cardNumber;
+          const std::string_view overview =
+              card >= 1 && static_cast<std::size_t>(card) <= overviews.size()
+                  ? overviews[static_cast<std::size_t>(card) - 1]
+                  : std::string_view();
+          if (Read(card, overview, segment, file.segments[file.readings], &file)) ++file.readings;
+        });
+    endCard();
   }
 
  private:
@@ -277,24 +333,93 @@ class ArchiveParse {
   // the lines. A pair that would make a line longer than kMaxMappedLine is passed over in that
   // line.
   bool ApplyCardNames(std::span<const std::string> kept) {
-    if (nameMap_.empty()) return false;
+    if (names_.pairs.empty()) return false;
     bool copied = false;
     for (std::size_t l = 0; l < kept.size(); ++l) {
-      cardNames_.FindFirst(kept[l], present_);
-      for (std::size_t i = 0; i < nameMap_.size() && !present_.found.empty(); ++i) {
-        const auto& [cardName, replacement] = nameMap_[i];
-        if (present_.at[static_cast<std::size_t>(cardNameText_[i])] == 0) continue;
+      names_.search.FindFirst(kept[l], present_);
+      for (std::size_t i = 0; i < names_.pairs.size() && !present_.found.empty(); ++i) {
+        const auto& [cardName, replacement] = names_.pairs[i];
+        if (present_.at[static_cast<std::size_t>(names_.textOf[i])] == 0) continue;
         if (!copied) {
           lines_.assign(kept.begin(), kept.end());
           copied = true;
         }
         if (ReplaceWithin(lines_[l], cardName, replacement, kMaxMappedLine))
-          cardNames_.FindFirst(lines_[l], present_);
+          names_.search.FindFirst(lines_[l], present_);
       }
     }
     return copied;
   }
 
+  ParseScratch scratch_;
+  ChronixContext ctx_;
+  const CardNameMap& names_;
+  database::CardSegment segment_;              // of ReadCardFile's walk
+  platform::TextSearch::FirstPlaces present_;  // the card names in a line
+  std::vector<std::string> lines_;
+  std::vector<std::string> afterLines_;  // with the wrapped title notes joined
+  std::string sentence_, withWhen_, summary_;
+  database::ResultSentenceText fullSentence_;
+  platform::FileSystem::LogHandle debugLog_ = nullptr, parseLog_ = nullptr;
+};
+
+// Settles the segments read, in archive order: the title lines against the run's
+// LastHolderList, the handovers, and every entry appended to its history file.
+class HistorySettler {
+ public:
+  HistorySettler(const ChronixContext& ctx, const database::PieceResolver& resolver,
+                 unsigned writers)
+      : ctx_(ctx), history_(ctx.fs, kHistoryFolder, HistoryWriter::kHeldLimit, writers) {
+    ctx_.resolver = &resolver;
+    ctx_.scratch = &scratch_;
+    wrestlerFiles_.resize(static_cast<std::size_t>(std::max(ctx.db.WrestlerCount(), 0)) + 1);
+  }
+
+  void Settle(SegmentReading& reading, std::string_view overview) {
+    TitleChanges titles = SettleTitleLines(ctx_, reading.titles, reading.sentence);
+    const int card = reading.card;
+    for (std::size_t i = 0; i < titles.changes.size(); ++i) {
+      TitleChange& change = titles.changes[i];
+      if (change.flag != 2) continue;
+      TitleHolding& holding = titles.holdings[i];
+      const std::string& t = change.title;
+      const std::string handedOver = "The " + t + " was handed over to " + change.holder;
+      const std::string note = "(" + change.holder + " won the " + t + ".)";
+      handover_.LayOut(overview, card, reading.header, {}, handedOver, note);
+      handover_.AppendTitleMatchEntry(history_, File(rawLogs_, t, TitleRawName), change.holder, 1);
+      handover_.AppendTitleHolderEntry(history_, File(titleLogs_, t, TitleExpandedName),
+                                       holding.person, 1, holding.partners);
+      handover_.AppendHolderTitleEntry(history_,
+                                       File(holderLogs_, holding.person, HolderExpandedName), t, 1);
+      change.flag = 0;
+      holding.flag = 0;
+    }
+
+    const MatchLines& match = reading.match;
+    for (const TitleChange& change : titles.changes)
+      match.AppendTitleMatchEntry(history_, File(rawLogs_, change.title, TitleRawName),
+                                  change.holder, change.flag);
+    for (const TitleHolding& h : titles.holdings) {
+      match.AppendTitleHolderEntry(history_, File(titleLogs_, h.title, TitleExpandedName), h.person,
+                                   h.flag, h.partners);
+      match.AppendHolderTitleEntry(history_, File(holderLogs_, h.person, HolderExpandedName),
+                                   h.title, h.flag);
+    }
+    const ParticipantList& result = reading.result;
+    for (const Participant& p : result.participants)
+      match.AppendMatchEntry(history_, WrestlerFile(p),
+                             std::string_view(&kResultLetters[p.resultCode & 3], 1),
+                             result.matchKind);
+  }
+
+  // The history files are complete once the walk is over.
+  // True when every history file was written whole.
+  bool Finish() {
+    history_.Flush();
+    return history_.Complete();
+  }
+
+ private:
   // Files by title or person: a parse appends to the same few thousand files again and again.
   using FileNames =
       std::unordered_map<std::string, HistoryWriter::File*, TransparentHash, std::equal_to<>>;
@@ -318,21 +443,10 @@ class ArchiveParse {
     return *file;
   }
 
-  const database::PieceResolver resolver_;
   ParseScratch scratch_;
   ChronixContext ctx_;
   HistoryWriter history_;
-  MatchLines match_, handover_;
-  std::vector<std::pair<std::string, std::string>> nameMap_;  // card name, its replacement
-  platform::TextSearch cardNames_;                            // the card names of nameMap_
-  std::vector<int> cardNameText_;              // by pair: its card name's number in cardNames_
-  platform::TextSearch::FirstPlaces present_;  // the card names in a line
-  std::vector<std::string> lines_;
-  std::vector<std::string> afterLines_;  // with the wrapped title notes joined
-  ParticipantList result_;
-  std::string sentence_, withWhen_, summary_;
-  database::ResultSentenceText fullSentence_;
-  platform::FileSystem::LogHandle debugLog_ = nullptr, parseLog_ = nullptr;
+  MatchLines handover_;
   std::vector<HistoryWriter::File*> wrestlerFiles_;  // by roster index, 0: not on the roster
   FileNames rawLogs_, titleLogs_, holderLogs_;
 };
@@ -346,17 +460,16 @@ void EmptyHistoryFolder(platform::FileSystem& fs) {
   for (const std::string& name : fs.List(folder + "\\*.*")) fs.Delete(folder + "\\" + name);
 }
 
-}  // namespace
-
-bool ParseCardArchive(ChronixContext& ctx, const ParseProgress& progress) {
-  EmptyHistoryFolder(ctx.fs);
-  database::CardArchiveReader archive(ctx.fs);
-  for (const char* pattern : {"log??.log", "log?.log"})
-    for (const std::string& name : ctx.fs.List(pattern)) ctx.fs.Delete(name);
-  if (progress.open) progress.open(kParseCaption, archive.CardCount());
-  platform::TextReader overviews = ctx.fs.OpenText("card.ovv");
-
-  ArchiveParse parse(ctx);
+// The plain walk: each segment read and settled before the next is read, on the calling thread.
+bool WalkOneByOne(ChronixContext& ctx, database::CardArchiveReader& archive,
+                  platform::TextReader& overviews, const ParseProgress& progress,
+                  const ParseThreads& threads) {
+  const database::PieceResolver resolver(ctx.db, database::Teams(ctx.fs, ctx.db.teams));
+  const CardNameMap names(ctx.run);
+  SegmentReader reader(ctx, resolver, names);
+  reader.UseLogs(ctx.fs);
+  HistorySettler settler(ctx, resolver, threads.writers);
+  SegmentReading reading;
   std::string overview;
   // A request of the system to end the run stops the walk; shutdown empties the folder.
   while (!platform::StopRequested() && archive.NextCard()) {
@@ -364,9 +477,97 @@ bool ParseCardArchive(ChronixContext& ctx, const ParseProgress& progress) {
     if (progress.set) progress.set(card);
     overview = overviews.ReadLine();
     while (const database::CardSegment* segment = archive.NextSegment())
-      parse.Segment(card, overview, *segment);
+      if (reader.Read(card, overview, *segment, reading, nullptr))
+        settler.Settle(reading, overview);
   }
-  const bool complete = parse.Finish();
+  return settler.Finish();
+}
+
+// The threaded walk: the card files are read on worker threads, each into a CardFileReading,
+// and settled here, file after file in archive order, with their log lines appended card by
+// card as the plain walk appends them.
+bool WalkOnThreads(ChronixContext& ctx, const database::CardArchiveReader& archive,
+                   platform::TextReader& overviewFile, const ParseProgress& progress,
+                   const ParseThreads& threads) {
+  const int lastCard = archive.LastCard();
+  std::vector<std::string_view> overviews;
+  overviews.reserve(static_cast<std::size_t>(std::max(lastCard, 0)));
+  for (int card = 1; card <= lastCard; ++card) overviews.push_back(overviewFile.ReadLineView());
+
+  const database::PieceResolver resolver(ctx.db, database::Teams(ctx.fs, ctx.db.teams));
+  const CardNameMap names(ctx.run);
+  std::vector<std::unique_ptr<SegmentReader>> readers;
+  for (unsigned r = 0; r <= threads.readers; ++r)  // the last one for this thread
+    readers.push_back(std::make_unique<SegmentReader>(ctx, resolver, names));
+  HistorySettler settler(ctx, resolver, threads.writers);
+  platform::FileSystem& fs = ctx.fs;
+  const platform::FileSystem::LogHandle debugLog = fs.Log("debug.log"),
+                                        parseLog = fs.Log("parselog.txt"),
+                                        leftoverLog = fs.Log("parselog_leftover.txt"),
+                                        titlesLog = fs.Log("titles.log");
+
+  const auto fileCards = [&](std::size_t file, CardFileReading& reading) {
+    reading.firstCard = static_cast<int>(file) * database::kCardsPerFile + 1;
+    reading.lastCard = std::min(lastCard, reading.firstCard + database::kCardsPerFile - 1);
+  };
+  const std::size_t files = static_cast<std::size_t>(
+      (std::max(lastCard, 0) + database::kCardsPerFile - 1) / database::kCardsPerFile);
+  platform::OrderedWork<CardFileReading> work(
+      files, threads.readers, 2 * threads.readers + 2,
+      [&](std::size_t file, CardFileReading& reading, unsigned worker) {
+        fileCards(file, reading);
+        // Read where the game names it; a file the exact path misses is read by the walk.
+        std::string bytes;
+        reading.read = fs.ReadExactly(database::CardFileName(reading.firstCard), bytes);
+        if (!reading.read) return;
+        platform::TextReader text = platform::TextReader::ForFile(std::move(bytes));
+        readers[worker]->ReadCardFile(text, database::CardFileName(reading.firstCard), overviews,
+                                      reading);
+      });
+  while (CardFileReading* file = work.Next()) {
+    if (!file->read) {
+      std::string bytes;
+      const std::string name = database::CardFileName(file->firstCard);
+      platform::TextReader text = fs.ReadAll(name, bytes)
+                                      ? platform::TextReader::ForFile(std::move(bytes))
+                                      : platform::TextReader();
+      readers.back()->ReadCardFile(text, name, overviews, *file);
+    }
+    CardFileReading::CardEnd from{0, 0, 0, 0, 0};
+    for (int card = file->firstCard; card <= file->lastCard; ++card) {
+      // A request of the system to end the run stops the walk; shutdown empties the folder.
+      if (platform::StopRequested()) return settler.Finish();
+      if (progress.set) progress.set(card);
+      const CardFileReading::CardEnd& to =
+          file->cardEnds[static_cast<std::size_t>(card - file->firstCard)];
+      const auto slice = [](const std::string& text, std::size_t a, std::size_t b) {
+        return std::string_view(text).substr(a, b - a);
+      };
+      fs.AppendLogBytes(debugLog, slice(file->debugLog, from.debugLog, to.debugLog));
+      fs.AppendLogBytes(parseLog, slice(file->parseLog, from.parseLog, to.parseLog));
+      fs.AppendLogBytes(leftoverLog, slice(file->held.leftover, from.leftover, to.leftover));
+      fs.AppendLogBytes(titlesLog, slice(file->held.titles, from.titles, to.titles));
+      for (std::size_t r = from.readings; r < to.readings; ++r)
+        settler.Settle(file->segments[r], overviews[static_cast<std::size_t>(card) - 1]);
+      from = to;
+    }
+  }
+  return settler.Finish();
+}
+
+}  // namespace
+
+bool ParseCardArchive(ChronixContext& ctx, const ParseProgress& progress, ParseThreads threads) {
+  EmptyHistoryFolder(ctx.fs);
+  database::CardArchiveReader archive(ctx.fs);
+  for (const char* pattern : {"log??.log", "log?.log"})
+    for (const std::string& name : ctx.fs.List(pattern)) ctx.fs.Delete(name);
+  if (progress.open) progress.open(kParseCaption, archive.CardCount());
+  platform::TextReader overviews = ctx.fs.OpenText("card.ovv");
+
+  const bool complete = threads.readers == 0
+                            ? WalkOneByOne(ctx, archive, overviews, progress, threads)
+                            : WalkOnThreads(ctx, archive, overviews, progress, threads);
   if (progress.close) progress.close();
   return complete;
 }

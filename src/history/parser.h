@@ -23,7 +23,17 @@ inline constexpr std::string_view kParseCaption = "Parsing Cards... Please Wait.
 // cannot use goes to debug.log, parselog.txt, parselog_leftover.txt, titles.log and
 // titles2.log. The run's LastHolderList carries over from earlier parses. False when a history
 // file could not be written whole (a full disk, say): the views then show what was written.
-bool ParseCardArchive(ChronixContext& ctx, const ParseProgress& progress = {});
+// How many threads the parse uses beside the calling one: readers of the card files and writers
+// of the history files. With no readers every segment is read and settled before the next, all
+// on the calling thread: the plain walk, which the tests hold the threaded one to (the threads
+// are there because the parse is most of the Chronix's start).
+struct ParseThreads {
+  unsigned readers = 4;
+  unsigned writers = 3;
+};
+
+bool ParseCardArchive(ChronixContext& ctx, const ParseProgress& progress = {},
+                      ParseThreads threads = {});
 
 inline constexpr std::string_view kHistoryIncompleteText =
     "The history could not be written completely: the disk may be full, or the tempwlr folder "

@@ -182,7 +182,8 @@ void ParseResultLine(ChronixContext& ctx, std::string_view sentence, std::size_t
     line.assign("Couldn't identify: ");
     if (reading == Reading::Win && keywordPosition >= 1 && keywordPosition - 1 < text.size())
       line.append(text.substr(keywordPosition - 1));
-    ctx.fs.AppendLogLines(work.LogOf(ctx.fs, work.leftoverLog, kLeftoverLog), {line});
+    AppendParseLog(ctx.fs, work.leftoverLog, kLeftoverLog,
+                   work.held ? &work.held->leftover : nullptr, {line});
     return;
   }
 
@@ -197,7 +198,8 @@ void ParseResultLine(ChronixContext& ctx, std::string_view sentence, std::size_t
   line.assign("Found next: ");
   const std::size_t othersAt = line.size();
   AppendReplacingAll(line, TrimBlanks(part), " and ", ", ");
-  ctx.fs.AppendLogLines(work.LogOf(ctx.fs, work.leftoverLog, kLeftoverLog), {line});
+  AppendParseLog(ctx.fs, work.leftoverLog, kLeftoverLog, work.held ? &work.held->leftover : nullptr,
+                 {line});
   const std::string_view others = std::string_view(line).substr(othersAt);
 
   const RosterPersons& persons = RosterNamesOf(ctx, others, scratch);

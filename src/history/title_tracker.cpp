@@ -93,17 +93,30 @@ int FindTitleName(const std::vector<std::string_view>& titleNames, std::string_v
 
 TitleChanges TrackTitleChanges(ChronixContext& ctx, std::span<const std::string> afterLines,
                                std::size_t firstAfterLine, std::string_view sentence) {
-  std::vector<std::string>& lastHolders = ctx.state.lastHolderList;
-  if (lastHolders.size() < ctx.db.titleNameList.size())
-    lastHolders.resize(ctx.db.titleNameList.size());
-
   if (!ctx.scratch) {  // working space of its own when the caller lends none
     ParseScratch local;
     ChronixContext withScratch = ctx;
     withScratch.scratch = &local;
     return TrackTitleChanges(withScratch, afterLines, firstAfterLine, sentence);
   }
+  TitleLines lines;
+  ReadTitleLines(ctx, afterLines, firstAfterLine, sentence, lines);
+  return SettleTitleLines(ctx, lines, sentence);
+}
+
+void ReadTitleLines(ChronixContext& ctx, std::span<const std::string> afterLines,
+                    std::size_t firstAfterLine, std::string_view sentence, TitleLines& out) {
+  if (!ctx.scratch) {  // working space of its own when the caller lends none
+    ParseScratch local;
+    ChronixContext withScratch = ctx;
+    withScratch.scratch = &local;
+    return ReadTitleLines(withScratch, afterLines, firstAfterLine, sentence, out);
+  }
   ParseScratch& work = *ctx.scratch;
+  out.read.changes.clear();
+  out.read.holdings.clear();
+  out.listed.clear();
+  out.holdingChange.clear();
   // The titles' names measured once (a NameText knows no length of its own).
   std::vector<std::string_view>& titleNames = work.titleNames;
   if (titleNames.size() != ctx.db.titleNameList.size()) {
@@ -116,7 +129,6 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, std::span<const std::string>
   std::vector<std::size_t>& order = work.titleOrder;
   order.clear();
   std::vector<TitleChange> entries;
-  std::string& logLine = work.line;
   std::string& holder = work.holder;
   for (std::size_t g = firstAfterLine; g < afterLines.size(); ++g) {
     const std::string& line = afterLines[g];
@@ -132,19 +144,16 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, std::span<const std::string>
     const std::string_view note =
         holderText.empty() ? std::string_view() : HolderNote(sentence, holderText);
     const char flagDigit = static_cast<char>('0' + flag);
-    ctx.fs.AppendLogLinePieces(
-        work.LogOf(ctx.fs, work.titlesLog, "titles.log"),
+    AppendParseLog(
+        ctx.fs, work.titlesLog, "titles.log", work.held ? &work.held->titles : nullptr,
         {line, " => ", title, ", ", holderText, note, ", ", std::string_view(&flagDigit, 1)});
     holder.assign(holderText).append(note);
     if (const std::size_t manager = FindText(holder, " (w/"); manager != std::string::npos)
       holder.resize(manager);
-    if (const int index = FindTitleName(titleNames, title); index >= 0) {
-      std::string& last = lastHolders[index];
-      if (flag == 0 && last != holder &&
-          database::SameParticipants(ctx.fs, ctx.db, last, holder) == 0)
-        flag = 2;
-      last = holder;
-    }
+    // Whether the title was handed over is told by the LastHolderList, in archive order.
+    if (const int index = FindTitleName(titleNames, title); index >= 0)
+      out.listed.push_back(
+          {static_cast<std::size_t>(index), holder, title.empty() ? kNoTitle : entries.size()});
     if (title.empty()) {
       order.push_back(kNoTitle);
     } else {
@@ -163,14 +172,24 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, std::span<const std::string>
     }
   }
 
-  TitleChanges out;
-  out.changes.reserve(order.size());
-  for (const std::size_t e : order) out.changes.push_back(std::move(entries[e]));
-  for (const TitleChange& c : out.changes) out.holdings.push_back({c.holder, c.title, c.flag, {}});
+  TitleChanges& read = out.read;
+  read.changes.reserve(order.size());
+  std::vector<std::size_t> changeOfEntry(entries.size());
+  for (const std::size_t e : order) {
+    changeOfEntry[e] = read.changes.size();
+    read.changes.push_back(std::move(entries[e]));
+  }
+  for (TitleLines::Listed& l : out.listed)
+    if (l.change != kNoTitle) l.change = changeOfEntry[l.change];
+  for (std::size_t g = 0; g < read.changes.size(); ++g) {
+    const TitleChange& c = read.changes[g];
+    read.holdings.push_back({c.holder, c.title, c.flag, {}});
+    out.holdingChange.push_back(g);
+  }
   RosterPersons& scratch = work.persons;
-  for (std::size_t g = 0; g < out.changes.size(); ++g) {
+  for (std::size_t g = 0; g < read.changes.size(); ++g) {
     const std::vector<std::string_view>& persons =
-        RosterNamesOf(ctx, out.changes[g].holder, scratch).names;
+        RosterNamesOf(ctx, read.changes[g].holder, scratch).names;
     if (persons.size() < 2) continue;
     for (std::size_t h = 0; h < persons.size(); ++h) {
       std::string partners = "|";
@@ -180,16 +199,46 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, std::span<const std::string>
         partners.push_back('|');
       }
       if (h == 0) {
-        out.holdings[g].person = std::string(persons[0]);
-        out.holdings[g].partners = std::move(partners);
+        read.holdings[g].person = std::string(persons[0]);
+        read.holdings[g].partners = std::move(partners);
       } else {
-        out.holdings.push_back({std::string(persons[h]), out.changes[g].title, out.changes[g].flag,
-                                std::move(partners)});
+        read.holdings.push_back({std::string(persons[h]), read.changes[g].title,
+                                 read.changes[g].flag, std::move(partners)});
+        out.holdingChange.push_back(g);
       }
     }
   }
+}
+
+TitleChanges SettleTitleLines(ChronixContext& ctx, TitleLines& lines, std::string_view sentence) {
+  if (!ctx.scratch) {  // working space of its own when the caller lends none
+    ParseScratch local;
+    ChronixContext withScratch = ctx;
+    withScratch.scratch = &local;
+    return SettleTitleLines(withScratch, lines, sentence);
+  }
+  ParseScratch& work = *ctx.scratch;
+  std::vector<std::string>& lastHolders = ctx.state.lastHolderList;
+  if (lastHolders.size() < ctx.db.titleNameList.size())
+    lastHolders.resize(ctx.db.titleNameList.size());
+  TitleChanges out = std::move(lines.read);
+  for (TitleLines::Listed& l : lines.listed) {
+    std::string& last = lastHolders[l.title];
+    if (l.change < out.changes.size()) {
+      int& flag = out.changes[l.change].flag;
+      if (flag == 0 && last != l.holder &&
+          database::SameParticipants(ctx.fs, ctx.db, last, l.holder) == 0) {
+        flag = 2;
+        // The holder persons of the change take its flag.
+        for (std::size_t h = 0; h < out.holdings.size(); ++h)
+          if (lines.holdingChange[h] == l.change) out.holdings[h].flag = 2;
+      }
+    }
+    last = std::move(l.holder);
+  }
 
   if (!out.holdings.empty()) {
+    std::string& logLine = work.line;
     const auto titles2 = work.LogOf(ctx.fs, work.titles2Log, "titles2.log");
     ctx.fs.AppendLogLines(titles2, {"", sentence});
     for (const TitleHolding& h : out.holdings) {

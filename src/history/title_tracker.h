@@ -35,7 +35,31 @@ struct TitleChanges {
 
 // afterLines: the lines after the result part; sentence: the match's result sentence with its
 // notes and when-clause. Updates the run's LastHolderList; writes titles.log and titles2.log.
+// It is ReadTitleLines followed by SettleTitleLines.
 TitleChanges TrackTitleChanges(ChronixContext& ctx, std::span<const std::string> afterLines,
                                std::size_t firstAfterLine, std::string_view sentence);
+
+// A match's title lines as they read without the run's LastHolderList: the changes and holdings
+// with the flags the lines tell (1 won, 0 retained), and what the list needs to find handovers.
+struct TitleLines {
+  TitleChanges read;
+  // Each after line whose title is on the title name list, in line order: the title's place in
+  // the list, the holder and the change the line became (npos when the line made none).
+  struct Listed {
+    std::size_t title = 0;
+    std::string holder;
+    std::size_t change = static_cast<std::size_t>(-1);
+  };
+  std::vector<Listed> listed;
+  std::vector<std::size_t> holdingChange;  // by holding: the change it is a holder person of
+};
+
+// The first half: reads the lines and writes titles.log (into ctx.scratch->held when set),
+// touching no run state, so that it may run on a thread of its own.
+void ReadTitleLines(ChronixContext& ctx, std::span<const std::string> afterLines,
+                    std::size_t firstAfterLine, std::string_view sentence, TitleLines& out);
+// The second half, match after match in archive order: the handovers against the run's
+// LastHolderList, which it updates, and titles2.log. Takes the changes out of `lines`.
+TitleChanges SettleTitleLines(ChronixContext& ctx, TitleLines& lines, std::string_view sentence);
 
 }  // namespace kav::history

@@ -211,6 +211,10 @@ bool FileSystem::ReadAll(std::string_view gamePath, std::string& bytes) {
   return ReadWholeFile(p, bytes);
 }
 
+bool FileSystem::ReadExactly(std::string_view gamePath, std::string& bytes) const {
+  return ReadWholeFile(ExactPath(PartsOf(gamePath, root_)), bytes);
+}
+
 TextReader FileSystem::OpenText(std::string_view gamePath) {
   std::string bytes;
   if (!ReadAll(gamePath, bytes)) return TextReader();
@@ -403,6 +407,14 @@ void FileSystem::AppendLogLinePieces(LogHandle handle,
   if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
 }
 
+void FileSystem::AppendLogBytes(LogHandle handle, std::string_view lines) {
+  AppendBuffer& bytes = handle->bytes;
+  const std::size_t before = bytes.Held();
+  bytes.Append(lines);
+  pendingLogBytes_ += bytes.Held() - before;
+  if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
+}
+
 void FileSystem::BoundLogs(std::vector<std::string> names, std::uint64_t limit) {
   boundedLogs_.clear();
   for (const std::string& name : names) boundedLogs_.push_back(LowerText(name));
@@ -502,6 +514,11 @@ fs::path FileSystem::FolderFileForAppend(const fs::path& folder, std::string_vie
   if (auto it = folderCache_.find(path.parent_path().string()); it != folderCache_.end())
     it->second.try_emplace(LowerText(name), std::string(name));
   return path;
+}
+
+bool FileSystem::FolderMayBeWritten(const fs::path& folder) {
+  // The check looks at the folders of a path, not at its last part.
+  return !Refused(folder / "x", {});
 }
 
 bool FileSystem::WriteFile(const fs::path& path, std::string_view bytes, bool append) {

@@ -102,6 +102,10 @@ class FileSystem {
   // written first.
   bool ReadAll(std::string_view gamePath, std::string& bytes);
   TextReader OpenText(std::string_view gamePath);
+  // The whole file at the exact path the game path names (no case-insensitive look-up, no
+  // pending log written first); false when it cannot be read so. It changes nothing of the file
+  // system, so that threads may read beside the one that uses it.
+  bool ReadExactly(std::string_view gamePath, std::string& bytes) const;
   TextWriter Create(std::string_view gamePath, TextWriter::Mode mode = TextWriter::Mode::Replace);
   // Replaces the file atomically with these bytes; false (and the old file intact) on failure.
   // Between BeginSaveSet and CommitSaveSet the file is only written beside its target, to be
@@ -164,6 +168,8 @@ class FileSystem {
   void AppendLogLines(LogHandle log, std::span<const std::string_view> lines);
   // One line made of the pieces one after the other, and its CR LF.
   void AppendLogLinePieces(LogHandle log, std::initializer_list<std::string_view> pieces);
+  // Bytes that already are whole lines with their CR LFs.
+  void AppendLogBytes(LogHandle log, std::string_view lines);
   void FlushLogs();
   // Append-only logs of these names (in the working folder, any letter case) are bounded: before
   // the run first appends to one, a file larger than `limit` bytes is renamed to its name +
@@ -187,6 +193,12 @@ class FileSystem {
   // when the file may not be written (as AppendToFolderFile would refuse it).
   std::filesystem::path FolderFileForAppend(const std::filesystem::path& folder,
                                             std::string_view name);
+  // For a writer that appends to many files of one folder in rounds: whether the folder may be
+  // written in, the check FolderFileForAppend makes for each file, made once for a round; and
+  // what each further append to a path FolderFileForAppend gave needs in that round (a log
+  // pending for the file is written first).
+  bool FolderMayBeWritten(const std::filesystem::path& folder);
+  void BeforeAppendTo(const std::filesystem::path& path) { FlushLogOf(path); }
 
   // Starts the text viewer on a file without waiting for it: $KAV_VIEWER when set, else
   // the system's viewer (DefaultViewer: notepad on Windows, xdg-open elsewhere). The program and
