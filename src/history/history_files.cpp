@@ -94,6 +94,13 @@ void MatchLines::AppendMatchEntry(HistoryWriter& w, HistoryWriter::File& f, std:
   w.Append(f, {text_, letter, kLineEnd, k.View(), kLineEnd, kLineEnd});
 }
 
+void MatchLines::AppendMatchEntry(std::string& out, std::string_view letter,
+                                  std::int32_t kind) const {
+  const NumberText k(kind);
+  out.append(text_).append(letter).append(kLineEnd).append(k.View());
+  out.append(kLineEnd).append(kLineEnd);
+}
+
 void MatchLines::AppendTitleMatchEntry(HistoryWriter& w, HistoryWriter::File& f,
                                        std::string_view holder, std::int32_t flag) const {
   const NumberText n(flag);

@@ -100,6 +100,8 @@ class MatchLines {
 
   void AppendMatchEntry(HistoryWriter& w, HistoryWriter::File& f, std::string_view letter,
                         std::int32_t kind) const;
+  // The same entry appended to bytes that are handed to the writer later.
+  void AppendMatchEntry(std::string& out, std::string_view letter, std::int32_t kind) const;
   void AppendTitleMatchEntry(HistoryWriter& w, HistoryWriter::File& f, std::string_view holder,
                              std::int32_t flag) const;
   void AppendTitleHolderEntry(HistoryWriter& w, HistoryWriter::File& f, std::string_view person,

@@ -60,6 +60,13 @@ class HistoryWriter {
     if (held_ > heldLimit_) FlushForMemory();
   }
 
+  // A block of whole entries appended as it is (BlockOf).
+  void AppendBlock(File& file, platform::TextBlock block) {
+    held_ += block.capacity;
+    file.pending.AppendBlock(std::move(block));
+    if (held_ > heldLimit_) FlushForMemory();
+  }
+
   // Writes every file's pending bytes, and waits until they are written.
   void Flush();
   // True while every write so far reached its file (a full disk or a refused folder ends it).

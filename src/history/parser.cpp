@@ -183,8 +183,8 @@ struct SegmentReading {
   std::string sentence;  // the result sentence as the tracker reads it
 };
 
-// One card file read so: its segments' readings and the lines of the logs, with where each
-// card's part of them ends, so that they are appended card by card.
+// One card file read so: its segments' readings, where each card's readings end, and the lines
+// of the logs.
 struct CardFileReading {
   int firstCard = 0, lastCard = 0;
   bool read = false;  // false: the file was not at its exact path, the walk reads it itself
@@ -192,10 +192,14 @@ struct CardFileReading {
   std::size_t readings = 0;
   std::string debugLog, parseLog;
   HeldLogs held;
-  struct CardEnd {
-    std::size_t readings, debugLog, parseLog, leftover, titles;
-  };
-  std::vector<CardEnd> cardEnds;  // by card of the file
+  // The wrestlers' entries of the file, by group of wrestlers that share a history file, and
+  // the groups that have any.
+  std::vector<std::string> wrestlerEntries;
+  std::vector<std::uint32_t> groupsWritten;
+  std::vector<platform::TextBlock> wrestlerBlocks;  // by groupsWritten: the entries made blocks
+  // The logs' lines made blocks: debug.log, parselog.txt, parselog_leftover.txt, titles.log.
+  std::array<platform::TextBlock, 4> logBlocks;
+  std::vector<std::size_t> cardEnds;  // by card of the file: the end of its readings
 };
 
 // Reads segments up to the title tracker's first half: nothing it does depends on the run's
@@ -219,6 +223,12 @@ class SegmentReader {
   void UseLogs(platform::FileSystem& fs) {
     debugLog_ = fs.Log("debug.log");
     parseLog_ = fs.Log("parselog.txt");
+  }
+  // Into a CardFileReading the wrestlers' entries are laid out here, by the group of each
+  // roster index (0: not on the roster).
+  void LayOutWrestlerEntries(const std::vector<std::uint32_t>& groupOf, std::size_t groups) {
+    groupOf_ = &groupOf;
+    groups_ = groups;
   }
 
   // The segment read into `out` (true), or false when it ends before the tracker: its lines
@@ -292,6 +302,19 @@ class SegmentReader {
       summary.append(":").append(count).append("\\]");
     }
     out.match.LayOut(overview, card, segment.header, summary, lines, boundary);
+    if (file && groupOf_) {
+      for (const Participant& p : result.participants) {
+        const std::size_t at =
+            p.position > 0 && static_cast<std::size_t>(p.position) < groupOf_->size()
+                ? static_cast<std::size_t>(p.position)
+                : 0;
+        const std::uint32_t group = (*groupOf_)[at];
+        std::string& bytes = file->wrestlerEntries[group];
+        if (bytes.empty()) file->groupsWritten.push_back(group);
+        out.match.AppendMatchEntry(bytes, std::string_view(&kResultLetters[p.resultCode & 3], 1),
+                                   result.matchKind);
+      }
+    }
     return true;
   }
 
@@ -304,10 +327,10 @@ class SegmentReader {
     file.held.leftover.clear();
     file.held.titles.clear();
     file.cardEnds.clear();
-    const auto endCard = [&] {
-      file.cardEnds.push_back({file.readings, file.debugLog.size(), file.parseLog.size(),
-                               file.held.leftover.size(), file.held.titles.size()});
-    };
+    for (const std::uint32_t group : file.groupsWritten) file.wrestlerEntries[group].clear();
+    file.groupsWritten.clear();
+    if (file.wrestlerEntries.size() < groups_) file.wrestlerEntries.resize(groups_);
+    const auto endCard = [&] { file.cardEnds.push_back(file.readings); };
     database::WalkCardFile(
         bytes, fileName, file.firstCard, file.lastCard, segment_,
         [&](int card) {
@@ -323,6 +346,15 @@ class SegmentReader {
           if (Read(card, overview, segment, file.segments[file.readings], &file)) ++file.readings;
         });
     endCard();
+    // The bytes are copied into blocks here, beside the other readers, so that the walk and the
+    // writers take them as they are.
+    file.wrestlerBlocks.clear();
+    for (const std::uint32_t group : file.groupsWritten)
+      file.wrestlerBlocks.push_back(platform::BlockOf(file.wrestlerEntries[group]));
+    const std::string* logs[] = {&file.debugLog, &file.parseLog, &file.held.leftover,
+                                 &file.held.titles};
+    for (std::size_t l = 0; l < file.logBlocks.size(); ++l)
+      file.logBlocks[l] = logs[l]->empty() ? platform::TextBlock() : platform::BlockOf(*logs[l]);
   }
 
  private:
@@ -361,6 +393,8 @@ class SegmentReader {
   std::string sentence_, withWhen_, summary_;
   database::ResultSentenceText fullSentence_;
   platform::FileSystem::LogHandle debugLog_ = nullptr, parseLog_ = nullptr;
+  const std::vector<std::uint32_t>* groupOf_ = nullptr;
+  std::size_t groups_ = 0;
 };
 
 // Settles the segments read, in archive order: the title lines against the run's
@@ -375,7 +409,30 @@ class HistorySettler {
     wrestlerFiles_.resize(static_cast<std::size_t>(std::max(ctx.db.WrestlerCount(), 0)) + 1);
   }
 
-  void Settle(SegmentReading& reading, std::string_view overview) {
+  // The wrestlers' history files as groups of roster indexes (0: not on the roster): the
+  // indexes whose names name the same file share a group. By roster index.
+  std::vector<std::uint32_t> GroupWrestlerFiles() {
+    std::vector<std::uint32_t> groupOf(wrestlerFiles_.size());
+    for (std::size_t at = 0; at < wrestlerFiles_.size(); ++at) {
+      HistoryWriter::File& file = WrestlerFile(
+          {at == 0 ? std::string_view() : ctx_.db.wrestlers[static_cast<int>(at)].name.View(), 0,
+           static_cast<std::int32_t>(at)});
+      const auto known = std::find(groupFiles_.begin(), groupFiles_.end(), &file);
+      groupOf[at] = static_cast<std::uint32_t>(known - groupFiles_.begin());
+      if (known == groupFiles_.end()) groupFiles_.push_back(&file);
+    }
+    return groupOf;
+  }
+  std::size_t Groups() const { return groupFiles_.size(); }
+
+  // A card file's wrestler entries, each group's in one piece.
+  void AppendWrestlerEntries(CardFileReading& file) {
+    for (std::size_t i = 0; i < file.groupsWritten.size(); ++i)
+      history_.AppendBlock(*groupFiles_[file.groupsWritten[i]], std::move(file.wrestlerBlocks[i]));
+  }
+
+  // wrestlerEntries: false when the reading laid them out already.
+  void Settle(SegmentReading& reading, std::string_view overview, bool wrestlerEntries = true) {
     TitleChanges titles = SettleTitleLines(ctx_, reading.titles, reading.sentence);
     const int card = reading.card;
     for (std::size_t i = 0; i < titles.changes.size(); ++i) {
@@ -406,6 +463,7 @@ class HistorySettler {
                                    h.title, h.flag);
     }
     const ParticipantList& result = reading.result;
+    if (!wrestlerEntries) return;
     for (const Participant& p : result.participants)
       match.AppendMatchEntry(history_, WrestlerFile(p),
                              std::string_view(&kResultLetters[p.resultCode & 3], 1),
@@ -448,6 +506,7 @@ class HistorySettler {
   HistoryWriter history_;
   MatchLines handover_;
   std::vector<HistoryWriter::File*> wrestlerFiles_;  // by roster index, 0: not on the roster
+  std::vector<HistoryWriter::File*> groupFiles_;     // by group, once grouped
   FileNames rawLogs_, titleLogs_, holderLogs_;
 };
 
@@ -500,12 +559,21 @@ bool WalkOnThreads(ChronixContext& ctx, const database::CardArchiveReader& archi
   for (unsigned r = 0; r <= threads.readers; ++r)  // the last one for this thread
     readers.push_back(std::make_unique<SegmentReader>(ctx, resolver, names));
   HistorySettler settler(ctx, resolver, threads.writers);
+  const std::vector<std::uint32_t> groupOf = settler.GroupWrestlerFiles();
+  for (const auto& reader : readers) reader->LayOutWrestlerEntries(groupOf, settler.Groups());
   platform::FileSystem& fs = ctx.fs;
   const platform::FileSystem::LogHandle debugLog = fs.Log("debug.log"),
                                         parseLog = fs.Log("parselog.txt"),
                                         leftoverLog = fs.Log("parselog_leftover.txt"),
                                         titlesLog = fs.Log("titles.log");
 
+  // The logs are written on a thread of their own while the walk goes on, and handed over to it
+  // whole when the walk ends, however it ends.
+  struct LogsBehind {
+    platform::FileSystem& fs;
+    explicit LogsBehind(platform::FileSystem& f) : fs(f) { fs.WriteLogsBehind(true); }
+    ~LogsBehind() { fs.WriteLogsBehind(false); }
+  } logsBehind(fs);
   const auto fileCards = [&](std::size_t file, CardFileReading& reading) {
     reading.firstCard = static_cast<int>(file) * database::kCardsPerFile + 1;
     reading.lastCard = std::min(lastCard, reading.firstCard + database::kCardsPerFile - 1);
@@ -524,7 +592,12 @@ bool WalkOnThreads(ChronixContext& ctx, const database::CardArchiveReader& archi
         readers[worker]->ReadCardFile(text, database::CardFileName(reading.firstCard), overviews,
                                       reading);
       });
-  while (CardFileReading* file = work.Next()) {
+  // A request of the system to end the run stops the walk after the card file it is in (a
+  // matter of milliseconds): the files and logs are then those of a plain walk stopped there.
+  // Shutdown empties the folder.
+  while (!platform::StopRequested()) {
+    CardFileReading* file = work.Next();
+    if (!file) break;
     if (!file->read) {
       std::string bytes;
       const std::string name = database::CardFileName(file->firstCard);
@@ -533,24 +606,18 @@ bool WalkOnThreads(ChronixContext& ctx, const database::CardArchiveReader& archi
                                       : platform::TextReader();
       readers.back()->ReadCardFile(text, name, overviews, *file);
     }
-    CardFileReading::CardEnd from{0, 0, 0, 0, 0};
+    const platform::FileSystem::LogHandle logs[] = {debugLog, parseLog, leftoverLog, titlesLog};
+    for (std::size_t l = 0; l < file->logBlocks.size(); ++l)
+      if (file->logBlocks[l].size > 0) fs.AppendLogBlock(logs[l], std::move(file->logBlocks[l]));
+    std::size_t reading = 0;
     for (int card = file->firstCard; card <= file->lastCard; ++card) {
-      // A request of the system to end the run stops the walk; shutdown empties the folder.
-      if (platform::StopRequested()) return settler.Finish();
       if (progress.set) progress.set(card);
-      const CardFileReading::CardEnd& to =
-          file->cardEnds[static_cast<std::size_t>(card - file->firstCard)];
-      const auto slice = [](const std::string& text, std::size_t a, std::size_t b) {
-        return std::string_view(text).substr(a, b - a);
-      };
-      fs.AppendLogBytes(debugLog, slice(file->debugLog, from.debugLog, to.debugLog));
-      fs.AppendLogBytes(parseLog, slice(file->parseLog, from.parseLog, to.parseLog));
-      fs.AppendLogBytes(leftoverLog, slice(file->held.leftover, from.leftover, to.leftover));
-      fs.AppendLogBytes(titlesLog, slice(file->held.titles, from.titles, to.titles));
-      for (std::size_t r = from.readings; r < to.readings; ++r)
-        settler.Settle(file->segments[r], overviews[static_cast<std::size_t>(card) - 1]);
-      from = to;
+      const std::string_view overview = overviews[static_cast<std::size_t>(card) - 1];
+      for (const std::size_t end = file->cardEnds[static_cast<std::size_t>(card - file->firstCard)];
+           reading < end; ++reading)
+        settler.Settle(file->segments[reading], overview, false);
     }
+    settler.AppendWrestlerEntries(*file);
   }
   return settler.Finish();
 }

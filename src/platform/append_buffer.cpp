@@ -2,6 +2,7 @@
 #include "platform/append_buffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kav::platform {
 
@@ -20,6 +21,15 @@ TextBlock NewBlock(std::size_t capacity) {
 }
 
 }  // namespace
+
+TextBlock BlockOf(std::string_view bytes) {
+  TextBlock block = NewBlock(bytes.size());
+  if (!bytes.empty()) std::memcpy(block.bytes.get(), bytes.data(), bytes.size());
+  block.size = bytes.size();
+  return block;
+}
+
+bool BlockPool::Keeps(std::size_t capacity) { return SizeClass(capacity) >= 0; }
 
 TextBlock BlockPool::Take(std::size_t capacity) {
   const int k = SizeClass(capacity);
@@ -63,6 +73,12 @@ std::vector<TextBlock> AppendBuffer::TakeBlocks() {
   out.swap(blocks_);
   held_ = 0;
   return out;
+}
+
+void AppendBuffer::AppendBlock(TextBlock block) {
+  if (block.size == 0) return;
+  held_ += block.capacity;
+  blocks_.push_back(std::move(block));
 }
 
 char* AppendBuffer::ExtendWithBlock(std::size_t size) {

@@ -19,11 +19,17 @@ struct TextBlock {
   std::size_t capacity = 0;
 };
 
+// A block of exactly these bytes, made where they were laid out (a thread of its own, say) so
+// that the writer takes it as it is instead of copying the bytes.
+TextBlock BlockOf(std::string_view bytes);
+
 // Blocks of the sizes an AppendBuffer grows by, kept for reuse.
 class BlockPool {
  public:
   TextBlock Take(std::size_t capacity);
   void Give(TextBlock block);
+  // Whether Give keeps a block of that capacity (other blocks are freed).
+  static bool Keeps(std::size_t capacity);
 
  private:
   std::vector<std::vector<TextBlock>> spare_;  // by size class
@@ -50,6 +56,8 @@ class AppendBuffer {
     }
   }
   void Append(std::string_view bytes) { Append({bytes}); }
+  // A filled block appended as it is, after the bytes so far.
+  void AppendBlock(TextBlock block);
 
   bool Empty() const { return blocks_.empty(); }
   std::size_t Size() const;

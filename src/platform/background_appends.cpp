@@ -64,7 +64,8 @@ void BackgroundAppends::Run(Lane& lane) {
     failed_ = failed_ || !ok;
     for (TextBlock& block : job.blocks) {
       inFlight_ -= block.capacity;
-      written_.push_back(std::move(block));
+      // A block no pool keeps is freed here rather than by the thread that takes them back.
+      if (BlockPool::Keeps(block.capacity)) written_.push_back(std::move(block));
     }
     --busy_;
     returned_.notify_all();

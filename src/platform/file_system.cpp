@@ -197,6 +197,10 @@ bool FileSystem::Exists(std::string_view gamePath) {
   const fs::path p = Resolve(gamePath);
   if (ExistsNoThrow(p)) return true;
   const auto pending = logs_.find(p.native());
+  if (pending != logs_.end() && logsBehind_) {  // its first lines may be on their way
+    WaitForLogsBehind();
+    if (ExistsNoThrow(p)) return true;
+  }
   return pending != logs_.end() && !pending->second.bytes.Empty();
 }
 
@@ -354,7 +358,10 @@ FileSystem::PendingLog& FileSystem::LogOf(std::string_view fileName) {
   if (cached == logPathCache_.end()) {
     const fs::path path = Resolve(fileName);
     auto [entry, added] = logs_.try_emplace(path.native());
-    if (added) entry->second.path = path;
+    if (added) {
+      entry->second.path = path;
+      entry->second.bytes = AppendBuffer(&logBlocks_);
+    }
     cached = logPathCache_.emplace(std::string(fileName), &entry->second).first;
   }
   return *cached->second;
@@ -415,6 +422,35 @@ void FileSystem::AppendLogBytes(LogHandle handle, std::string_view lines) {
   if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
 }
 
+void FileSystem::AppendLogBlock(LogHandle handle, TextBlock lines) {
+  pendingLogBytes_ += lines.capacity;
+  handle->bytes.AppendBlock(std::move(lines));
+  if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
+}
+
+void FileSystem::WriteLogsBehind(bool on) {
+  if (on) {
+    if (!logsBehind_) logsBehind_ = std::make_unique<BackgroundAppends>(1);
+    logsBehindOn_ = true;
+  } else if (logsBehindOn_) {
+    // Everything pending is handed over; the next write or read of a log waits for it.
+    for (auto& [path, log] : logs_) FlushLog(log);
+    pendingLogBytes_ = 0;
+    logsBehindOn_ = false;
+  }
+}
+
+void FileSystem::WaitForLogsBehind() {
+  if (!logsBehind_) return;
+  logsBehind_->Wait();
+  if (logsBehindOn_) {
+    for (TextBlock& block : logsBehind_->TakeWritten(false)) logBlocks_.Give(std::move(block));
+    return;
+  }
+  logsBehind_.reset();
+  logBlocks_ = BlockPool();  // the memory of a parse's logs is not kept
+}
+
 void FileSystem::BoundLogs(std::vector<std::string> names, std::uint64_t limit) {
   boundedLogs_.clear();
   for (const std::string& name : names) boundedLogs_.push_back(LowerText(name));
@@ -440,6 +476,24 @@ void FileSystem::FlushLog(PendingLog& log) {
   if (log.bytes.Empty()) return;
   if (!log.boundChecked) KeepLogWithinBound(log);
   pendingLogBytes_ -= std::min(pendingLogBytes_, log.bytes.Held());
+  if (logsBehindOn_ && !log.anew && !faults_) {
+    // As WriteFile appends, on the thread of the logs: refused or not, then the folder's listing
+    // learns the name, and the bytes go.
+    if (Refused(log.path, {})) {
+      log.bytes.Clear();
+      return;
+    }
+    if (auto it = folderCache_.find(log.path.parent_path().string()); it != folderCache_.end()) {
+      const std::string name = NameBytes(log.path.filename());
+      it->second.try_emplace(LowerText(name), name);
+    }
+    for (TextBlock& block : logsBehind_->TakeWritten(false)) logBlocks_.Give(std::move(block));
+    logsBehind_->Append(log.path, log.bytes.TakeBlocks(), 0);
+    // As much as the buffers may hold may be on its way, no more.
+    if (logsBehind_->InFlight() > kPendingLogLimit) WaitForLogsBehind();
+    return;
+  }
+  WaitForLogsBehind();  // what went before is written first
   if (log.anew) {
     WriteOver(log.path, log.bytes.Pieces());
     log.anew = false;
@@ -452,6 +506,7 @@ void FileSystem::FlushLog(PendingLog& log) {
 void FileSystem::StartLogAnew(std::string_view fileName) {
   PendingLog& log = LogOf(fileName);
   FlushLog(log);
+  WaitForLogsBehind();
   log.anew = true;
 }
 
@@ -482,11 +537,13 @@ void FileSystem::FlushLogOf(const fs::path& path) {
   auto it = logs_.find(path.native());
   if (it == logs_.end()) return;
   FlushLog(it->second);
+  WaitForLogsBehind();
 }
 
 void FileSystem::FlushLogs() {
   for (auto& [path, log] : logs_) FlushLog(log);
   pendingLogBytes_ = 0;
+  WaitForLogsBehind();
 }
 
 void FileSystem::StartViewer(std::string_view gamePath) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/append_buffer.h"
+#include "platform/background_appends.h"
 #include "platform/read_ahead.h"
 #include "platform/text_reader.h"
 
@@ -170,6 +171,14 @@ class FileSystem {
   void AppendLogLinePieces(LogHandle log, std::initializer_list<std::string_view> pieces);
   // Bytes that already are whole lines with their CR LFs.
   void AppendLogBytes(LogHandle log, std::string_view lines);
+  // The same in a block made elsewhere (BlockOf), taken as it is.
+  void AppendLogBlock(LogHandle log, TextBlock lines);
+  // While on, the logs' pending lines are written on a thread of their own, each log's in the
+  // order they came; whatever needs a log written (reading, listing, deleting, showing it,
+  // FlushLogs) waits for its writes. For the Chronix's parse, which appends 130 MB of logs on a
+  // large archive. Turned off, the pending lines are handed over, and the thread ends once the
+  // next write or read of a log has waited for them.
+  void WriteLogsBehind(bool on);
   void FlushLogs();
   // Append-only logs of these names (in the working folder, any letter case) are bounded: before
   // the run first appends to one, a file larger than `limit` bytes is renamed to its name +
@@ -279,6 +288,10 @@ class FileSystem {
   std::unordered_map<std::string, PendingLog*, NameHash, std::equal_to<>> logPathCache_;
   std::vector<std::string> boundedLogs_;  // lower-case names
   std::uint64_t logBound_ = 0;
+  BlockPool logBlocks_;  // blocks of written log lines, for the next lines
+  std::unique_ptr<BackgroundAppends> logsBehind_;  // WriteLogsBehind, until its writes are done
+  bool logsBehindOn_ = false;
+  void WaitForLogsBehind();
   std::size_t pendingLogBytes_ = 0;                           // the memory the buffers hold
   static constexpr std::size_t kPendingLogLimit = 32u << 20;  // bound on it
   // Entry names of folders already listed for case-insensitive resolution.
