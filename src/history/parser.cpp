@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -632,6 +633,8 @@ bool ParseCardArchive(ChronixContext& ctx, const ParseProgress& progress, ParseT
   if (progress.open) progress.open(kParseCaption, archive.CardCount());
   platform::TextReader overviews = ctx.fs.OpenText("card.ovv");
 
+  if (const unsigned processors = std::thread::hardware_concurrency(); processors > 0)
+    threads.readers = std::min(threads.readers, std::max(processors, 3u) - 2);
   const bool complete = threads.readers == 0
                             ? WalkOneByOne(ctx, archive, overviews, progress, threads)
                             : WalkOnThreads(ctx, archive, overviews, progress, threads);

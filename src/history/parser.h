@@ -27,8 +27,9 @@ inline constexpr std::string_view kParseCaption = "Parsing Cards... Please Wait.
 // of the history files. With no readers every segment is read and settled before the next, all
 // on the calling thread: the plain walk, which the tests hold the threaded one to (the threads
 // are there because the parse is most of the Chronix's start).
+// The readers are held to the processors the system has, less two (the walk's and a writer's).
 struct ParseThreads {
-  unsigned readers = 4;
+  unsigned readers = 6;
   unsigned writers = 3;
 };
 
