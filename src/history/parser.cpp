@@ -582,7 +582,7 @@ bool WalkOnThreads(ChronixContext& ctx, const database::CardArchiveReader& archi
   const std::size_t files = static_cast<std::size_t>(
       (std::max(lastCard, 0) + database::kCardsPerFile - 1) / database::kCardsPerFile);
   platform::OrderedWork<CardFileReading> work(
-      files, threads.readers, 2 * threads.readers + 2,
+      files, threads.readers, threads.readers + 2,
       [&](std::size_t file, CardFileReading& reading, unsigned worker) {
         fileCards(file, reading);
         // Read where the game names it; a file the exact path misses is read by the walk.

@@ -19,20 +19,20 @@ struct ParseProgress {
 
 inline constexpr std::string_view kParseCaption = "Parsing Cards... Please Wait...";
 
-// Empties the history folder and rebuilds it from the archive. Shows no message; what it
-// cannot use goes to debug.log, parselog.txt, parselog_leftover.txt, titles.log and
-// titles2.log. The run's LastHolderList carries over from earlier parses. False when a history
-// file could not be written whole (a full disk, say): the views then show what was written.
-// How many threads the parse uses beside the calling one: readers of the card files and writers
-// of the history files. With no readers every segment is read and settled before the next, all
-// on the calling thread: the plain walk, which the tests hold the threaded one to (the threads
-// are there because the parse is most of the Chronix's start).
-// The readers are held to the processors the system has, less two (the walk's and a writer's).
+// How many threads the parse uses beside the calling one: readers of the card files (held to
+// the processors the system has, less two) and writers of the history files. With no readers
+// every segment is read and settled before the next, all on the calling thread: the plain walk,
+// which the tests hold the threaded one to (the threads are there because the parse is most of
+// the Chronix's start).
 struct ParseThreads {
   unsigned readers = 6;
   unsigned writers = 3;
 };
 
+// Empties the history folder and rebuilds it from the archive. Shows no message; what it
+// cannot use goes to debug.log, parselog.txt, parselog_leftover.txt, titles.log and
+// titles2.log. The run's LastHolderList carries over from earlier parses. False when a history
+// file could not be written whole (a full disk, say): the views then show what was written.
 bool ParseCardArchive(ChronixContext& ctx, const ParseProgress& progress = {},
                       ParseThreads threads = {});
 

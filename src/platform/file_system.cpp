@@ -372,7 +372,7 @@ void FileSystem::AppendLogLine(std::string_view text, std::string_view fileName)
   const std::size_t before = log.bytes.Held();
   log.bytes.Append({text, "\r\n"});
   pendingLogBytes_ += log.bytes.Held() - before;
-  if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
+  if (pendingLogBytes_ > PendingLogLimit()) FlushForMemory();
 }
 
 void FileSystem::AppendLogLines(std::initializer_list<std::string_view> lines,
@@ -385,7 +385,7 @@ void FileSystem::AppendLogLines(LogHandle handle, std::initializer_list<std::str
   const std::size_t before = bytes.Held();
   for (std::string_view line : lines) bytes.Append({line, "\r\n"});
   pendingLogBytes_ += bytes.Held() - before;
-  if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
+  if (pendingLogBytes_ > PendingLogLimit()) FlushForMemory();
 }
 
 void FileSystem::AppendLogLines(LogHandle handle, std::span<const std::string> lines) {
@@ -393,7 +393,7 @@ void FileSystem::AppendLogLines(LogHandle handle, std::span<const std::string> l
   const std::size_t before = bytes.Held();
   for (const std::string& line : lines) bytes.Append({line, "\r\n"});
   pendingLogBytes_ += bytes.Held() - before;
-  if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
+  if (pendingLogBytes_ > PendingLogLimit()) FlushForMemory();
 }
 
 void FileSystem::AppendLogLines(LogHandle handle, std::span<const std::string_view> lines) {
@@ -401,7 +401,7 @@ void FileSystem::AppendLogLines(LogHandle handle, std::span<const std::string_vi
   const std::size_t before = bytes.Held();
   for (std::string_view line : lines) bytes.Append({line, "\r\n"});
   pendingLogBytes_ += bytes.Held() - before;
-  if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
+  if (pendingLogBytes_ > PendingLogLimit()) FlushForMemory();
 }
 
 void FileSystem::AppendLogLinePieces(LogHandle handle,
@@ -411,7 +411,7 @@ void FileSystem::AppendLogLinePieces(LogHandle handle,
   bytes.Append(pieces);
   bytes.Append("\r\n");
   pendingLogBytes_ += bytes.Held() - before;
-  if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
+  if (pendingLogBytes_ > PendingLogLimit()) FlushForMemory();
 }
 
 void FileSystem::AppendLogBytes(LogHandle handle, std::string_view lines) {
@@ -419,13 +419,13 @@ void FileSystem::AppendLogBytes(LogHandle handle, std::string_view lines) {
   const std::size_t before = bytes.Held();
   bytes.Append(lines);
   pendingLogBytes_ += bytes.Held() - before;
-  if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
+  if (pendingLogBytes_ > PendingLogLimit()) FlushForMemory();
 }
 
 void FileSystem::AppendLogBlock(LogHandle handle, TextBlock lines) {
   pendingLogBytes_ += lines.capacity;
   handle->bytes.AppendBlock(std::move(lines));
-  if (pendingLogBytes_ > kPendingLogLimit) FlushForMemory();
+  if (pendingLogBytes_ > PendingLogLimit()) FlushForMemory();
 }
 
 void FileSystem::WriteLogsBehind(bool on) {
@@ -490,7 +490,7 @@ void FileSystem::FlushLog(PendingLog& log) {
     for (TextBlock& block : logsBehind_->TakeWritten(false)) logBlocks_.Give(std::move(block));
     logsBehind_->Append(log.path, log.bytes.TakeBlocks(), 0);
     // As much as the buffers may hold may be on its way, no more.
-    if (logsBehind_->InFlight() > kPendingLogLimit) WaitForLogsBehind();
+    if (logsBehind_->InFlight() > PendingLogLimit()) WaitForLogsBehind();
     return;
   }
   WaitForLogsBehind();  // what went before is written first
@@ -528,7 +528,7 @@ void FileSystem::FlushForMemory() {
     return a->bytes.Held() > b->bytes.Held();
   });
   for (PendingLog* log : pending) {
-    if (pendingLogBytes_ <= kPendingLogLimit / 2) break;
+    if (pendingLogBytes_ <= PendingLogLimit() / 2) break;
     FlushLog(*log);
   }
 }

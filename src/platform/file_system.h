@@ -294,6 +294,10 @@ class FileSystem {
   void WaitForLogsBehind();
   std::size_t pendingLogBytes_ = 0;                           // the memory the buffers hold
   static constexpr std::size_t kPendingLogLimit = 32u << 20;  // bound on it
+  // While the logs are written behind as much again may be on its way: a quarter of it each.
+  std::size_t PendingLogLimit() const {
+    return logsBehindOn_ ? kPendingLogLimit / 4 : kPendingLogLimit;
+  }
   // Entry names of folders already listed for case-insensitive resolution.
   std::unordered_map<std::string, FolderIndex> folderCache_;
 };
