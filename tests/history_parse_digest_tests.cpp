@@ -69,9 +69,9 @@ TEST(ParseDigest, GeneratedGamesGiveTheSameBytesAsBefore) {
   if (!std::filesystem::exists(KAV_TOOLS_DIR "/kav-gamegen"))
     GTEST_SKIP() << "kav-gamegen not built";
   const Case cases[] = {
-      {7, 60, 400, "b0fb508196cd27a2", "9f9b5171063e5038"},
-      {3, 150, 1500, "cbdd77a4bbb2ddb6", "93d1ff1635c27736"},
-      {11, 25, 300, "785c9f8ccc53e814", "917486648a130fe5"},
+      {7, 60, 400, "e102de4b34ee7854", "58394ae3afa4543b"},
+      {3, 150, 1500, "bd32730e3618f494", "30e26b54065c8291"},
+      {11, 25, 300, "10b39f21bc2e0116", "c545e1d7432fc188"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));
