@@ -207,7 +207,10 @@ TEST(GeneratedGame, TitleHistoriesAreOfTheGamesWholeTitles) {
   EXPECT_GE(holders.rows.size(), 2u);
   std::size_t holdingSix = 0;
   for (const std::string& w : WrestlerList(g.ctx, kAllNames)) {
-    for (const std::string& t : TitlesNamedHeld(TitlesHeld(g.ctx, w))) {
+    const std::vector<std::string> held = TitlesHeld(g.ctx, w);
+    // The "From:" and "To:" lines read the wrapped notes whole.
+    for (const std::string& line : held) EXPECT_FALSE(Contains(line, "||")) << w << ": " << line;
+    for (const std::string& t : TitlesNamedHeld(held)) {
       EXPECT_FALSE(fragment(t)) << w << " holds " << t;
       EXPECT_TRUE(isTitle(t)) << w << " holds " << t;
       holdingSix += t == six;
