@@ -1,8 +1,9 @@
 // The parse of generated games pinned byte for byte: every history file and every log the parse
 // appends to, reduced to one digest per game. The digests were taken from the parse before it
-// was tuned for speed, so any change to the bytes it writes (file names, entry layouts, log
-// lines, their order) shows here. When the generator itself changes, take new digests from a
-// parse known to be right.
+// was tuned for speed (and taken again when title lines came to need " won the " or
+// " retained the ", every change of the bytes checked), so any change to the bytes it writes
+// (file names, entry layouts, log lines, their order) shows here. When the generator itself
+// changes, take new digests from a parse known to be right.
 #include <gtest/gtest.h>
 
 #include <cstdint>
