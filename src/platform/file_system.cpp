@@ -414,14 +414,6 @@ void FileSystem::AppendLogLinePieces(LogHandle handle,
   if (pendingLogBytes_ > PendingLogLimit()) FlushForMemory();
 }
 
-void FileSystem::AppendLogBytes(LogHandle handle, std::string_view lines) {
-  AppendBuffer& bytes = handle->bytes;
-  const std::size_t before = bytes.Held();
-  bytes.Append(lines);
-  pendingLogBytes_ += bytes.Held() - before;
-  if (pendingLogBytes_ > PendingLogLimit()) FlushForMemory();
-}
-
 void FileSystem::AppendLogBlock(LogHandle handle, TextBlock lines) {
   pendingLogBytes_ += lines.capacity;
   handle->bytes.AppendBlock(std::move(lines));

@@ -169,9 +169,7 @@ class FileSystem {
   void AppendLogLines(LogHandle log, std::span<const std::string_view> lines);
   // One line made of the pieces one after the other, and its CR LF.
   void AppendLogLinePieces(LogHandle log, std::initializer_list<std::string_view> pieces);
-  // Bytes that already are whole lines with their CR LFs.
-  void AppendLogBytes(LogHandle log, std::string_view lines);
-  // The same in a block made elsewhere (BlockOf), taken as it is.
+  // Whole lines with their CR LFs in a block made elsewhere (BlockOf), taken as it is.
   void AppendLogBlock(LogHandle log, TextBlock lines);
   // While on, the logs' pending lines are written on a thread of their own, each log's in the
   // order they came; whatever needs a log written (reading, listing, deleting, showing it,
