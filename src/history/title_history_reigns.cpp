@@ -295,8 +295,9 @@ void AppendReigns(std::string_view logBytes, std::string_view wrestler, std::str
       if (k > 0) entryAt(k - 1, before);
       const std::string_view afterBefore = k > 0 ? before.afterPart : std::string_view();
       if (IsHandover(here) || IsVacancy(here) || afterBefore != here.afterPart) {
-        if (k > from) feed(k - 1);
-        feed(k);
+        if (k > from) walk.Take(before);
+        walk.Take(here);
+        fed = k + 1;
         return;
       }
       here = before;
