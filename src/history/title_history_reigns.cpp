@@ -10,6 +10,7 @@
 #include "history/text_pieces.h"
 #include "history/title_history.h"
 #include "platform/carriage_returns.h"
+#include "platform/text_search.h"
 
 namespace kav::history {
 
@@ -174,34 +175,43 @@ __attribute__((target("popcnt"))) void CountLineEndsFast(std::string_view bytes,
                                                          std::size_t to, LogOutline& o) {
   CountLineEnds(bytes, from, to, o);
 }
-const bool kHavePopcount = __builtin_cpu_supports("popcnt");
+bool HavePopcount() { return __builtin_cpu_supports("popcnt"); }
 #else
 void CountLineEndsFast(std::string_view bytes, std::size_t from, std::size_t to, LogOutline& o) {
   CountLineEnds(bytes, from, to, o);
 }
-const bool kHavePopcount = true;
+bool HavePopcount() { return true; }
 #endif
 
 // The log looked at a window at a time, each step over the window while it is in the cache: the
 // end of the log, its line ends and entries, the places of the name.
 LogOutline OutlineOf(std::string_view bytes, std::string_view name) {
+  // The name and the byte 26 that ends a log, found in one search.
+  platform::TextSearchBuilder texts;
+  const int nameText = texts.Add(name);
+  texts.Add(std::string_view("\x1a", 1));
+  const platform::TextSearch search = texts.Build();
+  std::vector<platform::TextSearch::Occurrence> found;
+  const bool popcount = HavePopcount();
   LogOutline o;
   o.end = bytes.size();
   if (!bytes.empty()) o.starts.push_back(0);
   for (std::size_t from = 0; from < o.end; from += kWindow) {
     std::size_t to = std::min(from + kWindow, o.end);
-    if (const std::size_t eof = FindText(bytes.substr(0, to), "\x1a", from);
-        eof != std::string_view::npos)
-      o.end = to = eof;
-    if (kHavePopcount)
+    // Every place that begins in the window, up to a byte 26 in it.
+    search.FindAll(bytes.substr(from, std::min(to + name.size() - 1, bytes.size()) - from), found);
+    for (const platform::TextSearch::Occurrence& at : found) {
+      if (from + at.start >= to) break;
+      if (at.text != nameText) {
+        o.end = to = from + at.start;
+        break;
+      }
+      o.names.push_back(from + at.start);
+    }
+    if (popcount)
       CountLineEndsFast(bytes, from, to, o);
     else
       CountLineEnds(bytes, from, to, o);
-    // Every place that begins in the window.
-    const std::string_view within = bytes.substr(0, std::min(to + name.size() - 1, bytes.size()));
-    for (std::size_t at = FindText(within, name, from); at != std::string_view::npos;
-         at = FindText(within, name, at + 1))
-      o.names.push_back(at);
   }
   // What lies at or beyond a byte 26 is no part of the log.
   while (!o.starts.empty() && o.starts.back() >= o.end) o.starts.pop_back();
