@@ -42,8 +42,8 @@ std::string Entry(const std::string& overview, int card, const std::string& head
   return e;
 }
 
-// Logs of entries drawn from a few persons, teams, headers and parts, many of them damaged (cut
-// short, a byte 26, a lone LF, LFs alone as line ends): whatever the log, finding the
+// Logs of entries drawn from a few persons, teams, headers and parts, short and long, many of them
+// damaged (cut short, a byte 26, a lone LF, LFs alone as line ends): whatever the log, finding the
 // wrestler's entries gives what walking every entry gives.
 TEST(TitleReigns, FindingTheEntriesGivesWhatWalkingThemAllGives) {
   const std::vector<std::string> persons = {"W", "P", "Q", "X", "W Jr", "A|B", "W|X"};
@@ -61,7 +61,8 @@ TEST(TitleReigns, FindingTheEntriesGivesWhatWalkingThemAllGives) {
   std::size_t withReigns = 0;
   for (int round = 0; round < 400; ++round) {
     std::string log;
-    const int entries = std::uniform_int_distribution<int>(0, 40)(random);
+    // Now and then a log long enough to be looked at in several windows.
+    const int entries = std::uniform_int_distribution<int>(0, round % 25 == 0 ? 3000 : 40)(random);
     std::string after = pick(afters);
     for (int i = 0; i < entries; ++i) {
       // Entries of one match share their after part; a new match mostly brings another one.
