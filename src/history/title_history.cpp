@@ -52,6 +52,7 @@ std::vector<std::string> TitlesHeld(ChronixContext& ctx, std::string_view wrestl
     lines.push_back("  " + title + " (" + CountText(count, "reign") + ")");
   std::string bytes;  // one buffer for every title's log
   for (const auto& [title, count] : titles) {
+    bytes.clear();  // a larger log is read into new memory without copying this one there first
     if (!ctx.fs.ReadAll(TitleExpandedLog(title), bytes)) bytes.clear();
     AppendReigns(bytes, wrestler, title, lines);
   }
