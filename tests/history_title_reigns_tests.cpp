@@ -99,6 +99,14 @@ TEST(TitleReigns, FindingTheEntriesGivesWhatWalkingThemAllGives) {
   EXPECT_GT(withReigns, 400u);
 }
 
+// A byte 26 ends the log for every name, also for one that holds a byte 26 itself.
+TEST(TitleReigns, ALogEndsAtItsFirstByte26WhateverTheName) {
+  const std::string log = Entry("S1", 1, "Singles Match", "R", "(X won the T.)", "X", 1, "") +
+                          Entry("S2", 2, "Singles Match", "R", "", "\x1a", 1, "");
+  for (const char* wrestler : {"\x1a", "X"})
+    EXPECT_EQ(FoundReigns(log, wrestler), WalkedReigns(log, wrestler)) << wrestler;
+}
+
 // On a generated game: every wrestler's reigns of every title it held, found and walked.
 TEST(TitleReigns, OnAGeneratedGameFindingTheEntriesGivesWhatWalkingThemAllGives) {
   if (!std::filesystem::exists(KAV_TOOLS_DIR "/kav-gamegen"))

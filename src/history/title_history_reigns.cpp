@@ -269,11 +269,12 @@ void AppendReignsEntryByEntry(platform::TextReader& log, std::string_view wrestl
 
 void AppendReigns(std::string_view logBytes, std::string_view wrestler, std::string_view title,
                   std::vector<std::string>& out) {
-  const bool oneLine = wrestler.find_first_of("\r\n") == std::string_view::npos;
+  // A name that is empty or holds a line end or a byte 26 is no one line of the log; a log
+  // without CRs before its end is one line, or has its LFs read as line ends: each walked in full.
+  const bool oneLine =
+      wrestler.find_first_of(std::string_view("\r\n\x1a", 3)) == std::string_view::npos;
   LogOutline outline;
   if (!wrestler.empty() && oneLine) outline = OutlineOf(logBytes, wrestler);
-  // A name that is empty or holds a line end is no one line of the log; a log without CRs
-  // before its end is one line, or has its LFs read as line ends: each walked in full.
   if (wrestler.empty() || !oneLine || outline.lineEnds == 0) {
     platform::TextReader log = platform::TextReader::ForFile(std::string(logBytes));
     return AppendReignsEntryByEntry(log, wrestler, title, out);
