@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/folder_cleaner.h"
 #include "platform/process.h"
 
 namespace kav::platform {
@@ -315,6 +316,44 @@ std::size_t FileSystem::DeletePaths(const std::vector<fs::path>& paths) {
       ForgetFolderCache(paths[i].parent_path());
   }
   return count;
+}
+
+bool FileSystem::EmptyFolderInBackground(std::string_view gamePath) {
+  if (cleanerProgram_.empty()) return false;
+  const fs::path folder = Resolve(gamePath);
+  const fs::path parent = folder.parent_path();
+  const std::string name = NameBytes(folder.filename());
+  // Only a folder of the plugin's own, in a place it writes to and reached through no link.
+  if (IsLinkEntry(folder) || !WriteRefusal(folder / "x").empty()) return false;
+  FlushLogs();
+  // The subfolders of the folder stay where they are: that folder is emptied in place.
+  const FolderShape shape = ShapeOfFolder(folder);
+  if (!shape.readable || shape.subfolders) return false;
+  if (!shape.files) return true;
+  FolderCleaner cleaner;  // released however this ends; with no folder of its own it ends
+  if (!cleaner.Start(cleanerProgram_, parent, name)) return false;
+  const fs::path moved = parent / PathFromBytes(MovedFolderName(name, cleaner.Id()));
+  if (!MoveOver(folder, moved)) return false;
+  ForgetFolderCache(parent);
+  ForgetFolderCache(folder);
+  // The new folder gets the permission bits of the one it replaces.
+  std::error_code ec;
+  if (!fs::create_directory(folder, moved, ec)) fs::create_directory(folder, ec);
+  return true;
+}
+
+void FileSystem::RemoveFoldersOfDeadCleaners(std::string_view gamePath) {
+  const fs::path folder = Resolve(gamePath);
+  const fs::path parent = folder.parent_path();
+  const std::string name = NameBytes(folder.filename());
+  if (!WriteRefusal(folder).empty()) return;
+  std::vector<std::string> dead;
+  for (const auto& [lower, entry] : FolderEntries(parent)) {
+    const int id = MovedFolderCleaner(name, entry);
+    if (id > 0 && !ProcessRunning(id)) dead.push_back(entry);
+  }
+  for (const std::string& entry : dead) DeleteFolderAndItsFiles(parent, entry);
+  if (!dead.empty()) ForgetFolderCache(parent);
 }
 
 std::vector<std::string> FileSystem::List(std::string_view pattern) {

@@ -83,6 +83,13 @@ void UseBinaryStandardOutput() {}
 
 const char* DefaultViewer() { return "xdg-open"; }
 
+std::filesystem::path RunningExecutable() {
+  // The link of the process itself: it still leads to the file when its path has changed.
+  std::error_code ec;
+  return std::filesystem::exists("/proc/self/exe", ec) ? std::filesystem::path("/proc/self/exe")
+                                                       : std::filesystem::path();
+}
+
 std::filesystem::path InstalledDataFile(std::string_view name) {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
