@@ -155,6 +155,11 @@ int main() {
   Print("chronix-window", chronix);
   Print("chronix-exit", exit);
   Print("chronix-window-5000", chronixSmall);
-  fs::remove_all(root);
+  std::fflush(stdout);
+  // The history files of the last runs may still be going (each run's cleaner deletes them after
+  // the run has ended).
+  std::error_code ec;
+  for (int attempt = 0; attempt < 100 && (fs::remove_all(root, ec), ec); ++attempt)
+    ::usleep(100000);
   return 0;
 }
