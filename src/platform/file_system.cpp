@@ -603,9 +603,17 @@ void FileSystem::RemoveDeadTemporaries(const fs::path& target) {
   // While a journal waits to be completed, its temporaries are the only copy of its set.
   if (ExistsNoThrow(root_ / PathFromBytes(kSaveJournalName))) return;
   const std::string prefix = NameBytes(target.filename()) + std::string(kTemporaryMark);
-  std::vector<std::string> names;
-  ListFolderNames(target.parent_path(), names);
-  for (const std::string& name : names) {
+  // A set saves three files into the game's folder of thousands: it is listed once for them.
+  std::vector<std::string> listed;
+  std::vector<std::string>* names = &listed;
+  if (savingSet_) {
+    auto [it, first] = setListings_.try_emplace(target.parent_path().native());
+    if (first) ListFolderNames(target.parent_path(), it->second);
+    names = &it->second;
+  } else {
+    ListFolderNames(target.parent_path(), listed);
+  }
+  for (const std::string& name : *names) {
     if (!name.starts_with(prefix)) continue;
     const std::string_view rest = std::string_view(name).substr(prefix.size());
     const int id = std::atoi(std::string(rest.substr(0, rest.find('.'))).c_str());
@@ -703,6 +711,7 @@ bool FileSystem::WriteAtomically(const fs::path& path, std::string_view bytes,
 
 void FileSystem::BeginSaveSet() {
   savingSet_ = true;
+  setListings_.clear();
   staged_.clear();
   setProblem_.reset();
 }
@@ -727,6 +736,7 @@ std::vector<fs::path> FoldersOf(const std::vector<fs::path>& targets) {
 
 std::optional<SaveProblem> FileSystem::CommitSaveSet() {
   savingSet_ = false;
+  setListings_.clear();
   std::vector<StagedFile> staged = std::move(staged_);
   staged_.clear();
   auto giveUp = [&](SaveProblem problem) {

@@ -264,6 +264,8 @@ class FileSystem {
     std::string gamePath;
   };
   bool savingSet_ = false;
+  // The folders' names listed for the temporaries of dead runs, once per set.
+  std::unordered_map<std::filesystem::path::string_type, std::vector<std::string>> setListings_;
   std::vector<StagedFile> staged_;
   std::optional<SaveProblem> setProblem_;
   std::optional<SaveProblem> lastProblem_;
