@@ -158,7 +158,7 @@ std::vector<std::string> TitlesNamedHeld(const std::vector<std::string>& lines) 
   return titles;
 }
 
-TEST(GeneratedGame, WrappedTitleNotesGiveTheirTitlesWholeHistories) {
+TEST(GeneratedGame, TitleHistoriesAreOfTheGamesWholeTitles) {
   if (!std::filesystem::exists(KAV_TOOLS_DIR "/kav-gamegen"))
     GTEST_SKIP() << "kav-gamegen not built";
   kav::testing::TempDir dir;
@@ -174,9 +174,12 @@ TEST(GeneratedGame, WrappedTitleNotesGiveTheirTitlesWholeHistories) {
     wrapped += line.starts_with('(') && !line.ends_with(')');
   ASSERT_GT(wrapped, 10u);
 
-  // No history file is of a fragment of a title's name, as a note's first line alone names. (A
-  // result line in the after part that tells who "won a Royal Rumble" reads as a title line of
-  // its own, as the tracker reads any line with " won ".)
+  // A Royal Rumble's result sentence, which tells who "won a Royal Rumble", stands in the after
+  // part of its segment (there is no empty line): it names no title.
+  ASSERT_TRUE(Contains(debug, " won a Royal Rumble in "));
+
+  // No history file is of a fragment of a title's name, as a note's first line alone names, nor
+  // of any other text: every title file is of one of the game's titles.
   std::vector<std::string> titles;
   for (int t = 1; t <= g.db.TitleCount(); ++t) titles.push_back(g.db.titles[t].displayName.Str());
   auto fragment = [&](std::string_view name) {
@@ -184,9 +187,13 @@ TEST(GeneratedGame, WrappedTitleNotesGiveTheirTitlesWholeHistories) {
       return title.size() > name.size() && title.starts_with(name);
     });
   };
+  auto isTitle = [&](std::string_view name) {
+    return std::find(titles.begin(), titles.end(), name) != titles.end();
+  };
   std::size_t titleFiles = 0;
   for (const std::string& name : g.fs.List("tempwlr\\*_raw.log")) {
     EXPECT_FALSE(fragment(name.substr(0, name.size() - 8))) << name;
+    EXPECT_TRUE(isTitle(name.substr(0, name.size() - 8))) << name;
     titleFiles += std::count(titles.begin(), titles.end(), name.substr(0, name.size() - 8));
   }
   EXPECT_EQ(titleFiles, titles.size());
@@ -200,8 +207,12 @@ TEST(GeneratedGame, WrappedTitleNotesGiveTheirTitlesWholeHistories) {
   EXPECT_GE(holders.rows.size(), 2u);
   std::size_t holdingSix = 0;
   for (const std::string& w : WrestlerList(g.ctx, kAllNames)) {
-    for (const std::string& t : TitlesNamedHeld(TitlesHeld(g.ctx, w))) {
+    const std::vector<std::string> held = TitlesHeld(g.ctx, w);
+    // The "From:" and "To:" lines read the wrapped notes whole.
+    for (const std::string& line : held) EXPECT_FALSE(Contains(line, "||")) << w << ": " << line;
+    for (const std::string& t : TitlesNamedHeld(held)) {
       EXPECT_FALSE(fragment(t)) << w << " holds " << t;
+      EXPECT_TRUE(isTitle(t)) << w << " holds " << t;
       holdingSix += t == six;
     }
   }

@@ -1,8 +1,9 @@
 // The parse of generated games pinned byte for byte: every history file and every log the parse
 // appends to, reduced to one digest per game. The digests were taken from the parse before it
-// was tuned for speed, so any change to the bytes it writes (file names, entry layouts, log
-// lines, their order) shows here. When the generator itself changes, take new digests from a
-// parse known to be right.
+// was tuned for speed (and taken again when title lines came to need " won the " or
+// " retained the ", every change of the bytes checked), so any change to the bytes it writes
+// (file names, entry layouts, log lines, their order) shows here. When the generator itself
+// changes, take new digests from a parse known to be right.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -69,9 +70,9 @@ TEST(ParseDigest, GeneratedGamesGiveTheSameBytesAsBefore) {
   if (!std::filesystem::exists(KAV_TOOLS_DIR "/kav-gamegen"))
     GTEST_SKIP() << "kav-gamegen not built";
   const Case cases[] = {
-      {7, 60, 400, "b0fb508196cd27a2", "9f9b5171063e5038"},
-      {3, 150, 1500, "cbdd77a4bbb2ddb6", "93d1ff1635c27736"},
-      {11, 25, 300, "785c9f8ccc53e814", "917486648a130fe5"},
+      {7, 60, 400, "e102de4b34ee7854", "58394ae3afa4543b"},
+      {3, 150, 1500, "bd32730e3618f494", "30e26b54065c8291"},
+      {11, 25, 300, "10b39f21bc2e0116", "c545e1d7432fc188"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));

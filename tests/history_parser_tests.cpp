@@ -169,6 +169,32 @@ TEST(ParseCardArchive, TitleNotesTheGameWrappedAreReadWhole) {
                  "2", result, "||" + retained + "||g Team Title.)", holders, "0"}));
 }
 
+TEST(ParseCardArchive, AWrappedNoteThatAWholeNoteFollowsIsRead) {
+  // The note boundary falls before the whole note, on the wrapped note's last line: the wrapped
+  // note stays in the result part of the files, and is read all the same.
+  HistoryWorld world;
+  for (const char* name : {"Al", "Bo", "Cy"}) world.AddWrestler(name);
+  world.AddTitle("Six Man Tag Team Title", 3);
+  world.AddTitle("Big Title");
+  const std::string result = "Al, Bo and Cy pinned X, Y and Z in 0:10:00.";
+  const std::string wrapped = "(Al, Bo and Cy won the Six Man Tag";
+  world.WriteArchive(
+      {{{"Six Man Tag Match", {result, "", wrapped, "Team Title.)", "(Al won the Big Title.)"}}}},
+      {"Show One"});
+  ParseCardArchive(world.ctx, {});
+
+  EXPECT_EQ(world.Read("titles.log"),
+            "(Al, Bo and Cy won the Six Man Tag Team Title.) => Six Man Tag Team Title, Al, Bo and "
+            "Cy, 1\r\n(Al won the Big Title.) => Big Title, Al, 1\r\n");
+  EXPECT_EQ(world.Read("tempwlr\\Six Man Tag Team Title_raw.log"),
+            LinesText({"Show One", "1", result + "||||" + wrapped + "||Team Title.)",
+                       "(Al won the Big Title.)", "Al, Bo and Cy", "1"}));
+  EXPECT_EQ(TitlesHeld(world.ctx, "Bo"),
+            (Files{"Titles Held:", "  Six Man Tag Team Title (1 reign)", "",
+                   "Six Man Tag Team Title", "  1st reign (with Al and Cy)",
+                   "    Won:  Show One (0 defenses so far)", "          From: vacant"}));
+}
+
 TEST(ParseCardArchive, SegmentEdgeCases) {
   const std::string eighty = std::string(74, 'a') + " abcde";
   const SegmentCase cases[] = {

@@ -123,6 +123,51 @@ TEST_F(TitleWorld, TagReignsNameThePartnerWhoseEntriesNeitherEndNorExtendIt) {
                    "    Lost: Show 9 (5 cards, 1 defense)", "          To:   C and D"}));
 }
 
+TEST_F(TitleWorld, FromAndToReadNotesTheGameWrappedWhole) {
+  // The after parts keep the lines as the game wrapped them, joined by "||".
+  const std::string cut80 = "(" + std::string(78, 'a') + "b";
+  ASSERT_EQ(cut80.size(), 80u);
+  const struct {
+    const char* what;
+    std::string before, after;  // the after parts of the change before W's reign and after it
+    std::string from, to;
+  } cases[] = {
+      {"wrapped inside the holders", "(Al, Bo||and Cy won the Belt.)",
+       "(Di, Ed||and Fy won the Belt.)", "Al, Bo and Cy", "Di, Ed and Fy"},
+      {"wrapped before \" won the \"", "(Al and Bo||won the Belt.)", "(Di and Ed||won the Belt.)",
+       "Al and Bo", "Di and Ed"},
+      {"wrapped inside \" won the \"", "(Al and Bo won||the Belt.)", "(Di and Ed won||the Belt.)",
+       "Al and Bo", "Di and Ed"},
+      {"wrapped before \" retained the \"", "(Al and Bo||retained the Belt.)", "(Di won the Belt.)",
+       "Al and Bo", "Di"},
+      {"after the empty line, wrapped inside the title", "||(Al won the Big||Belt.)",
+       "||(Di won the Big||Belt.)", "Al", "Di"},
+      {"cut after exactly 80 characters", cut80 + "||c won the Belt.)",
+       cut80 + "||c won the Belt.)", std::string(78, 'a') + "bc", std::string(78, 'a') + "bc"},
+  };
+  int title = 0;
+  for (const auto& c : cases) {
+    const std::string belt = "Belt " + std::to_string(++title);
+    auto entry = [&](int card, const std::string& person, const std::string& after) {
+      const std::string overview = "Show " + std::to_string(card);
+      kav::testing::AppendEntry(
+          fs, TitleExpandedName(belt),
+          TitleHolderEntry{overview, card, "Singles Match", "", after, person, 1, ""});
+      kav::testing::AppendEntry(fs, HolderExpandedName(person),
+                                HolderTitleEntry{overview, card, "", after, belt, 1});
+    };
+    entry(1, "P", c.before);
+    entry(2, "W", "(W won the Belt.)");
+    entry(3, "N", c.after);
+    const Lines held = TitlesHeld(ctx, "W");
+    ASSERT_GE(held.size(), 3u) << c.what;
+    EXPECT_EQ(Lines(held.end() - 3, held.end()),
+              (Lines{"          From: " + c.from, "    Lost: Show 3 (1 card, 0 defenses)",
+                     "          To:   " + c.to}))
+        << c.what;
+  }
+}
+
 TEST_F(TitleWorld, HoldersListTheLatestReignFirstWithARunningReignMarked) {
   Change("Big Title", 1, "Nobody yet", 0);
   Change("Big Title", 3, "A", 1);

@@ -87,6 +87,30 @@ TEST_F(Tracker, WonAndRetainedLinesWithTheHandoverAtTheFirstRetain) {
   }
 }
 
+TEST_F(Tracker, OnlyLinesThatWinOrRetainTheTitleAreTitleLines) {
+  // The holder is the text before " won the " or " retained the ", the title the text after it.
+  const struct {
+    std::string line;
+    std::vector<Change> changes;
+    std::string log;
+  } cases[] = {
+      {"X won a Royal Rumble in 0:30:22.", {}, "X won a Royal Rumble in 0:30:22. => , , 0\r\n"},
+      {"Y retained his composure.", {}, "Y retained his composure. => , , 0\r\n"},
+      {"(X won the Big Title.)",
+       {{"X", "Big Title", 1}},
+       "(X won the Big Title.) => Big Title, X, 1\r\n"},
+      {"(Y, who won a match, retained the Big Title.)",
+       {{"Y, who won a match,", "Big Title", 2}},
+       "(Y, who won a match, retained the Big Title.) => Big Title, Y, who won a match,, 0\r\n"},
+  };
+  for (const auto& c : cases) {
+    world.state.lastHolderList = {"", ""};
+    world.fs.Delete("titles.log");
+    EXPECT_EQ(Changes(Track({c.line})), c.changes) << c.line;
+    EXPECT_EQ(world.Read("titles.log"), c.log) << c.line;
+  }
+}
+
 TEST_F(Tracker, ManagerNotesShowInTheLogButNotInTheHolder) {
   const TitleChanges t = Track({"(X won the Big Title.)"}, "X (w/ M) defeated Y in 3:00.");
   EXPECT_EQ(Changes(t), (std::vector<Change>{{"X", "Big Title", 1}}));

@@ -295,6 +295,8 @@ TEST_F(HistoryWindowsE2E, ChoosingAWrestlerShowsItsRecordsAndTitlesHeld) {
     EXPECT_EQ(titles[0], "Titles Held:");
     EXPECT_GE(CountStarts(titles, "  1st reign"), 1u);
     EXPECT_GE(CountStarts(titles, "    Won:  "), CountStarts(titles, "    Lost: "));
+    // "From:" and "To:" name the holders of notes the game wrapped without the line break.
+    for (const std::string& line : titles) EXPECT_EQ(line.find("||"), std::string::npos) << line;
   }
   EXPECT_GT(withRecords, x.wrestlers.size() / 2);
   EXPECT_GT(withTitles, 0u);
@@ -446,6 +448,39 @@ TEST_F(HistoryWindowsE2E, TheSixManTitleWhoseNotesAreWrappedHasItsReigns) {
     }
   }
   EXPECT_GE(holding, 3u);
+}
+
+// A longer game, in which wrestlers of the list win Royal Rumbles.
+class LongerGameE2E : public HistoryWindowsE2E {
+ protected:
+  void SetUp() override {
+    game = GenerateGame(dir.Path(), 7, 60, 400);
+    ASSERT_FALSE(game.empty());
+  }
+};
+
+TEST_F(LongerGameE2E, EveryTitleHeldIsATitleOfTheList) {
+  const TitleView v = ExploreTitles();
+  ASSERT_TRUE(v.complete);
+  const Explored x = ExploreWrestlers();
+  ASSERT_TRUE(x.complete);
+  // A Royal Rumble's result sentence stands in its segment's after part: it names no title.
+  const std::string debug =
+      dir.Read(std::filesystem::relative(game / "debug.log", dir.Path()).string());
+  ASSERT_TRUE(std::any_of(x.wrestlers.begin(), x.wrestlers.end(), [&](const std::string& w) {
+    return debug.find(w + " won a Royal Rumble in ") != std::string::npos;
+  }));
+  for (std::size_t w = 0; w < x.titlesHeld.size(); ++w) {
+    const auto& lines = x.titlesHeld[w];
+    const auto heading = std::find(lines.begin(), lines.end(), "Titles Held:");
+    for (auto line = heading == lines.end() ? heading : heading + 1;
+         line != lines.end() && line->rfind("  ", 0) == 0 && line->back() == ')'; ++line) {
+      const std::string held = line->substr(2, line->rfind(" (") - 2);
+      EXPECT_TRUE(std::any_of(v.titles.begin(), v.titles.end(),
+                              [&](const auto& t) { return t[0] == held; }))
+          << x.wrestlers[w] << " holds " << held;
+    }
+  }
 }
 
 TEST_F(HistoryWindowsE2E, TheDefensesTextFollowsTheReignAndIgnoreDefenses) {

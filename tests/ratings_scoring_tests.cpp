@@ -490,7 +490,11 @@ TEST(RankContendersMatches, EverySegmentWhoseNotesNameTheTitle) {
        // notes the game wrapped: inside the title's name after a blank, and after exactly 80
        // characters inside a word; each is read whole
        {"Singles", {"x", "", "(Adam Apple won the World", "Title.)"}},
-       {"Singles", {"x", "", "(" + std::string(67, 'A') + " won the Wor", "ld Title.)"}}});
+       {"Singles", {"x", "", "(" + std::string(67, 'A') + " won the Wor", "ld Title.)"}},
+       // a wrapped note before the notes that the note boundary lies in
+       {"Singles",
+        {"x", "", "(Adam Apple won the World", "Title.)", "(B and", "C won the Tag Title.)",
+         "(D retained the Small Title.)"}}});
   // More than 500 matches are all kept: the last ones are truly the last.
   for (int c = 0; c < 40; ++c) {
     CardText card;
@@ -499,7 +503,7 @@ TEST(RankContendersMatches, EverySegmentWhoseNotesNameTheTitle) {
   }
   w.Rank(cards);
   const std::vector<database::TitleMatch>& matches = w.db.titles[w.title].matches;
-  ASSERT_EQ(matches.size(), 6u + 600u);
+  ASSERT_EQ(matches.size(), 7u + 600u);
   for (const database::TitleMatch& m :
        {matches[0], matches[1], matches[2], matches[3], matches.back()}) {
     const auto segment = ReadSegmentAt(w.fs, m.fileName, m.position);

@@ -45,14 +45,17 @@ bool JoinNotes(std::span<const Line> lines, std::span<const Line> asWritten, int
     std::string& text = next();
     text.assign(lines[i - 1]);
     int last = i;
-    if (OpensWrappedNote(text)) {
+    const bool wrapped = OpensWrappedNote(text);
+    if (wrapped) {
       while (last < count && !text.ends_with(')')) {
         if (std::string_view(asWritten[last - 1]).size() != kWrapWidth) text.push_back(' ');
         ++last;
         text.append(lines[last - 1]);
       }
     }
-    if (last >= from) ++made;
+    // The note boundary lies before the first whole note, so the notes wrapped before that one
+    // end before `from`: they are notes all the same.
+    if (last >= from || wrapped) ++made;
     i = last + 1;
   }
   out.resize(made);

@@ -16,9 +16,11 @@ namespace kav::database {
 //
 // lines: a segment's kept lines, element 0 being line 1. Fills `out` with the lines from line
 // `from` on (from 1 when below 1) as they read joined, a joined note that begins before `from`
-// and reaches it taken whole, and returns true; or returns false, leaving `out` alone, when no
-// note from there on is joined: the lines then read as they are. `out` keeps its strings'
-// buffers from call to call.
+// and reaches it taken whole, and before them, in their order, the notes wrapped after the last
+// empty line that end before `from` (the note boundary falls on the last line of a wrapped note
+// that a whole note follows); returns true. Or returns false, leaving `out` alone, when no note
+// after the last empty line is joined: the lines then read as they are. `out` keeps its
+// strings' buffers from call to call.
 bool JoinTitleNotes(std::span<const std::string_view> lines, int from,
                     std::vector<std::string>& out);
 // The same for lines whose card names have been replaced since the game wrote them: the lines

@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kTitleListColumns[] = {"Title Name", "Type", "Matches", "Changes"};
 constexpr const char* kHoldersColumns[] = {"#", "Name", "Cards", "Defenses"};
 constexpr const char* kMatchTypeTexts[] = {"SNG", "TAG", "6MN", "8MN", "10M"};
+constexpr std::size_t kWrapWidth = 80;  // a line of the game's that long goes on without a blank
 
 std::string Plural(std::int64_t count, std::string_view word) {
   std::string text = std::to_string(count) + " " + std::string(word);
@@ -30,7 +31,21 @@ std::string_view StripNoteMarks(std::string_view text) {
   return text;
 }
 
-std::string SourceLine(std::string_view startSource) {
+// A stored after part with its lines joined as the game wrapped them: with no blank after a line
+// of exactly 80 characters, else with one; so a note wrapped anywhere reads whole.
+std::string WrapsJoined(std::string_view afterPart) {
+  std::string text;
+  const std::vector<std::string_view> lines = SplitPieces(afterPart, "||");
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0 && lines[i - 1].size() != kWrapWidth) text.push_back(' ');
+    text.append(lines[i]);
+  }
+  return text;
+}
+
+std::string SourceLine(std::string_view storedSource) {
+  const std::string joined = WrapsJoined(storedSource);
+  const std::string_view startSource = joined;
   std::string line = "          From: ";
   std::size_t at = startSource.find(" won the ");
   if (at == std::string_view::npos) at = startSource.find(" retained the ");
@@ -85,9 +100,10 @@ class ReignWalk {
       out_.push_back("    Lost: " + std::string(e.overview) + " (" +
                      Plural(static_cast<std::int64_t>(e.card) - startCard_, "card") + ", " +
                      Plural(defenses_, "defense") + ")");
-      const std::size_t won = e.afterPart.find(" won the ");
-      if (won != std::string_view::npos) {
-        std::string_view before = e.afterPart.substr(0, won);
+      const std::string after = WrapsJoined(e.afterPart);
+      const std::size_t won = after.find(" won the ");
+      if (won != std::string::npos) {
+        std::string_view before = std::string_view(after).substr(0, won);
         const std::size_t open = before.rfind('(');
         if (open != std::string_view::npos) before = before.substr(open + 1);
         out_.push_back("          To:   " + std::string(before));

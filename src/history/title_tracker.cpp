@@ -15,12 +15,13 @@ namespace kav::history {
 
 namespace {
 
-constexpr std::string_view kWon = " won ";
-constexpr std::string_view kRetained = " retained ";
+// A title line tells who won or retained "the" title; " won a Royal Rumble" names no title.
+constexpr std::string_view kWon = " won the ";
+constexpr std::string_view kRetained = " retained the ";
 
-// Where a line's first " won " and, when it has none, its first " retained " begin; npos when
-// it has neither. One walk over the line, eight bytes at a time: most after lines are no title
-// lines, and only a blank followed by "w" or "r" is looked at closer.
+// Where a line's first " won the " and, when it has none, its first " retained the " begin;
+// npos when it has neither. One walk over the line, eight bytes at a time: most after lines are
+// no title lines, and only a blank followed by "w" or "r" is looked at closer.
 struct TitleWord {
   std::size_t at = std::string_view::npos;
   int flag = 0;  // 1 won, 0 retained
@@ -124,8 +125,7 @@ TitleChanges TrackTitleChanges(ChronixContext& ctx, std::span<const std::string>
     int flag = 0;
     if (const TitleWord word = FindTitleWord(line); word.at != std::string_view::npos) {
       holderText = HolderBefore(line, word.at);
-      // After " won the " or " retained the ".
-      title = TitleAfter(line, word.at + (word.flag == 1 ? 9 : 14));
+      title = TitleAfter(line, word.at + (word.flag == 1 ? kWon : kRetained).size());
       flag = word.flag;
     }
     // The sentence may carry the holder's note: a manager "(w/ M)" or a team's members.
