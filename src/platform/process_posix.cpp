@@ -84,10 +84,13 @@ void UseBinaryStandardOutput() {}
 const char* DefaultViewer() { return "xdg-open"; }
 
 std::filesystem::path RunningExecutable() {
-  // The link of the process itself: it still leads to the file when its path has changed.
+  // The file's own path where it is still there (a process list then names the program), else
+  // the link of the process itself, which leads to the file even when its path has changed.
   std::error_code ec;
-  return std::filesystem::exists("/proc/self/exe", ec) ? std::filesystem::path("/proc/self/exe")
-                                                       : std::filesystem::path();
+  const std::filesystem::path self = "/proc/self/exe";
+  std::filesystem::path file = std::filesystem::read_symlink(self, ec);
+  if (!ec && std::filesystem::is_regular_file(file, ec)) return file;
+  return std::filesystem::exists(self, ec) ? self : std::filesystem::path();
 }
 
 std::filesystem::path InstalledDataFile(std::string_view name) {
