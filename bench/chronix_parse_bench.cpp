@@ -2,9 +2,10 @@
 // 50,000 cards, each against a floor measured in the same run. The parse's floor creates the
 // same history files with the same bytes and appends the same log bytes, with no parsing; the
 // opening's floor reads the files that the opening reads. Prints per game
-// "RATIO chronix-parse <ratio> <N>-cards", "RATIO open-wrestler <ratio> <N>-cards" and the
-// parse's peak memory (a child process parses once, alone); with --steps also what only creating
-// the files empty takes.
+// "RATIO chronix-parse <ratio> <N>-cards", "RATIO open-wrestler <ratio> <N>-cards" (the first
+// opening in a run against its floor), "MS open-wrestler <ms> <N>-cards" and the parse's peak
+// memory (a child process parses once, alone); with --steps also what only creating the files empty
+// takes.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -205,17 +206,24 @@ void MeasureGame(const fs::path& game, int cards, bool steps) {
 
   const std::string wrestler = BusiestWrestler(game);
   const std::vector<std::string> files = FilesTheOpeningReads(wrestler, OpenWrestler(g, wrestler));
-  std::vector<double> opens, reads, openRatios;
+  g.fs.FlushLogs();
+  // What the user waits for is the first opening of the wrestler in a run: each is timed in a
+  // session of its own, with a second opening in the same session beside it.
+  std::vector<double> firsts, agains, reads, openRatios;
   std::string bytes;
   for (int run = 0; run < 21; ++run) {
+    kav::testing::ChronixGame session(game);
     auto start = Clock::now();
-    g_sink += OpenWrestler(g, wrestler).size();
-    opens.push_back(Seconds(start));
+    g_sink += OpenWrestler(session, wrestler).size();
+    firsts.push_back(Seconds(start));
+    start = Clock::now();
+    g_sink += OpenWrestler(session, wrestler).size();
+    agains.push_back(Seconds(start));
     start = Clock::now();
     for (const std::string& file : files)
-      if (g.fs.ReadAll(file, bytes)) g_sink += bytes.size();
+      if (session.fs.ReadAll(file, bytes)) g_sink += bytes.size();
     reads.push_back(Seconds(start));
-    openRatios.push_back(opens.back() / reads.back());
+    openRatios.push_back(firsts.back() / reads.back());
   }
 
   std::printf(
@@ -232,9 +240,12 @@ void MeasureGame(const fs::path& game, int cards, bool steps) {
   }
   std::printf("RATIO chronix-parse %.2f %d-cards\n", Median(ratios), cards);
   std::printf(
-      "# open-wrestler, %d cards: %s, %zu files; opening %.2f ms median, reading them %.2f ms\n",
-      cards, wrestler.c_str(), files.size(), Median(opens) * 1e3, Median(reads) * 1e3);
+      "# open-wrestler, %d cards: %s, %zu files; first opening %.2f ms median, again %.2f ms, "
+      "reading them %.2f ms\n",
+      cards, wrestler.c_str(), files.size(), Median(firsts) * 1e3, Median(agains) * 1e3,
+      Median(reads) * 1e3);
   std::printf("RATIO open-wrestler %.2f %d-cards\n", Median(openRatios), cards);
+  std::printf("MS open-wrestler %.2f %d-cards\n", Median(firsts) * 1e3, cards);
   std::printf("MB chronix-parse-peak %.1f %d-cards\n", peakMb, cards);
   std::fflush(stdout);
   StartFresh(game);

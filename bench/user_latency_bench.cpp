@@ -1,7 +1,8 @@
 // What the user waits for, in whole kavplugin processes (script backend) on generated games:
 // the Ranklet window after start, its first title click with the card files out of the page
 // cache, the Chronix window after start (the load and the parse), and the Chronix's exit (from
-// its window's end to the process's end, emptying the history folder). Prints
+// its window's end to the process's end: the set save and the history folder handed to its
+// cleaner, which holds none of the run's output, so the end is the run's own). Prints
 // "MS <name> <ms>" (medians of several runs); the names are ranklet-window, first-click-cold,
 // chronix-window and chronix-exit on the 50,000-card game, and chronix-window-5000 on a game of
 // 5,000 cards. The cold cache is made with posix_fadvise(POSIX_FADV_DONTNEED) on every file of the
@@ -155,6 +156,11 @@ int main() {
   Print("chronix-window", chronix);
   Print("chronix-exit", exit);
   Print("chronix-window-5000", chronixSmall);
-  fs::remove_all(root);
+  std::fflush(stdout);
+  // The history files of the last runs may still be going (each run's cleaner deletes them after
+  // the run has ended).
+  std::error_code ec;
+  for (int attempt = 0; attempt < 100 && (fs::remove_all(root, ec), ec); ++attempt)
+    ::usleep(100000);
   return 0;
 }

@@ -418,6 +418,9 @@ WorldRuns RunBothTools(const HostileWorld& world) {
   ExpectSound(r.chronix, "Chronix");
   EXPECT_NE(r.chronix.LastDump(1108), nullptr) << "the Chronix run ended early";
 
+  // The history files' cleaners are done, and leave nothing behind.
+  const std::vector<std::string> cleaning = MovedFoldersLeft(world.Game());
+  EXPECT_TRUE(cleaning.empty()) << "a cleaner's folder stays: " << cleaning.front();
   const auto after = Snapshot(world.Top());
   for (const auto& [rel, what] : after) {
     const auto old = before.find(rel);

@@ -138,6 +138,25 @@ TEST(StartupE2E, TheContenderCountRoundTripsAndTheHistoryFolderIsEmptied) {
   EXPECT_TRUE(dir.Exists("game/tempwlr/keep/inner.dat"));  // subfolders stay
 }
 
+// The history's files go to a cleaner that outlives the run: after the run tempwlr holds none,
+// the cleaner's folder goes soon after, and what a dead run's cleaner left is gone at the next
+// start.
+TEST(StartupE2E, TheHistoryFolderHoldsNoFilesAfterTheRunAndDeadRunsLeftoversGo) {
+  TempDir dir;
+  const auto game = GameFolder(dir);
+  dir.Write("game/card.inf", "");
+  for (const char* name : {"Someone.dat", "A Title_raw.log", "A Title_expanded.log"})
+    dir.Write(std::string("game/tempwlr/") + name, std::string(100000, 'x'));
+  dir.Write("game/tempwlr.kavdel.4999999/Someone.dat", "x\r\n");  // no process has this id
+  const PluginRun run = RunPluginScript(game, "close\n", {".\\plugins", "KAVRNKLT", "1"});
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_TRUE(std::filesystem::is_directory(game / "tempwlr"));
+  EXPECT_EQ(FileCount(game / "tempwlr"), 0u);
+  EXPECT_FALSE(dir.Exists("game/tempwlr.kavdel.4999999"));
+  const std::vector<std::string> left = MovedFoldersLeft(game);
+  EXPECT_TRUE(left.empty()) << left.front();
+}
+
 TEST(StartupE2E, AMissingConfFileGivesFiveAndIsWrittenAtExit) {
   TempDir dir;
   const auto game = GameFolder(dir);

@@ -19,6 +19,27 @@ constexpr const char* kNameOnlyColumns[] = {"#", "Entry"};
 
 constexpr std::string_view kDatSuffix = ".dat";
 
+// The lines of a MatchEntry the records count by, as views into the reader's bytes: a busy
+// wrestler's file holds thousands of entries.
+struct CountedLines {
+  std::string_view summary;
+  std::string_view resultPart;
+  std::string_view letter;
+  std::int32_t kind = 0;
+};
+
+bool ReadEntry(platform::TextReader& in, CountedLines& e) {
+  if (in.AtEnd()) return false;
+  for (int line = 0; line < 3; ++line) in.ReadLineView();  // overview, card number, header
+  e.summary = in.ReadLineView();
+  e.resultPart = in.ReadLineView();
+  in.ReadLineView();  // the after part
+  e.letter = in.ReadLineView();
+  e.kind = NumberFromLine(in.ReadLineView());
+  in.ReadLineView();
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> WrestlerList(ChronixContext& ctx, int wrestlerFilter) {
@@ -52,7 +73,7 @@ void ComputeOpponentRecords(ChronixContext& ctx, std::string_view wrestler, int 
   table.wrestler = std::string(wrestler);
   platform::TextReader in = ctx.fs.OpenText(WrestlerHistoryFile(wrestler));
   std::unordered_map<std::string, std::size_t, TransparentHash, std::equal_to<>> byName;
-  MatchEntry entry;
+  CountedLines entry;
   platform::FileSystem::LogHandle myLog = nullptr;
   while (true) {
     const std::uint64_t start = in.Position();

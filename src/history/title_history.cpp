@@ -8,6 +8,7 @@
 #include "history/history_files.h"
 #include "history/ordinal_text.h"
 #include "history/text_pieces.h"
+#include "history/title_history_reigns.h"
 
 namespace kav::history {
 
@@ -16,131 +17,6 @@ namespace {
 constexpr const char* kTitleListColumns[] = {"Title Name", "Type", "Matches", "Changes"};
 constexpr const char* kHoldersColumns[] = {"#", "Name", "Cards", "Defenses"};
 constexpr const char* kMatchTypeTexts[] = {"SNG", "TAG", "6MN", "8MN", "10M"};
-constexpr std::size_t kWrapWidth = 80;  // a line of the game's that long goes on without a blank
-
-std::string Plural(std::int64_t count, std::string_view word) {
-  std::string text = std::to_string(count) + " " + std::string(word);
-  if (count != 1) text.push_back('s');
-  return text;
-}
-
-std::string_view StripNoteMarks(std::string_view text) {
-  auto mark = [](char c) { return c == '(' || c == ')' || c == ' '; };
-  while (!text.empty() && mark(text.front())) text.remove_prefix(1);
-  while (!text.empty() && mark(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-// A stored after part with its lines joined as the game wrapped them: with no blank after a line
-// of exactly 80 characters, else with one; so a note wrapped anywhere reads whole.
-std::string WrapsJoined(std::string_view afterPart) {
-  std::string text;
-  const std::vector<std::string_view> lines = SplitPieces(afterPart, "||");
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0 && lines[i - 1].size() != kWrapWidth) text.push_back(' ');
-    text.append(lines[i]);
-  }
-  return text;
-}
-
-std::string SourceLine(std::string_view storedSource) {
-  const std::string joined = WrapsJoined(storedSource);
-  const std::string_view startSource = joined;
-  std::string line = "          From: ";
-  std::size_t at = startSource.find(" won the ");
-  if (at == std::string_view::npos) at = startSource.find(" retained the ");
-  if (at != std::string_view::npos)
-    line.append(StripNoteMarks(startSource.substr(0, at)));
-  else if (startSource.empty())
-    line.append("vacant");
-  else
-    line.append(startSource);
-  return line;
-}
-
-// One title's walk over its expanded log, collecting the wrestler's reigns. It keeps views into
-// the log's bytes, which outlive the walk.
-class ReignWalk {
- public:
-  ReignWalk(std::string_view wrestler, std::string_view title, std::vector<std::string>& out)
-      : wrestler_(wrestler), title_(title), out_(out) {
-    partnerMark_.push_back('|');
-    partnerMark_.append(wrestler);
-    partnerMark_.push_back('|');
-  }
-
-  void Take(const TitleHolderLines& e) {
-    if (Contains(e.header, "vacant")) {
-      source_ = {};
-      startSource_ = {};
-      previousAfter_ = {};
-    }
-    if (previousAfter_ != e.afterPart) {
-      source_ = previousAfter_;
-      previousAfter_ = e.afterPart;
-    }
-    if (Contains(e.resultPart, "was handed over")) source_ = "(handed over)";
-    if (Contains(e.partners, partnerMark_)) return;  // an entry of one of the partners
-    if (e.person == wrestler_) {
-      if (!holding_) {
-        holding_ = true;
-        startCard_ = e.card;
-        ++reign_;
-        defenses_ = 0;
-        startOverview_ = e.overview;
-        startSource_ = source_;
-        startPartners_ = e.partners;
-      } else {
-        ++defenses_;
-      }
-    } else if (holding_) {
-      ReignHeading();
-      out_.push_back("    Won:  " + std::string(startOverview_));
-      out_.push_back(SourceLine(startSource_));
-      out_.push_back("    Lost: " + std::string(e.overview) + " (" +
-                     Plural(static_cast<std::int64_t>(e.card) - startCard_, "card") + ", " +
-                     Plural(defenses_, "defense") + ")");
-      const std::string after = WrapsJoined(e.afterPart);
-      const std::size_t won = after.find(" won the ");
-      if (won != std::string::npos) {
-        std::string_view before = std::string_view(after).substr(0, won);
-        const std::size_t open = before.rfind('(');
-        if (open != std::string_view::npos) before = before.substr(open + 1);
-        out_.push_back("          To:   " + std::string(before));
-      }
-      holding_ = false;
-    }
-  }
-
-  void Finish() {
-    if (!holding_) return;
-    ReignHeading();
-    out_.push_back("    Won:  " + std::string(startOverview_) + " (" +
-                   Plural(defenses_, "defense") + " so far)");
-    out_.push_back(SourceLine(startSource_));
-  }
-
- private:
-  void ReignHeading() {
-    if (reign_ == 1) {
-      out_.emplace_back();
-      out_.emplace_back(title_);
-    }
-    std::string line = "  " + OrdinalText(reign_) + " reign";
-    if (!startPartners_.empty()) line += " (with " + PartnerListText(startPartners_) + ")";
-    out_.push_back(std::move(line));
-  }
-
-  std::string_view wrestler_;
-  std::string_view title_;
-  std::vector<std::string>& out_;
-  std::string partnerMark_;
-  bool holding_ = false;
-  int reign_ = 0;
-  std::int64_t defenses_ = 0;
-  std::int32_t startCard_ = 0;
-  std::string_view startOverview_, startSource_, startPartners_, previousAfter_, source_;
-};
 
 }  // namespace
 
@@ -173,13 +49,12 @@ std::vector<std::string> TitlesHeld(ChronixContext& ctx, std::string_view wrestl
   if (titles.empty()) return lines;
   lines.emplace_back("Titles Held:");
   for (const auto& [title, count] : titles)
-    lines.push_back("  " + title + " (" + Plural(count, "reign") + ")");
+    lines.push_back("  " + title + " (" + CountText(count, "reign") + ")");
+  std::string bytes;  // one buffer for every title's log
   for (const auto& [title, count] : titles) {
-    platform::TextReader in = ctx.fs.OpenText(TitleExpandedLog(title));
-    ReignWalk walk(wrestler, title, lines);
-    TitleHolderLines e;
-    while (ReadEntry(in, e)) walk.Take(e);
-    walk.Finish();
+    bytes.clear();  // a larger log is read into new memory without copying this one there first
+    if (!ctx.fs.ReadAll(TitleExpandedLog(title), bytes)) bytes.clear();
+    AppendReigns(bytes, wrestler, title, lines);
   }
   return lines;
 }

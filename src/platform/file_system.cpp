@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/folder_cleaner.h"
 #include "platform/process.h"
 
 namespace kav::platform {
@@ -325,6 +326,44 @@ std::size_t FileSystem::DeletePaths(const std::vector<fs::path>& paths) {
   return count;
 }
 
+bool FileSystem::EmptyFolderInBackground(std::string_view gamePath) {
+  if (cleanerProgram_.empty()) return false;
+  const fs::path folder = Resolve(gamePath);
+  const fs::path parent = folder.parent_path();
+  const std::string name = NameBytes(folder.filename());
+  // Only a folder of the plugin's own, in a place it writes to and reached through no link.
+  if (IsLinkEntry(folder) || !WriteRefusal(folder / "x").empty()) return false;
+  FlushLogs();
+  // The subfolders of the folder stay where they are: that folder is emptied in place.
+  const FolderShape shape = ShapeOfFolder(folder);
+  if (!shape.readable || shape.subfolders) return false;
+  if (!shape.files) return true;
+  FolderCleaner cleaner;  // released however this ends; with no folder of its own it ends
+  if (!cleaner.Start(cleanerProgram_, parent, name)) return false;
+  const fs::path moved = parent / PathFromBytes(MovedFolderName(name, cleaner.Id()));
+  if (!MoveOver(folder, moved)) return false;
+  ForgetFolderCache(parent);
+  ForgetFolderCache(folder);
+  // The new folder gets the permission bits of the one it replaces.
+  std::error_code ec;
+  if (!fs::create_directory(folder, moved, ec)) fs::create_directory(folder, ec);
+  return true;
+}
+
+void FileSystem::RemoveFoldersOfDeadCleaners(std::string_view gamePath) {
+  const fs::path folder = Resolve(gamePath);
+  const fs::path parent = folder.parent_path();
+  const std::string name = NameBytes(folder.filename());
+  if (!WriteRefusal(folder).empty()) return;
+  std::vector<std::string> dead;
+  for (const auto& [lower, entry] : FolderEntries(parent)) {
+    const int id = MovedFolderCleaner(name, entry);
+    if (id > 0 && !ProcessRunning(id)) dead.push_back(entry);
+  }
+  for (const std::string& entry : dead) DeleteFolderAndItsFiles(parent, entry);
+  if (!dead.empty()) ForgetFolderCache(parent);
+}
+
 std::vector<std::string> FileSystem::List(std::string_view pattern) {
   FlushLogs();
   std::string folderPart;
@@ -630,9 +669,17 @@ void FileSystem::RemoveDeadTemporaries(const fs::path& target) {
   // While a journal waits to be completed, its temporaries are the only copy of its set.
   if (ExistsNoThrow(root_ / PathFromBytes(kSaveJournalName))) return;
   const std::string prefix = NameBytes(target.filename()) + std::string(kTemporaryMark);
-  std::vector<std::string> names;
-  ListFolderNames(target.parent_path(), names);
-  for (const std::string& name : names) {
+  // A set saves three files into the game's folder of thousands: it is listed once for them.
+  std::vector<std::string> listed;
+  std::vector<std::string>* names = &listed;
+  if (savingSet_) {
+    auto [it, first] = setListings_.try_emplace(target.parent_path().native());
+    if (first) ListFolderNames(target.parent_path(), it->second);
+    names = &it->second;
+  } else {
+    ListFolderNames(target.parent_path(), listed);
+  }
+  for (const std::string& name : *names) {
     if (!name.starts_with(prefix)) continue;
     const std::string_view rest = std::string_view(name).substr(prefix.size());
     const int id = std::atoi(std::string(rest.substr(0, rest.find('.'))).c_str());
@@ -730,6 +777,7 @@ bool FileSystem::WriteAtomically(const fs::path& path, std::string_view bytes,
 
 void FileSystem::BeginSaveSet() {
   savingSet_ = true;
+  setListings_.clear();
   staged_.clear();
   setProblem_.reset();
 }
@@ -754,6 +802,7 @@ std::vector<fs::path> FoldersOf(const std::vector<fs::path>& targets) {
 
 std::optional<SaveProblem> FileSystem::CommitSaveSet() {
   savingSet_ = false;
+  setListings_.clear();
   std::vector<StagedFile> staged = std::move(staged_);
   staged_.clear();
   auto giveUp = [&](SaveProblem problem) {

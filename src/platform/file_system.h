@@ -140,6 +140,18 @@ class FileSystem {
   // The same for names that List gave for one folder: the folder is resolved once and each
   // name taken as it is (Resolve would give each name's exact path, with a status call more).
   std::size_t DeleteListed(std::string_view folder, const std::vector<std::string>& names);
+  // Empties a folder of the plugin's own without waiting for its deletions: the folder is renamed
+  // beside itself for a cleaner process (folder_cleaner.h) that deletes its files after the run,
+  // and an empty folder of the same name takes its place. False, with nothing changed, where
+  // that cannot be done (no cleaner program set, a link or no folder there, a subfolder in it,
+  // the cleaner not started, the rename refused): the caller then deletes in place.
+  bool EmptyFolderInBackground(std::string_view gamePath);
+  // The program that runs the cleaners: this plugin's executable (none by default).
+  void UseFolderCleaner(std::filesystem::path program) { cleanerProgram_ = std::move(program); }
+  // The folders that cleaners of runs no longer running left beside that folder (a cleaner
+  // killed, the system stopped) are deleted here, their files and then the folder, waiting.
+  // A folder whose cleaner still runs is left to it.
+  void RemoveFoldersOfDeadCleaners(std::string_view gamePath);
   // True when the path is a symbolic link (a folder of the plugin's own that is one is not used).
   bool IsLink(std::string_view gamePath);
   // The names of the files (not folders) matched by a wildcard pattern such as "tempwlr\*.*" or
@@ -262,6 +274,7 @@ class FileSystem {
   const FolderIndex& FolderEntries(const std::filesystem::path& folder);
 
   std::filesystem::path root_;
+  std::filesystem::path cleanerProgram_;
   bool keepToGame_ = true;  // writes only in the game's places (WriteRefusal)
   FaultPlan* faults_ = nullptr;
   std::uint64_t temporaryCounter_ = 0;  // the random part of temporary names
@@ -270,6 +283,8 @@ class FileSystem {
     std::string gamePath;
   };
   bool savingSet_ = false;
+  // The folders' names listed for the temporaries of dead runs, once per set.
+  std::unordered_map<std::filesystem::path::string_type, std::vector<std::string>> setListings_;
   std::vector<StagedFile> staged_;
   std::optional<SaveProblem> setProblem_;
   std::optional<SaveProblem> lastProblem_;

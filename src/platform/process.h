@@ -37,6 +37,10 @@ const char* DefaultViewer();
 // such plain file or the system cannot tell where the executable lies.
 std::filesystem::path InstalledDataFile(std::string_view name);
 
+// The file of the running executable (on Linux even when its path has changed since it started);
+// empty when the system cannot tell.
+std::filesystem::path RunningExecutable();
+
 // Forces a written file's bytes to the disk.
 bool SyncFile(std::FILE* file);
 

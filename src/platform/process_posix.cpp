@@ -83,6 +83,16 @@ void UseBinaryStandardOutput() {}
 
 const char* DefaultViewer() { return "xdg-open"; }
 
+std::filesystem::path RunningExecutable() {
+  // The file's own path where it is still there (a process list then names the program), else
+  // the link of the process itself, which leads to the file even when its path has changed.
+  std::error_code ec;
+  const std::filesystem::path self = "/proc/self/exe";
+  std::filesystem::path file = std::filesystem::read_symlink(self, ec);
+  if (!ec && std::filesystem::is_regular_file(file, ec)) return file;
+  return std::filesystem::exists(self, ec) ? self : std::filesystem::path();
+}
+
 std::filesystem::path InstalledDataFile(std::string_view name) {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -116,6 +116,13 @@ void UseBinaryStandardOutput() {
 
 const char* DefaultViewer() { return "notepad"; }
 
+std::filesystem::path RunningExecutable() {
+  wchar_t exe[32768];
+  const DWORD n = GetModuleFileNameW(nullptr, exe, static_cast<DWORD>(std::size(exe)));
+  if (n == 0 || n >= std::size(exe)) return {};
+  return std::filesystem::path(std::wstring(exe, n));
+}
+
 std::filesystem::path InstalledDataFile(std::string_view name) {
   wchar_t exe[32768];
   const DWORD n = GetModuleFileNameW(nullptr, exe, static_cast<DWORD>(std::size(exe)));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/folder_cleaner.h"
 #include "platform/process.h"
 #include "platform/stop_signals.h"
 #include "session/session.h"
@@ -21,6 +22,9 @@
 #endif
 
 int main(int argc, char** argv) {
+  // A cleaner that an earlier run started to delete its history folder's files.
+  if (argc == 3 && argv[1] == kav::platform::kCleanerWord)
+    return kav::platform::RunFolderCleaner(argv[2]);
   kav::platform::UseBinaryStandardOutput();
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   // Our own commands: their help lines, whose first words name them.
@@ -57,6 +61,7 @@ int main(int argc, char** argv) {
   // emptied, the lock released.
   kav::platform::CatchStopSignals();
   kav::platform::FileSystem fs;
+  fs.UseFolderCleaner(kav::platform::RunningExecutable());
   if (haveScript) {
     std::string script;
     if (scriptFile == "-") {

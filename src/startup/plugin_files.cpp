@@ -44,7 +44,12 @@ void WriteContenderShowCount(platform::FileSystem& fs, std::string_view pluginDa
 void ClearHistoryFolder(platform::FileSystem& fs) {
   // A link in place of the folder is not the plugin's folder: its files are not deleted.
   if (fs.IsLink("tempwlr")) return;
+  // Deleting a parse's hundreds of megabytes takes longer than the rest of the exit: a cleaner
+  // does it after the run. Where it cannot, the files are deleted here.
+  if (fs.EmptyFolderInBackground("tempwlr")) return;
   fs.DeleteListed("tempwlr", fs.List("tempwlr\\*.*"));
 }
+
+void RemoveDeadRunsHistory(platform::FileSystem& fs) { fs.RemoveFoldersOfDeadCleaners("tempwlr"); }
 
 }  // namespace kav::startup

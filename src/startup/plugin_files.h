@@ -20,7 +20,11 @@ int ReadRosterScope(platform::FileSystem& fs);
 // conf.cnf replaced (atomically) by the count on one line.
 void WriteContenderShowCount(platform::FileSystem& fs, std::string_view pluginDataFolder,
                              int count);
-// Every file that "tempwlr\*.*" lists is deleted; the folder and its subfolders stay.
+// Every file that "tempwlr\*.*" lists is deleted; the folder and its subfolders stay. With a
+// cleaner program set, the files go with the folder to a cleaner that deletes them after the
+// run, and an empty tempwlr takes the folder's place.
 void ClearHistoryFolder(platform::FileSystem& fs);
+// What the cleaners of dead runs left of tempwlr (tempwlr.kavdel.ID folders) is deleted.
+void RemoveDeadRunsHistory(platform::FileSystem& fs);
 
 }  // namespace kav::startup

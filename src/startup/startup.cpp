@@ -167,6 +167,8 @@ int RunPlugin(Session& s, std::string_view argumentText) {
     s.names.TearDown();
     return 0;
   }
+  // What a cleaner killed before its end left of an earlier run's history goes now.
+  RemoveDeadRunsHistory(s.fs);
 
   // Both tools read the whole archive on their first command; a cold cache fills meanwhile.
   const platform::ReadAhead archiveAhead = database::ReadArchiveAhead(s.fs);

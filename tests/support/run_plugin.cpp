@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -186,6 +188,21 @@ PluginRun RunPluginScript(const std::filesystem::path& workingFolder, const std:
   PluginRun run = RunCommand(workingFolder, argv);
   std::filesystem::remove(scriptFile);
   return run;
+}
+
+std::vector<std::string> MovedFoldersLeft(const std::filesystem::path& gameFolder) {
+  std::vector<std::string> left;
+  for (int i = 0; i < 300; ++i) {
+    left.clear();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(gameFolder, ec), end; !ec && it != end;
+         it.increment(ec))
+      if (it->path().filename().string().find(".kavdel.") != std::string::npos)
+        left.push_back(it->path().filename().string());
+    if (left.empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return left;
 }
 
 }  // namespace kav::testing

@@ -43,6 +43,10 @@ std::filesystem::path HostPath(const std::string& reported);
 PluginRun RunPluginWords(const std::filesystem::path& workingFolder,
                          const std::vector<std::string>& args, const std::string& input = {});
 
+// The folders that a run's cleaner deletes after it (NAME.kavdel.ID) still in gameFolder once
+// every cleaner has ended, waiting up to 30 s for them (a cleaner under Wine starts slowly).
+std::vector<std::string> MovedFoldersLeft(const std::filesystem::path& gameFolder);
+
 // Runs any command (program and arguments, no shell) and returns its exit code and output.
 // Standard input is the input given through a pipe, or /dev/null without one.
 PluginRun RunCommand(const std::filesystem::path& workingFolder,
