@@ -66,6 +66,27 @@ TEST(FileSafeName, NamesThatWouldLeaveTheFolderOrMisbehaveStayOneFileName) {
   EXPECT_EQ(FileSafeName(".."), "%2E.");
 }
 
+// The parse groups the roster's files by this hash: two names share a hash exactly when their
+// file names differ only in letter case (among these names; the hash has no collisions here).
+TEST(FileSafeName, LowerHashTellsTheNamesThatNameOneFile) {
+  const std::string names[] = {
+      "John Smith", "JOHN SMITH",  "john smith",  "John  Smith", "CON", "con",
+      "Con.x",      "\"Hacksaw\"", "''Hacksaw''", "a|b",         "A|B", "%7c",
+      "",           ".",           "..",          "x'\"",        "X'\""};
+  const auto lowered = [](std::string text) {
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return text;
+  };
+  for (const std::string& a : names)
+    for (const std::string& b : names)
+      EXPECT_EQ(LowerFileSafeNameHash(a) == LowerFileSafeNameHash(b),
+                lowered(FileSafeName(a)) == lowered(FileSafeName(b)))
+          << a << " / " << b;
+  EXPECT_EQ(LowerFileSafeNameHash("John Smith"), LowerFileSafeNameHash("JOHN SMITH"));
+  EXPECT_NE(LowerFileSafeNameHash("CON"), LowerFileSafeNameHash("con"));  // %43ON and %63on
+}
+
 TEST(FileSafeName, HistoryFilesOfAHostileNameAreWrittenInsideTheFolder) {
   kav::testing::TempDir dir;
   platform::FileSystem fs(dir.Path());

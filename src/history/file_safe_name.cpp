@@ -10,7 +10,8 @@ namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-void AppendEscape(std::string& out, char c) {
+template <typename Out>
+void AppendEscape(Out& out, char c) {
   const auto byte = static_cast<std::uint8_t>(c);
   out.push_back('%');
   out.push_back(kHex[byte >> 4]);
@@ -66,18 +67,18 @@ int HexValue(char c) {
   return -1;
 }
 
-}  // namespace
-
-std::string FileSafeName(std::string_view name) {
-  std::string out;
-  out.reserve(name.size() + 8);
+// Writes FileSafeName's characters to `out` one by one (push_back): the text itself, or, for
+// the parse's grouping of a whole roster, a hash of it without the text.
+template <typename Out>
+void WriteFileSafeName(std::string_view name, Out& out) {
   const bool escapeFirst = OnlyDots(name) || IsDeviceName(name);
   for (std::size_t i = 0; i < name.size(); ++i) {
     const char c = name[i];
     if (i == 0 && escapeFirst) {
       AppendEscape(out, c);
     } else if (c == '"') {
-      out.append("''");
+      out.push_back('\'');
+      out.push_back('\'');
     } else if (c == '\'') {
       const bool nextToQuote =
           (i > 0 && IsQuoteLike(name[i - 1])) || (i + 1 < name.size() && IsQuoteLike(name[i + 1]));
@@ -91,7 +92,28 @@ std::string FileSafeName(std::string_view name) {
       out.push_back(c);
     }
   }
+}
+
+}  // namespace
+
+std::string FileSafeName(std::string_view name) {
+  std::string out;
+  out.reserve(name.size() + 8);
+  WriteFileSafeName(name, out);
   return out;
+}
+
+std::uint64_t LowerFileSafeNameHash(std::string_view name) {
+  struct LowerHash {
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    void push_back(char c) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+      hash ^= static_cast<std::uint8_t>(c);
+      hash *= 1099511628211ull;
+    }
+  } out;
+  WriteFileSafeName(name, out);
+  return out.hash;
 }
 
 std::string NameFromFileSafe(std::string_view fileName) {

@@ -1,6 +1,7 @@
 // How names from the archive become file names in the history folder, and back.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ namespace kav::history {
 // the escape character "%" itself are written as "%" and two hex digits. An apostrophe next to
 // another apostrophe or a double quote is escaped too, so that the encoding stays reversible.
 std::string FileSafeName(std::string_view name);
+
+// A hash of FileSafeName(name) with its ASCII letters lowered (names that differ only so name one
+// file), computed without building the text: a roster name may be megabytes long.
+std::uint64_t LowerFileSafeNameHash(std::string_view name);
 
 // Undoes FileSafeName exactly: two apostrophes become a double quote, "%" with two hex digits
 // becomes that byte; anything else is kept.

@@ -25,6 +25,10 @@ HistoryWriter::HistoryWriter(platform::FileSystem& fs, std::string_view folder,
 
 HistoryWriter::~HistoryWriter() { Flush(); }
 
+bool HistoryWriter::NameTheSameFile(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && LowerName(a) == LowerName(b);
+}
+
 HistoryWriter::File& HistoryWriter::FileNamed(std::string_view name) {
   auto [at, added] = files_.try_emplace(LowerName(name));
   if (added) {

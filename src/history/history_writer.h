@@ -51,6 +51,8 @@ class HistoryWriter {
   // differ only in letter case name the same file, as they do on the game's system. The
   // reference stays valid as long as the writer.
   File& FileNamed(std::string_view name);
+  // True when FileNamed gives the same file for both names.
+  static bool NameTheSameFile(std::string_view a, std::string_view b);
 
   // The pieces appended one after the other (line ends are pieces of their own).
   void Append(File& file, std::initializer_list<std::string_view> pieces) {

@@ -15,6 +15,7 @@
 
 #include "database/card_archive.h"
 #include "database/title_notes.h"
+#include "history/file_safe_name.h"
 #include "history/history_files.h"
 #include "history/history_writer.h"
 #include "history/result_line.h"
@@ -411,25 +412,41 @@ class HistorySettler {
   }
 
   // The wrestlers' history files as groups of roster indexes (0: not on the roster): the
-  // indexes whose names name the same file share a group. By roster index.
+  // indexes whose names name the same file share a group. By roster index. The files are made
+  // when entries first reach them, as the plain walk makes them, and names are compared by a hash
+  // of their file names first: a roster of long names would otherwise hold every file name twice.
   std::vector<std::uint32_t> GroupWrestlerFiles() {
     std::vector<std::uint32_t> groupOf(wrestlerFiles_.size());
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> groupsByHash;
     for (std::size_t at = 0; at < wrestlerFiles_.size(); ++at) {
-      HistoryWriter::File& file = WrestlerFile(
-          {at == 0 ? std::string_view() : ctx_.db.wrestlers[static_cast<int>(at)].name.View(), 0,
-           static_cast<std::int32_t>(at)});
-      const auto known = std::find(groupFiles_.begin(), groupFiles_.end(), &file);
-      groupOf[at] = static_cast<std::uint32_t>(known - groupFiles_.begin());
-      if (known == groupFiles_.end()) groupFiles_.push_back(&file);
+      std::vector<std::uint32_t>& candidates = groupsByHash[LowerFileSafeNameHash(NameAt(at))];
+      const auto same = std::find_if(candidates.begin(), candidates.end(), [&](std::uint32_t g) {
+        return SameFileName(NameAt(groupFirst_[g]), NameAt(at));
+      });
+      if (same != candidates.end()) {
+        groupOf[at] = *same;
+        continue;
+      }
+      groupOf[at] = static_cast<std::uint32_t>(groupFirst_.size());
+      candidates.push_back(groupOf[at]);
+      groupFirst_.push_back(at);
     }
+    groupFiles_.assign(groupFirst_.size(), nullptr);
     return groupOf;
   }
-  std::size_t Groups() const { return groupFiles_.size(); }
+  std::size_t Groups() const { return groupFirst_.size(); }
 
   // A card file's wrestler entries, each group's in one piece.
   void AppendWrestlerEntries(CardFileReading& file) {
-    for (std::size_t i = 0; i < file.groupsWritten.size(); ++i)
-      history_.AppendBlock(*groupFiles_[file.groupsWritten[i]], std::move(file.wrestlerBlocks[i]));
+    for (std::size_t i = 0; i < file.groupsWritten.size(); ++i) {
+      const std::uint32_t group = file.groupsWritten[i];
+      HistoryWriter::File*& groupFile = groupFiles_[group];
+      if (!groupFile) {
+        const std::size_t first = groupFirst_[group];
+        groupFile = &WrestlerFile({NameAt(first), 0, static_cast<std::int32_t>(first)});
+      }
+      history_.AppendBlock(*groupFile, std::move(file.wrestlerBlocks[i]));
+    }
   }
 
   // wrestlerEntries: false when the reading laid them out already.
@@ -489,6 +506,13 @@ class HistorySettler {
     return *names.emplace(std::string(name), &history_.FileNamed(fileOf(name))).first->second;
   }
 
+  std::string_view NameAt(std::size_t at) const {
+    return at == 0 ? std::string_view() : ctx_.db.wrestlers[static_cast<int>(at)].name.View();
+  }
+  static bool SameFileName(std::string_view a, std::string_view b) {
+    return a == b || HistoryWriter::NameTheSameFile(WrestlerHistoryName(a), WrestlerHistoryName(b));
+  }
+
   // A participant's file by its roster index: one name, one index (the first wrestler of that
   // name); every participant not on the roster shares the file of the empty name.
   HistoryWriter::File& WrestlerFile(const Participant& p) {
@@ -507,7 +531,8 @@ class HistorySettler {
   HistoryWriter history_;
   MatchLines handover_;
   std::vector<HistoryWriter::File*> wrestlerFiles_;  // by roster index, 0: not on the roster
-  std::vector<HistoryWriter::File*> groupFiles_;     // by group, once grouped
+  std::vector<std::size_t> groupFirst_;              // by group: its first roster index
+  std::vector<HistoryWriter::File*> groupFiles_;     // by group, once its first entry came
   FileNames rawLogs_, titleLogs_, holderLogs_;
 };
 
