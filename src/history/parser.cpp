@@ -193,11 +193,11 @@ struct CardFileReading {
   std::size_t readings = 0;
   std::string debugLog, parseLog;
   HeldLogs held;
-  // The wrestlers' entries of the file, by group of wrestlers that share a history file, and
-  // the groups that have any.
-  std::vector<std::string> wrestlerEntries;
+  // The groups of wrestlers that share a history file and have entries in the file, and their
+  // entries, each group's laid out in one block of its exact size.
   std::vector<std::uint32_t> groupsWritten;
-  std::vector<platform::TextBlock> wrestlerBlocks;  // by groupsWritten: the entries made blocks
+  std::vector<platform::TextBlock> wrestlerBlocks;  // by groupsWritten
+  std::vector<std::size_t> blockOf;  // by group: its place in groupsWritten, while laid out
   // The logs' lines made blocks: debug.log, parselog.txt, parselog_leftover.txt, titles.log.
   std::array<platform::TextBlock, 4> logBlocks;
   std::vector<std::size_t> cardEnds;  // by card of the file: the end of its readings
@@ -303,19 +303,6 @@ class SegmentReader {
       summary.append(":").append(count).append("\\]");
     }
     out.match.LayOut(overview, card, segment.header, summary, lines, boundary);
-    if (file && groupOf_) {
-      for (const Participant& p : result.participants) {
-        const std::size_t at =
-            p.position > 0 && static_cast<std::size_t>(p.position) < groupOf_->size()
-                ? static_cast<std::size_t>(p.position)
-                : 0;
-        const std::uint32_t group = (*groupOf_)[at];
-        std::string& bytes = file->wrestlerEntries[group];
-        if (bytes.empty()) file->groupsWritten.push_back(group);
-        out.match.AppendMatchEntry(bytes, std::string_view(&kResultLetters[p.resultCode & 3], 1),
-                                   result.matchKind);
-      }
-    }
     return true;
   }
 
@@ -328,9 +315,6 @@ class SegmentReader {
     file.held.leftover.clear();
     file.held.titles.clear();
     file.cardEnds.clear();
-    for (const std::uint32_t group : file.groupsWritten) file.wrestlerEntries[group].clear();
-    file.groupsWritten.clear();
-    if (file.wrestlerEntries.size() < groups_) file.wrestlerEntries.resize(groups_);
     const auto endCard = [&] { file.cardEnds.push_back(file.readings); };
     database::WalkCardFile(
         bytes, fileName, file.firstCard, file.lastCard, segment_,
@@ -347,11 +331,7 @@ class SegmentReader {
           if (Read(card, overview, segment, file.segments[file.readings], &file)) ++file.readings;
         });
     endCard();
-    // The bytes are copied into blocks here, beside the other readers, so that the walk and the
-    // writers take them as they are.
-    file.wrestlerBlocks.clear();
-    for (const std::uint32_t group : file.groupsWritten)
-      file.wrestlerBlocks.push_back(platform::BlockOf(file.wrestlerEntries[group]));
+    if (groupOf_) LayOutEntryBlocks(file);
     const std::string* logs[] = {&file.debugLog, &file.parseLog, &file.held.leftover,
                                  &file.held.titles};
     for (std::size_t l = 0; l < file.logBlocks.size(); ++l)
@@ -359,6 +339,53 @@ class SegmentReader {
   }
 
  private:
+  // The wrestlers' entries of the file's readings, each group's straight into a block of its
+  // size: first the sizes, then the copies, so that every entry is copied once, here beside the
+  // other readers, and the walk and the writers take the blocks as they are.
+  void LayOutEntryBlocks(CardFileReading& file) const {
+    file.groupsWritten.clear();
+    file.wrestlerBlocks.clear();
+    file.blockOf.assign(groups_, kNoBlock);
+    std::vector<std::size_t> sizes;
+    ForEachWrestlerEntry(file, [&](std::uint32_t group, const MatchLines& match,
+                                   std::string_view letter, std::int32_t kind) {
+      std::size_t& at = file.blockOf[group];
+      if (at == kNoBlock) {
+        at = file.groupsWritten.size();
+        file.groupsWritten.push_back(group);
+        sizes.push_back(0);
+      }
+      sizes[at] += match.MatchEntrySize(letter, kind);
+    });
+    for (const std::size_t size : sizes)
+      file.wrestlerBlocks.push_back(platform::BlockWithRoom(size));
+    ForEachWrestlerEntry(file, [&](std::uint32_t group, const MatchLines& match,
+                                   std::string_view letter, std::int32_t kind) {
+      platform::TextBlock& block = file.wrestlerBlocks[file.blockOf[group]];
+      block.size = static_cast<std::size_t>(
+          match.CopyMatchEntry(block.bytes.get() + block.size, letter, kind) - block.bytes.get());
+    });
+  }
+
+  // Each participant's entry of the file's readings in order: its group, the match's lines, its
+  // result letter and the match's kind.
+  template <typename Visit>
+  void ForEachWrestlerEntry(const CardFileReading& file, Visit&& visit) const {
+    for (std::size_t r = 0; r < file.readings; ++r) {
+      const SegmentReading& reading = file.segments[r];
+      for (const Participant& p : reading.result.participants) {
+        const std::size_t at =
+            p.position > 0 && static_cast<std::size_t>(p.position) < groupOf_->size()
+                ? static_cast<std::size_t>(p.position)
+                : 0;
+        visit((*groupOf_)[at], reading.match,
+              std::string_view(&kResultLetters[p.resultCode & 3], 1), reading.result.matchKind);
+      }
+    }
+  }
+
+  static constexpr std::size_t kNoBlock = static_cast<std::size_t>(-1);
+
   // In every line, every card-name pair in order replaces its card name, later pairs seeing the
   // results of earlier ones. Only the pairs whose names occur in a line are applied to it, on a
   // copy of the lines: the filter tells which occur, and tells again after a replacement, since a

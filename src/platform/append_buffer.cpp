@@ -29,6 +29,8 @@ TextBlock BlockOf(std::string_view bytes) {
   return block;
 }
 
+TextBlock BlockWithRoom(std::size_t capacity) { return NewBlock(capacity); }
+
 bool BlockPool::Keeps(std::size_t capacity) { return SizeClass(capacity) >= 0; }
 
 TextBlock BlockPool::Take(std::size_t capacity) {

@@ -22,6 +22,8 @@ struct TextBlock {
 // A block of exactly these bytes, made where they were laid out (a thread of its own, say) so
 // that the writer takes it as it is instead of copying the bytes.
 TextBlock BlockOf(std::string_view bytes);
+// An empty block with room for exactly `capacity` bytes, to be filled where it is made.
+TextBlock BlockWithRoom(std::size_t capacity);
 
 // Blocks of the sizes an AppendBuffer grows by, kept for reuse.
 class BlockPool {
