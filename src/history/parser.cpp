@@ -194,7 +194,7 @@ struct CardFileReading {
   std::string debugLog, parseLog;
   HeldLogs held;
   // The groups of wrestlers that share a history file and have entries in the file, and their
-  // entries, each group's laid out in one block of its exact size.
+  // entries, each group's laid out in one block (from the writer's pool).
   std::vector<std::uint32_t> groupsWritten;
   std::vector<platform::TextBlock> wrestlerBlocks;  // by groupsWritten
   std::vector<std::size_t> blockOf;  // by group: its place in groupsWritten, while laid out
@@ -227,9 +227,11 @@ class SegmentReader {
   }
   // Into a CardFileReading the wrestlers' entries are laid out here, by the group of each
   // roster index (0: not on the roster).
-  void LayOutWrestlerEntries(const std::vector<std::uint32_t>& groupOf, std::size_t groups) {
+  void LayOutWrestlerEntries(const std::vector<std::uint32_t>& groupOf, std::size_t groups,
+                             platform::BlockPool& blocks) {
     groupOf_ = &groupOf;
     groups_ = groups;
+    blocks_ = &blocks;
   }
 
   // The segment read into `out` (true), or false when it ends before the tracker: its lines
@@ -339,9 +341,11 @@ class SegmentReader {
   }
 
  private:
-  // The wrestlers' entries of the file's readings, each group's straight into a block of its
-  // size: first the sizes, then the copies, so that every entry is copied once, here beside the
-  // other readers, and the walk and the writers take the blocks as they are.
+  // The wrestlers' entries of the file's readings, each group's straight into one block with
+  // room for them: first the sizes, then the copies, so that every entry is copied once, here
+  // beside the other readers, and the walk and the writers take the blocks as they are. The
+  // blocks come from the writer's pool, so that written memory goes round instead of being
+  // freed on other threads than the readers'.
   void LayOutEntryBlocks(CardFileReading& file) const {
     file.groupsWritten.clear();
     file.wrestlerBlocks.clear();
@@ -358,7 +362,7 @@ class SegmentReader {
       sizes[at] += match.MatchEntrySize(letter, kind);
     });
     for (const std::size_t size : sizes)
-      file.wrestlerBlocks.push_back(platform::BlockWithRoom(size));
+      file.wrestlerBlocks.push_back(blocks_->Take(platform::BlockPool::RoomFor(size)));
     ForEachWrestlerEntry(file, [&](std::uint32_t group, const MatchLines& match,
                                    std::string_view letter, std::int32_t kind) {
       platform::TextBlock& block = file.wrestlerBlocks[file.blockOf[group]];
@@ -423,6 +427,7 @@ class SegmentReader {
   platform::FileSystem::LogHandle debugLog_ = nullptr, parseLog_ = nullptr;
   const std::vector<std::uint32_t>* groupOf_ = nullptr;
   std::size_t groups_ = 0;
+  platform::BlockPool* blocks_ = nullptr;  // the writer's, for the entries' blocks
 };
 
 // Settles the segments read, in archive order: the title lines against the run's
@@ -452,6 +457,7 @@ class HistorySettler {
     return groupOf;
   }
   std::size_t Groups() const { return groupFiles_.size(); }
+  platform::BlockPool& Blocks() { return history_.Blocks(); }
 
   // A card file's wrestler entries, each group's in one piece.
   void AppendWrestlerEntries(CardFileReading& file) {
@@ -588,7 +594,8 @@ bool WalkOnThreads(ChronixContext& ctx, const database::CardArchiveReader& archi
     readers.push_back(std::make_unique<SegmentReader>(ctx, resolver, names));
   HistorySettler settler(ctx, resolver, threads.writers);
   const std::vector<std::uint32_t> groupOf = settler.GroupWrestlerFiles();
-  for (const auto& reader : readers) reader->LayOutWrestlerEntries(groupOf, settler.Groups());
+  for (const auto& reader : readers)
+    reader->LayOutWrestlerEntries(groupOf, settler.Groups(), settler.Blocks());
   platform::FileSystem& fs = ctx.fs;
   const platform::FileSystem::LogHandle debugLog = fs.Log("debug.log"),
                                         parseLog = fs.Log("parselog.txt"),

@@ -11,7 +11,7 @@ namespace {
 // The size class of a block size, or -1 for a block made to fit one large append.
 int SizeClass(std::size_t capacity) {
   int k = 0;
-  for (std::size_t c = AppendBuffer::kFirstBlock; c <= AppendBuffer::kLargestBlock; c *= 2, ++k)
+  for (std::size_t c = BlockPool::kSmallestKept; c <= AppendBuffer::kLargestBlock; c *= 2, ++k)
     if (c == capacity) return k;
   return -1;
 }
@@ -29,25 +29,43 @@ TextBlock BlockOf(std::string_view bytes) {
   return block;
 }
 
-TextBlock BlockWithRoom(std::size_t capacity) { return NewBlock(capacity); }
-
 bool BlockPool::Keeps(std::size_t capacity) { return SizeClass(capacity) >= 0; }
+
+std::size_t BlockPool::RoomFor(std::size_t size) {
+  if (size > AppendBuffer::kLargestBlock) return size;
+  std::size_t capacity = kSmallestKept;
+  while (capacity < size) capacity *= 2;
+  return capacity;
+}
 
 TextBlock BlockPool::Take(std::size_t capacity) {
   const int k = SizeClass(capacity);
-  if (k < 0 || static_cast<std::size_t>(k) >= spare_.size() || spare_[k].empty())
-    return NewBlock(capacity);
-  TextBlock block = std::move(spare_[k].back());
-  spare_[k].pop_back();
-  block.size = 0;
-  return block;
+  {
+    std::lock_guard lock(mutex_);
+    if (k >= 0 && static_cast<std::size_t>(k) < spare_.size() && !spare_[k].empty()) {
+      TextBlock block = std::move(spare_[k].back());
+      spare_[k].pop_back();
+      block.size = 0;
+      return block;
+    }
+  }
+  return NewBlock(capacity);
 }
 
 void BlockPool::Give(TextBlock block) {
   const int k = SizeClass(block.capacity);
   if (k < 0) return;
+  std::lock_guard lock(mutex_);
   if (spare_.size() <= static_cast<std::size_t>(k)) spare_.resize(k + 1);
   spare_[k].push_back(std::move(block));
+}
+
+void BlockPool::FreeAll() {
+  std::vector<std::vector<TextBlock>> spare;
+  {
+    std::lock_guard lock(mutex_);
+    spare.swap(spare_);
+  }
 }
 
 std::size_t AppendBuffer::Size() const {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -22,18 +23,24 @@ struct TextBlock {
 // A block of exactly these bytes, made where they were laid out (a thread of its own, say) so
 // that the writer takes it as it is instead of copying the bytes.
 TextBlock BlockOf(std::string_view bytes);
-// An empty block with room for exactly `capacity` bytes, to be filled where it is made.
-TextBlock BlockWithRoom(std::size_t capacity);
 
-// Blocks of the sizes an AppendBuffer grows by, kept for reuse.
+// Blocks of the sizes an AppendBuffer grows by, and of the smaller powers of two that blocks
+// laid out elsewhere are made with (RoomFor), kept for reuse. Any thread may take and give.
 class BlockPool {
  public:
+  static constexpr std::size_t kSmallestKept = 256;
+
   TextBlock Take(std::size_t capacity);
   void Give(TextBlock block);
+  // Frees every block kept.
+  void FreeAll();
   // Whether Give keeps a block of that capacity (other blocks are freed).
   static bool Keeps(std::size_t capacity);
+  // The capacity, kept by the pool where it can be, of a block for `size` bytes.
+  static std::size_t RoomFor(std::size_t size);
 
  private:
+  std::mutex mutex_;
   std::vector<std::vector<TextBlock>> spare_;  // by size class
 };
 

@@ -479,7 +479,7 @@ void FileSystem::WaitForLogsBehind() {
     return;
   }
   logsBehind_.reset();
-  logBlocks_ = BlockPool();  // the memory of a parse's logs is not kept
+  logBlocks_.FreeAll();  // the memory of a parse's logs is not kept
 }
 
 void FileSystem::BoundLogs(std::vector<std::string> names, std::uint64_t limit) {
