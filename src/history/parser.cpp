@@ -361,8 +361,8 @@ class SegmentReader {
       }
       sizes[at] += match.MatchEntrySize(letter, kind);
     });
-    for (const std::size_t size : sizes)
-      file.wrestlerBlocks.push_back(blocks_->Take(platform::BlockPool::RoomFor(size)));
+    for (std::size_t& size : sizes) size = platform::BlockPool::RoomFor(size);
+    blocks_->TakeEach(sizes, file.wrestlerBlocks);
     ForEachWrestlerEntry(file, [&](std::uint32_t group, const MatchLines& match,
                                    std::string_view letter, std::int32_t kind) {
       platform::TextBlock& block = file.wrestlerBlocks[file.blockOf[group]];

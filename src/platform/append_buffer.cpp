@@ -38,26 +38,51 @@ std::size_t BlockPool::RoomFor(std::size_t size) {
   return capacity;
 }
 
+TextBlock BlockPool::TakeKept(int sizeClass) {
+  if (sizeClass < 0 || static_cast<std::size_t>(sizeClass) >= spare_.size() ||
+      spare_[sizeClass].empty())
+    return TextBlock();
+  TextBlock block = std::move(spare_[sizeClass].back());
+  spare_[sizeClass].pop_back();
+  block.size = 0;
+  return block;
+}
+
+void BlockPool::Keep(TextBlock block, int sizeClass) {
+  if (sizeClass < 0) return;
+  if (spare_.size() <= static_cast<std::size_t>(sizeClass)) spare_.resize(sizeClass + 1);
+  spare_[sizeClass].push_back(std::move(block));
+}
+
 TextBlock BlockPool::Take(std::size_t capacity) {
-  const int k = SizeClass(capacity);
+  TextBlock block;
   {
     std::lock_guard lock(mutex_);
-    if (k >= 0 && static_cast<std::size_t>(k) < spare_.size() && !spare_[k].empty()) {
-      TextBlock block = std::move(spare_[k].back());
-      spare_[k].pop_back();
-      block.size = 0;
-      return block;
-    }
+    block = TakeKept(SizeClass(capacity));
   }
-  return NewBlock(capacity);
+  return block.bytes ? std::move(block) : NewBlock(capacity);
 }
 
 void BlockPool::Give(TextBlock block) {
   const int k = SizeClass(block.capacity);
   if (k < 0) return;
   std::lock_guard lock(mutex_);
-  if (spare_.size() <= static_cast<std::size_t>(k)) spare_.resize(k + 1);
-  spare_[k].push_back(std::move(block));
+  Keep(std::move(block), k);
+}
+
+void BlockPool::TakeEach(std::span<const std::size_t> capacities, std::vector<TextBlock>& out) {
+  const std::size_t first = out.size();
+  {
+    std::lock_guard lock(mutex_);
+    for (const std::size_t capacity : capacities) out.push_back(TakeKept(SizeClass(capacity)));
+  }
+  for (std::size_t i = 0; i < capacities.size(); ++i)
+    if (!out[first + i].bytes) out[first + i] = NewBlock(capacities[i]);
+}
+
+void BlockPool::GiveAll(std::vector<TextBlock> blocks) {
+  std::lock_guard lock(mutex_);
+  for (TextBlock& block : blocks) Keep(std::move(block), SizeClass(block.capacity));
 }
 
 void BlockPool::FreeAll() {

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,9 @@ class BlockPool {
 
   TextBlock Take(std::size_t capacity);
   void Give(TextBlock block);
+  // Many at once, under one lock: a block of each capacity appended to `out`; every block given.
+  void TakeEach(std::span<const std::size_t> capacities, std::vector<TextBlock>& out);
+  void GiveAll(std::vector<TextBlock> blocks);
   // Frees every block kept.
   void FreeAll();
   // Whether Give keeps a block of that capacity (other blocks are freed).
@@ -40,6 +44,10 @@ class BlockPool {
   static std::size_t RoomFor(std::size_t size);
 
  private:
+  // A kept block of that size class, or an empty one; the lock held.
+  TextBlock TakeKept(int sizeClass);
+  void Keep(TextBlock block, int sizeClass);
+
   std::mutex mutex_;
   std::vector<std::vector<TextBlock>> spare_;  // by size class
 };
