@@ -191,7 +191,7 @@ struct CardFileReading {
   bool read = false;  // false: the file was not at its exact path, the walk reads it itself
   std::vector<SegmentReading> segments;  // the first `readings` hold this file's
   std::size_t readings = 0;
-  std::string debugLog, parseLog;
+  platform::AppendBuffer debugLog, parseLog;  // on the log pool
   HeldLogs held;
   // The groups of wrestlers that share a history file and have entries in the file, and their
   // entries, each group's laid out in one block (from the writer's pool).
@@ -199,7 +199,7 @@ struct CardFileReading {
   std::vector<platform::TextBlock> wrestlerBlocks;  // by groupsWritten
   std::vector<std::size_t> blockOf;  // by group: its place in groupsWritten, while laid out
   // The logs' lines made blocks: debug.log, parselog.txt, parselog_leftover.txt, titles.log.
-  std::array<platform::TextBlock, 4> logBlocks;
+  std::array<std::vector<platform::TextBlock>, 4> logBlocks;
   std::vector<std::size_t> cardEnds;  // by card of the file: the end of its readings
 };
 
@@ -241,7 +241,7 @@ class SegmentReader {
     scratch_.held = file ? &file->held : nullptr;
     const std::span<const std::string> kept = segment.Lines();
     if (file) {
-      for (const std::string& line : kept) file->debugLog.append(line).append("\r\n");
+      for (const std::string& line : kept) file->debugLog.Append({line, "\r\n"});
     } else {
       ctx_.fs.AppendLogLines(debugLog_, kept);
     }
@@ -271,7 +271,7 @@ class SegmentReader {
     const auto [win, draw] = FindKeywords(sentence);
     if (win == 0 && draw == 0) {
       if (file) {
-        file->parseLog.append(sentence).append("\r\n");
+        file->parseLog.Append({sentence, "\r\n"});
       } else {
         ctx_.fs.AppendLogLines(parseLog_, {sentence});
       }
@@ -312,8 +312,8 @@ class SegmentReader {
   void ReadCardFile(platform::TextReader& bytes, std::string_view fileName,
                     std::span<const std::string_view> overviews, CardFileReading& file) {
     file.readings = 0;
-    file.debugLog.clear();
-    file.parseLog.clear();
+    file.debugLog = platform::AppendBuffer(&ctx_.fs.LogBlocks());
+    file.parseLog = platform::AppendBuffer(&ctx_.fs.LogBlocks());
     file.held.leftover.clear();
     file.held.titles.clear();
     file.cardEnds.clear();
@@ -334,10 +334,13 @@ class SegmentReader {
         });
     endCard();
     if (groupOf_) LayOutEntryBlocks(file);
-    const std::string* logs[] = {&file.debugLog, &file.parseLog, &file.held.leftover,
-                                 &file.held.titles};
-    for (std::size_t l = 0; l < file.logBlocks.size(); ++l)
-      file.logBlocks[l] = logs[l]->empty() ? platform::TextBlock() : platform::BlockOf(*logs[l]);
+    file.logBlocks[0] = file.debugLog.TakeBlocks();
+    file.logBlocks[1] = file.parseLog.TakeBlocks();
+    const std::string* held[] = {&file.held.leftover, &file.held.titles};
+    for (std::size_t l = 0; l < 2; ++l) {
+      file.logBlocks[2 + l].clear();
+      if (!held[l]->empty()) file.logBlocks[2 + l].push_back(platform::BlockOf(*held[l]));
+    }
   }
 
  private:
@@ -643,7 +646,8 @@ bool WalkOnThreads(ChronixContext& ctx, const database::CardArchiveReader& archi
     }
     const platform::FileSystem::LogHandle logs[] = {debugLog, parseLog, leftoverLog, titlesLog};
     for (std::size_t l = 0; l < file->logBlocks.size(); ++l)
-      if (file->logBlocks[l].size > 0) fs.AppendLogBlock(logs[l], std::move(file->logBlocks[l]));
+      for (platform::TextBlock& block : file->logBlocks[l])
+        if (block.size > 0) fs.AppendLogBlock(logs[l], std::move(block));
     std::size_t reading = 0;
     for (int card = file->firstCard; card <= file->lastCard; ++card) {
       if (progress.set) progress.set(card);
