@@ -3,9 +3,12 @@
 // the workers wrote them, and names that differ only in letter case share one file.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "history/history_writer.h"
 #include "platform/append_buffer.h"
@@ -101,6 +104,62 @@ TEST(AppendBuffer, KeepsTheBytesAcrossBlocksAndReusesThemThroughThePool) {
   ASSERT_EQ(buffer.Pieces().size(), 1u);
   EXPECT_EQ(buffer.Pieces()[0], "again");
   EXPECT_EQ(buffer.Pieces()[0].data(), before[0].data());
+}
+
+TEST(BlockPool, RoomForGivesTheKeptSizesAndTakeEachReusesWhatWasGiven) {
+  using platform::BlockPool;
+  const std::pair<std::size_t, std::size_t> rooms[] = {
+      {0, 256},     {1, 256},       {256, 256},     {257, 512},
+      {4096, 4096}, {40000, 65536}, {65536, 65536}, {65537, 65537}};
+  for (const auto& [size, room] : rooms) {
+    EXPECT_EQ(BlockPool::RoomFor(size), room) << size;
+    EXPECT_EQ(BlockPool::Keeps(room), room <= 65536) << size;
+  }
+
+  BlockPool pool;
+  std::vector<platform::TextBlock> given;
+  for (const std::size_t capacity : {512u, 512u, 4096u}) given.push_back(pool.Take(capacity));
+  const char* kept[] = {given[0].bytes.get(), given[1].bytes.get(), given[2].bytes.get()};
+  given[0].size = 7;
+  pool.GiveAll(std::move(given));
+  std::vector<platform::TextBlock> taken;
+  const std::size_t capacities[] = {4096, 512, 65537, 512, 512};
+  pool.TakeEach(capacities, taken);
+  ASSERT_EQ(taken.size(), 5u);
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    EXPECT_EQ(taken[i].capacity, capacities[i]);
+    EXPECT_EQ(taken[i].size, 0u);
+    ASSERT_TRUE(taken[i].bytes);
+  }
+  EXPECT_EQ(taken[0].bytes.get(), kept[2]);
+  EXPECT_TRUE((taken[1].bytes.get() == kept[0] && taken[3].bytes.get() == kept[1]) ||
+              (taken[1].bytes.get() == kept[1] && taken[3].bytes.get() == kept[0]));
+}
+
+// Readers take blocks while the walk gives the written ones back: every block taken is whole
+// and used by one thread at a time (ThreadSanitizer runs this suite).
+TEST(BlockPool, ThreadsTakeAndGiveAtOnce) {
+  platform::BlockPool pool;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&pool, t] {
+      const std::size_t capacities[] = {256, 1024, 4096};
+      for (int round = 0; round < 200; ++round) {
+        std::vector<platform::TextBlock> blocks;
+        pool.TakeEach(capacities, blocks);
+        for (platform::TextBlock& block : blocks) {
+          std::memset(block.bytes.get(), 'a' + t, block.capacity);
+          block.size = block.capacity;
+          ASSERT_EQ(block.bytes[block.capacity - 1], 'a' + t);
+        }
+        if (round % 2) {
+          pool.GiveAll(std::move(blocks));
+        } else {
+          for (platform::TextBlock& block : blocks) pool.Give(std::move(block));
+        }
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
 }
 
 }  // namespace

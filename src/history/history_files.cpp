@@ -2,6 +2,7 @@
 #include "history/history_files.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "history/file_safe_name.h"
 #include "platform/number_text.h"
@@ -94,11 +95,18 @@ void MatchLines::AppendMatchEntry(HistoryWriter& w, HistoryWriter::File& f, std:
   w.Append(f, {text_, letter, kLineEnd, k.View(), kLineEnd, kLineEnd});
 }
 
-void MatchLines::AppendMatchEntry(std::string& out, std::string_view letter,
-                                  std::int32_t kind) const {
+std::size_t MatchLines::MatchEntrySize(std::string_view letter, std::int32_t kind) const {
+  return text_.size() + letter.size() + NumberText(kind).View().size() + 3 * kLineEnd.size();
+}
+
+char* MatchLines::CopyMatchEntry(char* out, std::string_view letter, std::int32_t kind) const {
   const NumberText k(kind);
-  out.append(text_).append(letter).append(kLineEnd).append(k.View());
-  out.append(kLineEnd).append(kLineEnd);
+  for (const std::string_view piece :
+       {std::string_view(text_), letter, kLineEnd, k.View(), kLineEnd, kLineEnd}) {
+    std::memcpy(out, piece.data(), piece.size());
+    out += piece.size();
+  }
+  return out;
 }
 
 void MatchLines::AppendTitleMatchEntry(HistoryWriter& w, HistoryWriter::File& f,

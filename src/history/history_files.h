@@ -100,8 +100,10 @@ class MatchLines {
 
   void AppendMatchEntry(HistoryWriter& w, HistoryWriter::File& f, std::string_view letter,
                         std::int32_t kind) const;
-  // The same entry appended to bytes that are handed to the writer later.
-  void AppendMatchEntry(std::string& out, std::string_view letter, std::int32_t kind) const;
+  // The same entry's size, and the entry copied to `out`, which has room for it; returns the
+  // end of the copy (for blocks laid out before they are handed to the writer).
+  std::size_t MatchEntrySize(std::string_view letter, std::int32_t kind) const;
+  char* CopyMatchEntry(char* out, std::string_view letter, std::int32_t kind) const;
   void AppendTitleMatchEntry(HistoryWriter& w, HistoryWriter::File& f, std::string_view holder,
                              std::int32_t flag) const;
   void AppendTitleHolderEntry(HistoryWriter& w, HistoryWriter::File& f, std::string_view person,

@@ -62,9 +62,8 @@ void HistoryWriter::FlushFile(File& file, bool mayWrite) {
 
 void HistoryWriter::Reclaim(bool wait) {
   if (!workers_) return;
-  for (platform::TextBlock& block : workers_->TakeWritten(false)) pool_.Give(std::move(block));
-  while (wait && workers_->InFlight() > heldLimit_)
-    for (platform::TextBlock& block : workers_->TakeWritten(true)) pool_.Give(std::move(block));
+  pool_.GiveAll(workers_->TakeWritten(false));
+  while (wait && workers_->InFlight() > heldLimit_) pool_.GiveAll(workers_->TakeWritten(true));
 }
 
 void HistoryWriter::FlushForMemory() {

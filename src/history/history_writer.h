@@ -73,6 +73,9 @@ class HistoryWriter {
   void Flush();
   // True while every write so far reached its file (a full disk or a refused folder ends it).
   bool Complete() const { return complete_; }
+  // The written blocks kept for reuse: blocks for AppendBlock are best taken from here (in the
+  // sizes of BlockPool::RoomFor), on any thread, so that the memory goes round.
+  platform::BlockPool& Blocks() { return pool_; }
 
  private:
   // mayWrite: the folder's check of this round of writes.

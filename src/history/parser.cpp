@@ -192,15 +192,15 @@ struct CardFileReading {
   bool read = false;  // false: the file was not at its exact path, the walk reads it itself
   std::vector<SegmentReading> segments;  // the first `readings` hold this file's
   std::size_t readings = 0;
-  std::string debugLog, parseLog;
+  platform::AppendBuffer debugLog, parseLog;  // on the log pool
   HeldLogs held;
-  // The wrestlers' entries of the file, by group of wrestlers that share a history file, and
-  // the groups that have any.
-  std::vector<std::string> wrestlerEntries;
+  // The groups of wrestlers that share a history file and have entries in the file, and their
+  // entries, each group's laid out in one block (from the writer's pool).
   std::vector<std::uint32_t> groupsWritten;
-  std::vector<platform::TextBlock> wrestlerBlocks;  // by groupsWritten: the entries made blocks
+  std::vector<platform::TextBlock> wrestlerBlocks;  // by groupsWritten
+  std::vector<std::size_t> blockOf;  // by group: its place in groupsWritten, while laid out
   // The logs' lines made blocks: debug.log, parselog.txt, parselog_leftover.txt, titles.log.
-  std::array<platform::TextBlock, 4> logBlocks;
+  std::array<std::vector<platform::TextBlock>, 4> logBlocks;
   std::vector<std::size_t> cardEnds;  // by card of the file: the end of its readings
 };
 
@@ -228,9 +228,11 @@ class SegmentReader {
   }
   // Into a CardFileReading the wrestlers' entries are laid out here, by the group of each
   // roster index (0: not on the roster).
-  void LayOutWrestlerEntries(const std::vector<std::uint32_t>& groupOf, std::size_t groups) {
+  void LayOutWrestlerEntries(const std::vector<std::uint32_t>& groupOf, std::size_t groups,
+                             platform::BlockPool& blocks) {
     groupOf_ = &groupOf;
     groups_ = groups;
+    blocks_ = &blocks;
   }
 
   // The segment read into `out` (true), or false when it ends before the tracker: its lines
@@ -240,7 +242,7 @@ class SegmentReader {
     scratch_.held = file ? &file->held : nullptr;
     const std::span<const std::string> kept = segment.Lines();
     if (file) {
-      for (const std::string& line : kept) file->debugLog.append(line).append("\r\n");
+      for (const std::string& line : kept) file->debugLog.Append({line, "\r\n"});
     } else {
       ctx_.fs.AppendLogLines(debugLog_, kept);
     }
@@ -270,7 +272,7 @@ class SegmentReader {
     const auto [win, draw] = FindKeywords(sentence);
     if (win == 0 && draw == 0) {
       if (file) {
-        file->parseLog.append(sentence).append("\r\n");
+        file->parseLog.Append({sentence, "\r\n"});
       } else {
         ctx_.fs.AppendLogLines(parseLog_, {sentence});
       }
@@ -304,19 +306,6 @@ class SegmentReader {
       summary.append(":").append(count).append("\\]");
     }
     out.match.LayOut(overview, card, segment.header, summary, lines, boundary);
-    if (file && groupOf_) {
-      for (const Participant& p : result.participants) {
-        const std::size_t at =
-            p.position > 0 && static_cast<std::size_t>(p.position) < groupOf_->size()
-                ? static_cast<std::size_t>(p.position)
-                : 0;
-        const std::uint32_t group = (*groupOf_)[at];
-        std::string& bytes = file->wrestlerEntries[group];
-        if (bytes.empty()) file->groupsWritten.push_back(group);
-        out.match.AppendMatchEntry(bytes, std::string_view(&kResultLetters[p.resultCode & 3], 1),
-                                   result.matchKind);
-      }
-    }
     return true;
   }
 
@@ -324,14 +313,11 @@ class SegmentReader {
   void ReadCardFile(platform::TextReader& bytes, std::string_view fileName,
                     std::span<const std::string_view> overviews, CardFileReading& file) {
     file.readings = 0;
-    file.debugLog.clear();
-    file.parseLog.clear();
+    file.debugLog = platform::AppendBuffer(&ctx_.fs.LogBlocks());
+    file.parseLog = platform::AppendBuffer(&ctx_.fs.LogBlocks());
     file.held.leftover.clear();
     file.held.titles.clear();
     file.cardEnds.clear();
-    for (const std::uint32_t group : file.groupsWritten) file.wrestlerEntries[group].clear();
-    file.groupsWritten.clear();
-    if (file.wrestlerEntries.size() < groups_) file.wrestlerEntries.resize(groups_);
     const auto endCard = [&] { file.cardEnds.push_back(file.readings); };
     database::WalkCardFile(
         bytes, fileName, file.firstCard, file.lastCard, segment_,
@@ -348,18 +334,66 @@ class SegmentReader {
           if (Read(card, overview, segment, file.segments[file.readings], &file)) ++file.readings;
         });
     endCard();
-    // The bytes are copied into blocks here, beside the other readers, so that the walk and the
-    // writers take them as they are.
-    file.wrestlerBlocks.clear();
-    for (const std::uint32_t group : file.groupsWritten)
-      file.wrestlerBlocks.push_back(platform::BlockOf(file.wrestlerEntries[group]));
-    const std::string* logs[] = {&file.debugLog, &file.parseLog, &file.held.leftover,
-                                 &file.held.titles};
-    for (std::size_t l = 0; l < file.logBlocks.size(); ++l)
-      file.logBlocks[l] = logs[l]->empty() ? platform::TextBlock() : platform::BlockOf(*logs[l]);
+    if (groupOf_) LayOutEntryBlocks(file);
+    file.logBlocks[0] = file.debugLog.TakeBlocks();
+    file.logBlocks[1] = file.parseLog.TakeBlocks();
+    const std::string* held[] = {&file.held.leftover, &file.held.titles};
+    for (std::size_t l = 0; l < 2; ++l) {
+      file.logBlocks[2 + l].clear();
+      if (!held[l]->empty()) file.logBlocks[2 + l].push_back(platform::BlockOf(*held[l]));
+    }
   }
 
  private:
+  // The wrestlers' entries of the file's readings, each group's straight into one block with
+  // room for them: first the sizes, then the copies, so that every entry is copied once, here
+  // beside the other readers, and the walk and the writers take the blocks as they are. The
+  // blocks come from the writer's pool, so that written memory goes round instead of being
+  // freed on other threads than the readers'.
+  void LayOutEntryBlocks(CardFileReading& file) const {
+    file.groupsWritten.clear();
+    file.wrestlerBlocks.clear();
+    file.blockOf.assign(groups_, kNoBlock);
+    std::vector<std::size_t> sizes;
+    ForEachWrestlerEntry(file, [&](std::uint32_t group, const MatchLines& match,
+                                   std::string_view letter, std::int32_t kind) {
+      std::size_t& at = file.blockOf[group];
+      if (at == kNoBlock) {
+        at = file.groupsWritten.size();
+        file.groupsWritten.push_back(group);
+        sizes.push_back(0);
+      }
+      sizes[at] += match.MatchEntrySize(letter, kind);
+    });
+    for (std::size_t& size : sizes) size = platform::BlockPool::RoomFor(size);
+    blocks_->TakeEach(sizes, file.wrestlerBlocks);
+    ForEachWrestlerEntry(file, [&](std::uint32_t group, const MatchLines& match,
+                                   std::string_view letter, std::int32_t kind) {
+      platform::TextBlock& block = file.wrestlerBlocks[file.blockOf[group]];
+      block.size = static_cast<std::size_t>(
+          match.CopyMatchEntry(block.bytes.get() + block.size, letter, kind) - block.bytes.get());
+    });
+  }
+
+  // Each participant's entry of the file's readings in order: its group, the match's lines, its
+  // result letter and the match's kind.
+  template <typename Visit>
+  void ForEachWrestlerEntry(const CardFileReading& file, Visit&& visit) const {
+    for (std::size_t r = 0; r < file.readings; ++r) {
+      const SegmentReading& reading = file.segments[r];
+      for (const Participant& p : reading.result.participants) {
+        const std::size_t at =
+            p.position > 0 && static_cast<std::size_t>(p.position) < groupOf_->size()
+                ? static_cast<std::size_t>(p.position)
+                : 0;
+        visit((*groupOf_)[at], reading.match,
+              std::string_view(&kResultLetters[p.resultCode & 3], 1), reading.result.matchKind);
+      }
+    }
+  }
+
+  static constexpr std::size_t kNoBlock = static_cast<std::size_t>(-1);
+
   // In every line, every card-name pair in order replaces its card name, later pairs seeing the
   // results of earlier ones. Only the pairs whose names occur in a line are applied to it, on a
   // copy of the lines: the filter tells which occur, and tells again after a replacement, since a
@@ -397,6 +431,7 @@ class SegmentReader {
   platform::FileSystem::LogHandle debugLog_ = nullptr, parseLog_ = nullptr;
   const std::vector<std::uint32_t>* groupOf_ = nullptr;
   std::size_t groups_ = 0;
+  platform::BlockPool* blocks_ = nullptr;  // the writer's, for the entries' blocks
 };
 
 // Settles the segments read, in archive order: the title lines against the run's
@@ -435,6 +470,7 @@ class HistorySettler {
     return groupOf;
   }
   std::size_t Groups() const { return groupFirst_.size(); }
+  platform::BlockPool& Blocks() { return history_.Blocks(); }
 
   // A card file's wrestler entries, each group's in one piece.
   void AppendWrestlerEntries(CardFileReading& file) {
@@ -586,7 +622,8 @@ bool WalkOnThreads(ChronixContext& ctx, const database::CardArchiveReader& archi
     readers.push_back(std::make_unique<SegmentReader>(ctx, resolver, names));
   HistorySettler settler(ctx, resolver, threads.writers);
   const std::vector<std::uint32_t> groupOf = settler.GroupWrestlerFiles();
-  for (const auto& reader : readers) reader->LayOutWrestlerEntries(groupOf, settler.Groups());
+  for (const auto& reader : readers)
+    reader->LayOutWrestlerEntries(groupOf, settler.Groups(), settler.Blocks());
   platform::FileSystem& fs = ctx.fs;
   const platform::FileSystem::LogHandle debugLog = fs.Log("debug.log"),
                                         parseLog = fs.Log("parselog.txt"),
@@ -634,7 +671,8 @@ bool WalkOnThreads(ChronixContext& ctx, const database::CardArchiveReader& archi
     }
     const platform::FileSystem::LogHandle logs[] = {debugLog, parseLog, leftoverLog, titlesLog};
     for (std::size_t l = 0; l < file->logBlocks.size(); ++l)
-      if (file->logBlocks[l].size > 0) fs.AppendLogBlock(logs[l], std::move(file->logBlocks[l]));
+      for (platform::TextBlock& block : file->logBlocks[l])
+        if (block.size > 0) fs.AppendLogBlock(logs[l], std::move(block));
     std::size_t reading = 0;
     for (int card = file->firstCard; card <= file->lastCard; ++card) {
       if (progress.set) progress.set(card);

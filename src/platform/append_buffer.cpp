@@ -11,7 +11,7 @@ namespace {
 // The size class of a block size, or -1 for a block made to fit one large append.
 int SizeClass(std::size_t capacity) {
   int k = 0;
-  for (std::size_t c = AppendBuffer::kFirstBlock; c <= AppendBuffer::kLargestBlock; c *= 2, ++k)
+  for (std::size_t c = BlockPool::kSmallestKept; c <= AppendBuffer::kLargestBlock; c *= 2, ++k)
     if (c == capacity) return k;
   return -1;
 }
@@ -31,21 +31,66 @@ TextBlock BlockOf(std::string_view bytes) {
 
 bool BlockPool::Keeps(std::size_t capacity) { return SizeClass(capacity) >= 0; }
 
-TextBlock BlockPool::Take(std::size_t capacity) {
-  const int k = SizeClass(capacity);
-  if (k < 0 || static_cast<std::size_t>(k) >= spare_.size() || spare_[k].empty())
-    return NewBlock(capacity);
-  TextBlock block = std::move(spare_[k].back());
-  spare_[k].pop_back();
+std::size_t BlockPool::RoomFor(std::size_t size) {
+  if (size > AppendBuffer::kLargestBlock) return size;
+  std::size_t capacity = kSmallestKept;
+  while (capacity < size) capacity *= 2;
+  return capacity;
+}
+
+TextBlock BlockPool::TakeKept(int sizeClass) {
+  if (sizeClass < 0 || static_cast<std::size_t>(sizeClass) >= spare_.size() ||
+      spare_[sizeClass].empty())
+    return TextBlock();
+  TextBlock block = std::move(spare_[sizeClass].back());
+  spare_[sizeClass].pop_back();
   block.size = 0;
   return block;
+}
+
+void BlockPool::Keep(TextBlock block, int sizeClass) {
+  if (sizeClass < 0) return;
+  if (spare_.size() <= static_cast<std::size_t>(sizeClass)) spare_.resize(sizeClass + 1);
+  spare_[sizeClass].push_back(std::move(block));
+}
+
+TextBlock BlockPool::Take(std::size_t capacity) {
+  TextBlock block;
+  {
+    std::lock_guard lock(mutex_);
+    block = TakeKept(SizeClass(capacity));
+  }
+  return block.bytes ? std::move(block) : NewBlock(capacity);
 }
 
 void BlockPool::Give(TextBlock block) {
   const int k = SizeClass(block.capacity);
   if (k < 0) return;
-  if (spare_.size() <= static_cast<std::size_t>(k)) spare_.resize(k + 1);
-  spare_[k].push_back(std::move(block));
+  std::lock_guard lock(mutex_);
+  Keep(std::move(block), k);
+}
+
+void BlockPool::TakeEach(std::span<const std::size_t> capacities, std::vector<TextBlock>& out) {
+  const std::size_t first = out.size();
+  {
+    std::lock_guard lock(mutex_);
+    for (const std::size_t capacity : capacities) out.push_back(TakeKept(SizeClass(capacity)));
+  }
+  for (std::size_t i = 0; i < capacities.size(); ++i)
+    if (!out[first + i].bytes) out[first + i] = NewBlock(capacities[i]);
+}
+
+void BlockPool::GiveAll(std::vector<TextBlock> blocks) {
+  std::lock_guard lock(mutex_);
+  for (TextBlock& block : blocks) Keep(std::move(block), SizeClass(block.capacity));
+}
+
+void BlockPool::FreeAll() {
+  std::vector<std::vector<TextBlock>> spare;
+  {
+    std::lock_guard lock(mutex_);
+    spare.swap(spare_);
+  }
 }
 
 std::size_t AppendBuffer::Size() const {

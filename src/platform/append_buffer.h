@@ -8,6 +8,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -23,15 +25,30 @@ struct TextBlock {
 // that the writer takes it as it is instead of copying the bytes.
 TextBlock BlockOf(std::string_view bytes);
 
-// Blocks of the sizes an AppendBuffer grows by, kept for reuse.
+// Blocks of the sizes an AppendBuffer grows by, and of the smaller powers of two that blocks
+// laid out elsewhere are made with (RoomFor), kept for reuse. Any thread may take and give.
 class BlockPool {
  public:
+  static constexpr std::size_t kSmallestKept = 256;
+
   TextBlock Take(std::size_t capacity);
   void Give(TextBlock block);
+  // Many at once, under one lock: a block of each capacity appended to `out`; every block given.
+  void TakeEach(std::span<const std::size_t> capacities, std::vector<TextBlock>& out);
+  void GiveAll(std::vector<TextBlock> blocks);
+  // Frees every block kept.
+  void FreeAll();
   // Whether Give keeps a block of that capacity (other blocks are freed).
   static bool Keeps(std::size_t capacity);
+  // The capacity, kept by the pool where it can be, of a block for `size` bytes.
+  static std::size_t RoomFor(std::size_t size);
 
  private:
+  // A kept block of that size class, or an empty one; the lock held.
+  TextBlock TakeKept(int sizeClass);
+  void Keep(TextBlock block, int sizeClass);
+
+  std::mutex mutex_;
   std::vector<std::vector<TextBlock>> spare_;  // by size class
 };
 

@@ -475,11 +475,11 @@ void FileSystem::WaitForLogsBehind() {
   if (!logsBehind_) return;
   logsBehind_->Wait();
   if (logsBehindOn_) {
-    for (TextBlock& block : logsBehind_->TakeWritten(false)) logBlocks_.Give(std::move(block));
+    logBlocks_.GiveAll(logsBehind_->TakeWritten(false));
     return;
   }
   logsBehind_.reset();
-  logBlocks_ = BlockPool();  // the memory of a parse's logs is not kept
+  logBlocks_.FreeAll();  // the memory of a parse's logs is not kept
 }
 
 void FileSystem::BoundLogs(std::vector<std::string> names, std::uint64_t limit) {
@@ -518,7 +518,7 @@ void FileSystem::FlushLog(PendingLog& log) {
       const std::string name = NameBytes(log.path.filename());
       it->second.try_emplace(LowerText(name), name);
     }
-    for (TextBlock& block : logsBehind_->TakeWritten(false)) logBlocks_.Give(std::move(block));
+    logBlocks_.GiveAll(logsBehind_->TakeWritten(false));
     logsBehind_->Append(log.path, log.bytes.TakeBlocks(), 0);
     // As much as the buffers may hold may be on its way, no more.
     if (logsBehind_->InFlight() > PendingLogLimit()) WaitForLogsBehind();

@@ -183,6 +183,10 @@ class FileSystem {
   void AppendLogLinePieces(LogHandle log, std::initializer_list<std::string_view> pieces);
   // Whole lines with their CR LFs in a block made elsewhere (BlockOf), taken as it is.
   void AppendLogBlock(LogHandle log, TextBlock lines);
+  // The written blocks of the logs, kept for reuse: lines laid out on other threads for
+  // AppendLogBlock are best laid out in blocks from here (an AppendBuffer on it), so that the
+  // memory goes round. Any thread may take from it.
+  BlockPool& LogBlocks() { return logBlocks_; }
   // While on, the logs' pending lines are written on a thread of their own, each log's in the
   // order they came; whatever needs a log written (reading, listing, deleting, showing it,
   // FlushLogs) waits for its writes. For the Chronix's parse, which appends 130 MB of logs on a
