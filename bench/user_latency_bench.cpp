@@ -2,7 +2,8 @@
 // the Ranklet window after start, its first title click with the card files out of the page
 // cache, the Chronix window after start (the load and the parse), and the Chronix's exit (from
 // its window's end to the process's end: the set save and the history folder handed to its
-// cleaner, which holds none of the run's output, so the end is the run's own). Prints
+// cleaner, which holds none of the run's output, so the end is the run's own; each timed Chronix
+// run starts once the earlier runs' files are deleted and written out). Prints
 // "MS <name> <ms>" (medians of several runs); the names are ranklet-window, first-click-cold,
 // chronix-window and chronix-exit on the 50,000-card game, and chronix-window-5000 on a game of
 // 5,000 cards. The cold cache is made with posix_fadvise(POSIX_FADV_DONTNEED) on every file of the
@@ -107,6 +108,21 @@ void DropFromCache(const fs::path& game) {
   }
 }
 
+// Earlier runs' history files deleted and everything written out before the next timed run: a
+// player opens the Chronix on a game at rest, not seconds after another 600 MB parse, whose
+// writeback the next run's save would otherwise wait for.
+void LetEarlierRunsSettle(const fs::path& game) {
+  for (int wait = 0; wait < 300; ++wait) {
+    bool cleaning = false;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(game, ec))
+      if (e.path().filename().string().starts_with("tempwlr.kavdel.")) cleaning = true;
+    if (!cleaning) break;
+    ::usleep(100000);
+  }
+  ::sync();
+}
+
 void Print(const char* name, const std::vector<double>& ms) {
   std::printf("# %s: %.1f-%.1f ms over %zu runs\n", name, *std::min_element(ms.begin(), ms.end()),
               *std::max_element(ms.begin(), ms.end()), ms.size());
@@ -146,6 +162,7 @@ int main() {
   RunPlugin(small, "click 1108\n", kChronix);
   RunPlugin(big, "click 1108\n", kChronix);
   for (int run = 0; run < kRuns; ++run) {
+    LetEarlierRunsSettle(big);
     const Timeline c = RunPlugin(big, "click 1108\n", kChronix);
     chronix.push_back(c.At(kChronixCaption));
     exit.push_back(c.exitMs - c.At("\"event\":\"closed\""));
