@@ -87,6 +87,16 @@ std::optional<std::string> WinnerSide(const std::string& line) {
 
 int Number(const std::string& text) { return text.empty() ? 0 : std::stoi(text); }
 
+// The titles a wrestler's "Titles Held:" lines name ("  TITLE (N reigns)").
+std::vector<std::string> TitlesNamedHeld(const std::vector<std::string>& lines) {
+  std::vector<std::string> titles;
+  const auto heading = std::find(lines.begin(), lines.end(), "Titles Held:");
+  for (auto line = heading == lines.end() ? heading : heading + 1;
+       line != lines.end() && line->rfind("  ", 0) == 0 && line->back() == ')'; ++line)
+    titles.push_back(line->substr(2, line->rfind(" (") - 2));
+  return titles;
+}
+
 std::vector<std::string> Captions(const PluginRun& run) {
   std::vector<std::string> captions;
   for (const JsonValue* e : run.Events("dialog")) captions.push_back((*e)["caption"].AsString());
@@ -436,11 +446,7 @@ TEST_F(HistoryWindowsE2E, TheSixManTitleWhoseNotesAreWrappedHasItsReigns) {
   const Explored x = ExploreWrestlers();
   ASSERT_TRUE(x.complete);
   for (std::size_t w = 0; w < x.titlesHeld.size(); ++w) {
-    const auto& lines = x.titlesHeld[w];
-    const auto heading = std::find(lines.begin(), lines.end(), "Titles Held:");
-    for (auto line = heading == lines.end() ? heading : heading + 1;
-         line != lines.end() && line->rfind("  ", 0) == 0 && line->back() == ')'; ++line) {
-      const std::string held = line->substr(2, line->rfind(" (") - 2);
+    for (const std::string& held : TitlesNamedHeld(x.titlesHeld[w])) {
       holding += held == title;
       for (const auto& t : v.titles)
         EXPECT_FALSE(t[0].size() > held.size() && t[0].rfind(held, 0) == 0)
@@ -471,11 +477,7 @@ TEST_F(LongerGameE2E, EveryTitleHeldIsATitleOfTheList) {
     return debug.find(w + " won a Royal Rumble in ") != std::string::npos;
   }));
   for (std::size_t w = 0; w < x.titlesHeld.size(); ++w) {
-    const auto& lines = x.titlesHeld[w];
-    const auto heading = std::find(lines.begin(), lines.end(), "Titles Held:");
-    for (auto line = heading == lines.end() ? heading : heading + 1;
-         line != lines.end() && line->rfind("  ", 0) == 0 && line->back() == ')'; ++line) {
-      const std::string held = line->substr(2, line->rfind(" (") - 2);
+    for (const std::string& held : TitlesNamedHeld(x.titlesHeld[w])) {
       EXPECT_TRUE(std::any_of(v.titles.begin(), v.titles.end(),
                               [&](const auto& t) { return t[0] == held; }))
           << x.wrestlers[w] << " holds " << held;
